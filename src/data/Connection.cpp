@@ -1,0 +1,96 @@
+#include "Connection.h"
+
+#include "DataError.h"
+#include "Query.h"
+
+namespace data {
+
+Connection::Connection(std::shared_ptr<Engine> engine, std::string name)
+    : engine_(std::move(engine)), name_(std::move(name)) {
+    if (!engine_) throw DataError("Conexão " + name_ + " sem mecanismo de banco de dados");
+}
+
+Connection::~Connection() {
+    try {
+        Close();
+    } catch (...) {
+        // A destructor cannot report; the session is released below in any case.
+    }
+}
+
+void Connection::Open() {
+    if (session_ || connecting_) return;
+    connecting_ = true;
+    try {
+        if (BeforeConnect) BeforeConnect(*this);
+        session_ = engine_->Open(params_);
+        if (AfterConnect) AfterConnect(*this);
+    } catch (...) {
+        connecting_ = false;
+        session_.reset();
+        inTransaction_ = false;
+        throw;
+    }
+    connecting_ = false;
+}
+
+void Connection::Close() {
+    if (!session_) return;
+    for (Query* dataSet : dataSets_) dataSet->Close();
+    if (inTransaction_) {
+        inTransaction_ = false;
+        try {
+            session_->Rollback();
+        } catch (...) {
+            // Closing the session ends the transaction anyway.
+        }
+        for (Query* dataSet : dataSets_) dataSet->ForgetAppliedInTransaction();
+    }
+    session_.reset();
+}
+
+void Connection::RequireSession(const char* operation) const {
+    if (!session_) throw DataError(std::string(operation) + ": a conexão " + name_ + " não está aberta");
+}
+
+void Connection::StartTransaction() {
+    Open();
+    if (inTransaction_) throw DataError("StartTransaction: a conexão " + name_ + " já tem uma transação aberta");
+    session_->BeginTransaction();
+    inTransaction_ = true;
+}
+
+void Connection::Commit() {
+    RequireSession("Commit");
+    if (!inTransaction_) throw DataError("Commit: a conexão " + name_ + " não tem transação aberta");
+    session_->Commit();
+    inTransaction_ = false;
+}
+
+void Connection::Rollback() {
+    RequireSession("Rollback");
+    if (!inTransaction_) throw DataError("Rollback: a conexão " + name_ + " não tem transação aberta");
+    inTransaction_ = false;
+    // Rows applied inside the transaction are pending again, whatever the
+    // engine answers.
+    for (Query* dataSet : dataSets_) dataSet->ForgetAppliedInTransaction();
+    session_->Rollback();
+}
+
+std::int64_t Connection::ExecSQL(const std::string& sql, const std::vector<Value>& values) {
+    Query query(*this);
+    query.SetSQLText(sql);
+    const auto& params = query.Params();
+    if (values.size() != params.size())
+        throw DataError("ExecSQL: " + std::to_string(values.size()) + " valores para " +
+                        std::to_string(params.size()) + " parâmetros no comando: " + sql);
+    for (std::size_t i = 0; i < values.size(); ++i) params[i]->SetValue(values[i]);
+    return query.ExecSQL();
+}
+
+EngineSession& Connection::Session() {
+    Open();
+    return *session_;
+}
+
+}  // namespace data

@@ -1,0 +1,166 @@
+#include "SqlLexer.h"
+
+#include "DataError.h"
+#include "TextUtil.h"
+
+namespace data {
+
+namespace {
+
+bool IsIdentStart(unsigned char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c >= 0x80; }
+bool IsIdentPart(unsigned char c) {
+    return IsIdentStart(c) || (c >= '0' && c <= '9') || c == '_' || c == '$' || c == '#';
+}
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+class Scanner {
+public:
+    Scanner(std::string_view sql, bool keepComments) : sql_(sql), keepComments_(keepComments) {}
+
+    std::vector<Token> Run() {
+        std::vector<Token> tokens;
+        while (true) {
+            SkipBlanks();
+            Token token;
+            token.offset = pos_;
+            token.line = line_;
+            token.column = static_cast<int>(pos_ - lineStart_) + 1;
+            if (pos_ >= sql_.size()) {
+                tokens.push_back(token);
+                return tokens;
+            }
+            if (ScanOne(token)) {
+                token.text = std::string(sql_.substr(token.offset, pos_ - token.offset));
+                tokens.push_back(std::move(token));
+            }
+        }
+    }
+
+private:
+    char Peek(std::size_t ahead = 0) const { return pos_ + ahead < sql_.size() ? sql_[pos_ + ahead] : '\0'; }
+
+    void Advance() {
+        if (sql_[pos_] == '\n') {
+            ++line_;
+            lineStart_ = pos_ + 1;
+        }
+        ++pos_;
+    }
+
+    void SkipBlanks() {
+        while (pos_ < sql_.size() && (sql_[pos_] == ' ' || sql_[pos_] == '\t' || sql_[pos_] == '\r' ||
+                                      sql_[pos_] == '\n' || sql_[pos_] == '\f'))
+            Advance();
+    }
+
+    [[noreturn]] void Fail(const Token& at, const std::string& what) const {
+        throw DataError(what + " na linha " + std::to_string(at.line) + ", coluna " + std::to_string(at.column));
+    }
+
+    // Returns false for a comment that is not kept.
+    bool ScanOne(Token& token) {
+        const char c = Peek();
+        if (c == '-' && Peek(1) == '-') {
+            while (pos_ < sql_.size() && sql_[pos_] != '\n') Advance();
+            return Comment(token, 2, 0);
+        }
+        if (c == '/' && Peek(1) == '*') {
+            Advance(), Advance();
+            while (!(Peek() == '*' && Peek(1) == '/')) {
+                if (pos_ >= sql_.size()) Fail(token, "Comentário não terminado");
+                Advance();
+            }
+            Advance(), Advance();
+            return Comment(token, 2, 2);
+        }
+        if (c == '\'' || c == '"') {
+            token.kind = c == '\'' ? TokenKind::String : TokenKind::QuotedIdentifier;
+            Advance();
+            while (true) {
+                if (pos_ >= sql_.size())
+                    Fail(token, c == '\'' ? "Texto entre aspas simples não terminado"
+                                          : "Identificador entre aspas não terminado");
+                if (Peek() == c) {
+                    Advance();
+                    if (Peek() != c) break;  // a doubled quote stands for one
+                }
+                token.value += Peek();
+                Advance();
+            }
+            return true;
+        }
+        if (c == ':' && (IsIdentPart(static_cast<unsigned char>(Peek(1))))) {
+            token.kind = TokenKind::Parameter;
+            Advance();
+            while (pos_ < sql_.size() && IsIdentPart(static_cast<unsigned char>(Peek()))) Advance();
+            token.value = std::string(sql_.substr(token.offset + 1, pos_ - token.offset - 1));
+            return true;
+        }
+        if (IsIdentStart(static_cast<unsigned char>(c))) {
+            token.kind = TokenKind::Identifier;
+            while (pos_ < sql_.size() && IsIdentPart(static_cast<unsigned char>(Peek()))) Advance();
+            token.value = UpperAscii(sql_.substr(token.offset, pos_ - token.offset));
+            return true;
+        }
+        if (IsDigit(c) || (c == '.' && IsDigit(Peek(1)))) {
+            token.kind = TokenKind::Number;
+            while (IsDigit(Peek())) Advance();
+            if (Peek() == '.' && Peek(1) != '.') {
+                Advance();
+                while (IsDigit(Peek())) Advance();
+            }
+            if ((Peek() == 'e' || Peek() == 'E') &&
+                (IsDigit(Peek(1)) || ((Peek(1) == '+' || Peek(1) == '-') && IsDigit(Peek(2))))) {
+                Advance(), Advance();
+                while (IsDigit(Peek())) Advance();
+            }
+            token.value = std::string(sql_.substr(token.offset, pos_ - token.offset));
+            return true;
+        }
+        static const char* const kTwoCharSymbols[] = {"||", "<=", ">=", "<>", "!=", "^=", ":=", "=>", ".."};
+        token.kind = TokenKind::Symbol;
+        for (const char* symbol : kTwoCharSymbols) {
+            if (c == symbol[0] && Peek(1) == symbol[1]) {
+                Advance(), Advance();
+                token.value = symbol;
+                return true;
+            }
+        }
+        static const std::string_view kOneCharSymbols = "()[],.;+-*/=<>%@:&|";
+        if (kOneCharSymbols.find(c) == std::string_view::npos)
+            Fail(token, std::string("Caractere inesperado '") + c + "'");
+        Advance();
+        token.value = std::string(1, c);
+        return true;
+    }
+
+    bool Comment(Token& token, std::size_t open, std::size_t close) {
+        if (!keepComments_) return false;
+        token.kind = TokenKind::Comment;
+        token.value = std::string(sql_.substr(token.offset + open, pos_ - token.offset - open - close));
+        return true;
+    }
+
+    std::string_view sql_;
+    bool keepComments_;
+    std::size_t pos_ = 0;
+    std::size_t lineStart_ = 0;
+    int line_ = 1;
+};
+
+}  // namespace
+
+std::vector<Token> Tokenize(std::string_view sql, bool keepComments) { return Scanner(sql, keepComments).Run(); }
+
+std::vector<std::string> FindParameters(std::string_view sql) {
+    std::vector<std::string> names;
+    for (const Token& token : Tokenize(sql)) {
+        if (token.kind != TokenKind::Parameter) continue;
+        bool known = false;
+        for (const auto& name : names) known = known || EqualsIgnoreCase(name, token.value);
+        if (!known) names.push_back(token.value);
+    }
+    return names;
+}
+
+}  // namespace data

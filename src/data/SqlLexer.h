@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace data {
+
+// Tokens of the Oracle-dialect SQL the module speaks. The one scanner of SQL
+// text in the project: the data sets find their parameters with it and the
+// engine's parser reads its tokens.
+enum class TokenKind {
+    Identifier,        // unquoted name, value upper-cased
+    QuotedIdentifier,  // "Name", value without the quotes, "" undoubled
+    String,            // 'text', value without the quotes, '' undoubled
+    Number,            // 12, 12.5, .5, 1e3
+    Parameter,         // :name or :1, value without the colon
+    Symbol,            // operators and punctuation: ( ) , . ; + - * / || = <> != < <= > >= etc.
+    Comment,           // -- line or /* block */ (only with keepComments)
+    End,
+};
+
+struct Token {
+    TokenKind kind = TokenKind::End;
+    std::string text;   // the source text of the token
+    std::string value;  // see TokenKind
+    std::size_t offset = 0;
+    int line = 1;    // 1-based
+    int column = 1;  // 1-based, in bytes
+};
+
+// Splits `sql` into tokens, ending with one End token. Throws DataError naming
+// the line and column of an unterminated string, identifier or comment, or of
+// a character that belongs to no token.
+std::vector<Token> Tokenize(std::string_view sql, bool keepComments = false);
+
+// Names of the bind parameters of a statement, in order of first occurrence,
+// each once (compared without regard to letter case). Text inside string
+// literals, quoted identifiers and comments is never a parameter.
+std::vector<std::string> FindParameters(std::string_view sql);
+
+}  // namespace data

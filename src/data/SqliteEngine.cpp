@@ -1,0 +1,207 @@
+#include "SqliteEngine.h"
+
+#include <sqlite3.h>
+
+#include "DataError.h"
+#include "ParameterList.h"
+#include "TextUtil.h"
+
+namespace data {
+
+namespace {
+
+[[noreturn]] void Raise(sqlite3* db, const std::string& context) {
+    throw EngineError(context + ": " + sqlite3_errmsg(db), sqlite3_extended_errcode(db));
+}
+
+class SqliteStatement : public EngineStatement {
+public:
+    SqliteStatement(sqlite3* db, sqlite3_stmt* stmt) : db_(db), stmt_(stmt) {
+        const int count = sqlite3_column_count(stmt_);
+        declared_.reserve(static_cast<std::size_t>(count));
+        for (int i = 0; i < count; ++i) {
+            const char* decl = sqlite3_column_decltype(stmt_, i);
+            declared_.push_back(decl ? FieldTypeOfDeclared(decl) : FieldType::Unknown);
+        }
+    }
+    ~SqliteStatement() override { sqlite3_finalize(stmt_); }
+
+    int ParameterCount() const override { return sqlite3_bind_parameter_count(stmt_); }
+
+    std::string ParameterName(int index) const override {
+        const char* name = sqlite3_bind_parameter_name(stmt_, index + 1);
+        if (!name) return {};
+        return name[0] == ':' || name[0] == '@' || name[0] == '$' ? name + 1 : name;
+    }
+
+    void Bind(int index, const Value& value) override {
+        int rc = SQLITE_OK;
+        switch (value.Kind()) {
+            case ValueKind::Null: rc = sqlite3_bind_null(stmt_, index + 1); break;
+            case ValueKind::Integer: rc = sqlite3_bind_int64(stmt_, index + 1, value.AsInteger()); break;
+            case ValueKind::Number:
+            case ValueKind::DateTime: rc = sqlite3_bind_double(stmt_, index + 1, value.AsNumber()); break;
+            case ValueKind::Text:
+                rc = sqlite3_bind_text64(stmt_, index + 1, value.TextRef().data(), value.TextRef().size(),
+                                         SQLITE_TRANSIENT, SQLITE_UTF8);
+                break;
+            case ValueKind::Blob: {
+                const auto& bytes = value.AsBlob().bytes;
+                rc = sqlite3_bind_blob64(stmt_, index + 1, bytes.data(), bytes.size(), SQLITE_TRANSIENT);
+                break;
+            }
+        }
+        if (rc != SQLITE_OK) Raise(db_, "Falha ao associar o parâmetro " + ParameterName(index));
+    }
+
+    bool Step() override {
+        const int rc = sqlite3_step(stmt_);
+        if (rc == SQLITE_ROW) return true;
+        if (rc == SQLITE_DONE) {
+            changes_ = sqlite3_changes64(db_);
+            return false;
+        }
+        const std::string message = sqlite3_errmsg(db_);
+        const int code = sqlite3_extended_errcode(db_);
+        sqlite3_reset(stmt_);
+        throw EngineError(message, code);
+    }
+
+    void Reset() override {
+        sqlite3_reset(stmt_);
+        sqlite3_clear_bindings(stmt_);
+    }
+
+    int ColumnCount() const override { return static_cast<int>(declared_.size()); }
+
+    ColumnInfo Column(int index) const override {
+        ColumnInfo info;
+        info.name = sqlite3_column_name(stmt_, index);
+        info.type = declared_[static_cast<std::size_t>(index)];
+        const char* table = sqlite3_column_table_name(stmt_, index);
+        const char* column = sqlite3_column_origin_name(stmt_, index);
+        if (table && column) {
+            info.originTable = table;
+            info.originColumn = column;
+            int notNull = 0;
+            if (sqlite3_table_column_metadata(db_, sqlite3_column_database_name(stmt_, index), table, column,
+                                              nullptr, nullptr, &notNull, nullptr, nullptr) == SQLITE_OK)
+                info.notNull = notNull != 0;
+        }
+        return info;
+    }
+
+    void ReadColumn(int index, Value& into) const override {
+        const bool isDate = declared_[static_cast<std::size_t>(index)] == FieldType::DateTime;
+        switch (sqlite3_column_type(stmt_, index)) {
+            case SQLITE_NULL: into.SetNull(); break;
+            case SQLITE_INTEGER: {
+                const sqlite3_int64 v = sqlite3_column_int64(stmt_, index);
+                if (isDate)
+                    into = Value::Date(static_cast<double>(v));
+                else
+                    into.SetInteger(v);
+                break;
+            }
+            case SQLITE_FLOAT: {
+                const double v = sqlite3_column_double(stmt_, index);
+                if (isDate)
+                    into = Value::Date(v);
+                else
+                    into.SetNumber(v);
+                break;
+            }
+            case SQLITE_TEXT: {
+                const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, index));
+                into.MutableText().assign(text, static_cast<std::size_t>(sqlite3_column_bytes(stmt_, index)));
+                break;
+            }
+            default: {
+                const auto* bytes = static_cast<const unsigned char*>(sqlite3_column_blob(stmt_, index));
+                const auto size = static_cast<std::size_t>(sqlite3_column_bytes(stmt_, index));
+                into = Value::Bytes(Blob{std::vector<unsigned char>(bytes, bytes + size)});
+                break;
+            }
+        }
+    }
+
+    std::int64_t AffectedRows() const override { return changes_; }
+
+private:
+    sqlite3* db_;
+    sqlite3_stmt* stmt_;
+    std::vector<FieldType> declared_;
+    std::int64_t changes_ = 0;
+};
+
+class SqliteSession : public EngineSession {
+public:
+    explicit SqliteSession(sqlite3* db) : db_(db) {}
+    ~SqliteSession() override { sqlite3_close_v2(db_); }
+
+    std::unique_ptr<EngineStatement> Prepare(const std::string& sql) override {
+        sqlite3_stmt* stmt = nullptr;
+        const char* tail = nullptr;
+        if (sqlite3_prepare_v2(db_, sql.c_str(), static_cast<int>(sql.size() + 1), &stmt, &tail) != SQLITE_OK)
+            Raise(db_, "Comando recusado");
+        if (!stmt) throw EngineError("Comando vazio");
+        auto statement = std::make_unique<SqliteStatement>(db_, stmt);
+        for (; tail && *tail; ++tail)
+            if (*tail != ' ' && *tail != '\t' && *tail != '\r' && *tail != '\n' && *tail != ';')
+                throw EngineError(std::string("Mais de um comando no mesmo texto, a partir de: ") + tail);
+        return statement;
+    }
+
+    void BeginTransaction() override { Exec("BEGIN"); }
+    void Commit() override { Exec("COMMIT"); }
+    void Rollback() override { Exec("ROLLBACK"); }
+    std::string LastError() const override { return sqlite3_errmsg(db_); }
+
+private:
+    void Exec(const char* sql) {
+        if (sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) != SQLITE_OK) Raise(db_, sql);
+    }
+
+    sqlite3* db_;
+};
+
+}  // namespace
+
+FieldType FieldTypeOfDeclared(const std::string& declaredType) {
+    const std::string t = UpperAscii(declaredType);
+    const auto has = [&](const char* part) { return t.find(part) != std::string::npos; };
+    if (has("DATE") || has("TIME")) return FieldType::DateTime;
+    if (has("CHAR") || has("CLOB") || has("TEXT")) return FieldType::Text;
+    if (has("BLOB") || has("RAW")) return FieldType::Blob;
+    if (has("INT")) return FieldType::Integer;
+    if (has("NUMBER") || has("NUMERIC") || has("DECIMAL")) {
+        // NUMBER(p) and NUMBER(p,0) hold integers; NUMBER and NUMBER(p,s>0) decimals.
+        const auto open = t.find('(');
+        if (open == std::string::npos) return FieldType::Number;
+        const auto comma = t.find(',', open);
+        if (comma == std::string::npos) return FieldType::Integer;
+        const auto scale = Trim(std::string_view(t).substr(comma + 1, t.find(')', comma) - comma - 1));
+        return scale == "0" ? FieldType::Integer : FieldType::Number;
+    }
+    if (has("REAL") || has("FLOA") || has("DOUB")) return FieldType::Number;
+    return FieldType::Unknown;
+}
+
+std::unique_ptr<EngineSession> SqliteEngine::Open(const ParameterList& parameters) {
+    const std::string file = parameters.Value("Database");
+    if (file.empty()) throw EngineError("Banco de dados SQLite não informado (parâmetro Database)");
+    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX;
+    if (!EqualsIgnoreCase(parameters.Value("OpenMode"), "ReadWrite")) flags |= SQLITE_OPEN_CREATE;
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(file.c_str(), &db, flags, nullptr) != SQLITE_OK) {
+        const std::string message = db ? sqlite3_errmsg(db) : "sem memória";
+        sqlite3_close_v2(db);
+        throw EngineError("Não foi possível abrir o banco " + file + ": " + message);
+    }
+    auto session = std::make_unique<SqliteSession>(db);
+    sqlite3_busy_timeout(db, 5000);
+    sqlite3_exec(db, "PRAGMA foreign_keys = ON", nullptr, nullptr, nullptr);
+    return session;
+}
+
+}  // namespace data
