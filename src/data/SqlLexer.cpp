@@ -117,12 +117,13 @@ private:
             token.value = std::string(sql_.substr(token.offset, pos_ - token.offset));
             return true;
         }
-        static const char* const kTwoCharSymbols[] = {"||", "<=", ">=", "<>", "!=", "^=", ":=", "=>", ".."};
+        static constexpr std::string_view kTwoCharSymbols[] = {"||", "<=", ">=", "<>", "!=",
+                                                               "^=", ":=", "=>", ".."};
         token.kind = TokenKind::Symbol;
-        for (const char* symbol : kTwoCharSymbols) {
+        for (std::string_view symbol : kTwoCharSymbols) {
             if (c == symbol[0] && Peek(1) == symbol[1]) {
                 Advance(), Advance();
-                token.value = symbol;
+                token.value = std::string(symbol);
                 return true;
             }
         }

@@ -200,7 +200,7 @@ double Value::AsNumber() const {
 }
 
 std::int64_t Value::AsInteger() const {
-    double number;
+    double number = 0;
     switch (Kind()) {
         case ValueKind::Null: return 0;
         case ValueKind::Integer: return std::get<std::int64_t>(storage_);
