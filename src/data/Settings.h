@@ -1,0 +1,60 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace data {
+
+// The module's settings file, an INI file named "integracao-neogrid.ini":
+//
+//   [segredos]
+//   senha_papel=...        password of the ERP role KORAX_USER
+//   senha_padrao=...       default password of the main connection
+//   senha_pdv_offline=...  password of the offline point-of-sale user
+//
+// A file that holds any secret must not be readable by group or others (like
+// .pgpass); loading one that is raises DataError. Secrets have no value in the
+// source: a missing one is an error naming the setting when it is needed.
+class Settings {
+public:
+    static constexpr const char* kFileName = "integracao-neogrid.ini";
+    static constexpr const char* kEnvironmentVariable = "INTEGRACAO_NEOGRID_CONFIG";
+    static constexpr const char* kSecretsSection = "segredos";
+    static constexpr const char* kRolePassword = "senha_papel";
+    static constexpr const char* kDefaultPassword = "senha_padrao";
+    static constexpr const char* kOfflinePassword = "senha_pdv_offline";
+
+    // Reads `file`; throws DataError naming the file and line of a malformed
+    // line, or the file when it cannot be read or is open to other users.
+    static Settings Load(const std::filesystem::path& file);
+
+    // Where the settings are: `explicitFile` (--config) when given, else the
+    // file named by INTEGRACAO_NEOGRID_CONFIG, else integracao-neogrid.ini in
+    // the database's folder, else beside the module library. An explicit or
+    // environment file that does not exist is an error; the other two places
+    // are only looked at.
+    static std::optional<std::filesystem::path> Locate(const std::optional<std::filesystem::path>& explicitFile,
+                                                       const std::filesystem::path& databaseFile,
+                                                       const std::filesystem::path& libraryFolder);
+
+    std::optional<std::string> Find(const std::string& section, const std::string& key) const;
+    // The value; throws DataError naming the setting and the file when absent or empty.
+    std::string Require(const std::string& section, const std::string& key) const;
+    void Set(const std::string& section, const std::string& key, const std::string& value);
+
+    // Writes the file with mode 0600, replacing it atomically.
+    void Save(const std::filesystem::path& file) const;
+
+    const std::filesystem::path& File() const { return file_; }
+
+private:
+    struct Entry {
+        std::string section, key, value;
+    };
+    std::vector<Entry> entries_;
+    std::filesystem::path file_;
+};
+
+}  // namespace data
