@@ -26,6 +26,7 @@ struct ColumnInfo {
     std::string originTable;   // base table of a plain column; empty when unknown or computed
     std::string originColumn;  // its column in that table
     bool notNull = false;      // the base column refuses NULL
+    bool largeObject = false;  // a CLOB or BLOB column
 };
 
 // One prepared statement. Parameters are counted from 0 and named without

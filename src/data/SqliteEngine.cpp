@@ -22,6 +22,8 @@ public:
         for (int i = 0; i < count; ++i) {
             const char* decl = sqlite3_column_decltype(stmt_, i);
             declared_.push_back(decl ? FieldTypeOfDeclared(decl) : FieldType::Unknown);
+            const std::string upper = decl ? UpperAscii(decl) : std::string();
+            largeObject_.push_back(upper.find("CLOB") != std::string::npos || upper.find("BLOB") != std::string::npos);
         }
     }
     ~SqliteStatement() override { sqlite3_finalize(stmt_); }
@@ -78,6 +80,7 @@ public:
         ColumnInfo info;
         info.name = sqlite3_column_name(stmt_, index);
         info.type = declared_[static_cast<std::size_t>(index)];
+        info.largeObject = largeObject_[static_cast<std::size_t>(index)];
         const char* table = sqlite3_column_table_name(stmt_, index);
         const char* column = sqlite3_column_origin_name(stmt_, index);
         if (table && column) {
@@ -131,6 +134,7 @@ private:
     sqlite3* db_;
     sqlite3_stmt* stmt_;
     std::vector<FieldType> declared_;
+    std::vector<bool> largeObject_;
     std::int64_t changes_ = 0;
 };
 
