@@ -1,0 +1,363 @@
+#include "OracleEngine.h"
+
+#include <chrono>
+#include <ctime>
+
+#include "OracleError.h"
+#include "ParameterList.h"
+#include "SchemaNaming.h"
+#include "SessionContext.h"
+#include "SqliteEngine.h"
+#include "TextUtil.h"
+
+namespace engine {
+
+namespace {
+
+bool StartsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
+
+// SQLite's refusals in Oracle's words; messages of the engine's own functions
+// already carry their ORA code.
+data::EngineError MapError(const std::string& message, const std::string& context) {
+    if (const int code = OracleCodeOf(message)) return data::EngineError(message, code);
+    const auto after = [&](const char* prefix) { return message.substr(std::string(prefix).size()); };
+    struct Rule {
+        const char* prefix;
+        int code;
+        const char* text;
+    };
+    static const Rule kRules[] = {
+        {"no such table: ", 942, "table or view does not exist: "},
+        {"no such column: ", 904, "invalid identifier: "},
+        {"ambiguous column name: ", 918, "column ambiguously defined: "},
+        {"no such function: ", 904, "invalid identifier: "},
+        {"misuse of aggregate", 934, "group function is not allowed here: "},
+        {"UNIQUE constraint failed: ", 1, "unique constraint violated: "},
+        {"NOT NULL constraint failed: ", 1400, "cannot insert NULL into "},
+        {"FOREIGN KEY constraint failed", 2291, "integrity constraint violated: "},
+        {"CHECK constraint failed: ", 2290, "check constraint violated: "},
+        {"sub-select returns ", 913, "too many values: "},
+    };
+    for (const auto& rule : kRules) {
+        if (StartsWith(message, rule.prefix)) {
+            const std::string detail = std::string(rule.prefix).back() == ' ' ? after(rule.prefix) : message;
+            return data::EngineError(OracleMessage(rule.code, rule.text + detail) + " (" + context + ")", rule.code);
+        }
+    }
+    return data::EngineError(context + ": " + message);
+}
+
+std::string Shorten(const std::string& sql) {
+    std::string flat;
+    for (char c : sql) flat += (c == '\n' || c == '\r' || c == '\t') ? ' ' : c;
+    return flat.size() > 200 ? flat.substr(0, 200) + "..." : flat;
+}
+
+class SqliteCatalog : public SchemaCatalog {
+public:
+    explicit SqliteCatalog(sqlite3* db) : db_(db) {}
+
+    std::vector<std::string> Columns(const std::string& table) override {
+        std::vector<std::string> columns;
+        sqlite3_stmt* stmt = nullptr;
+        const std::string sql = "PRAGMA table_info(" + QuoteSqlite(table) + ")";
+        if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &stmt, nullptr) == SQLITE_OK)
+            while (sqlite3_step(stmt) == SQLITE_ROW)
+                columns.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1)));
+        sqlite3_finalize(stmt);
+        if (columns.empty()) ThrowOracle(942, "table or view does not exist: " + table);
+        return columns;
+    }
+
+private:
+    sqlite3* db_;
+};
+
+class OracleSession;
+
+// SET ROLE runs through the registry's role check, not SQLite.
+class SetRoleStatement : public data::EngineStatement {
+public:
+    SetRoleStatement(SessionContext& context, std::shared_ptr<const Translation> t) : context_(context), t_(std::move(t)) {}
+    int ParameterCount() const override { return 0; }
+    std::string ParameterName(int) const override { return {}; }
+    void Bind(int index, const data::Value&) override {
+        throw data::EngineError("SET ROLE não tem parâmetro " + std::to_string(index + 1));
+    }
+    bool Step() override {
+        const RoleChecker& checker = context_.registry->Roles();
+        const RoleCheck result = checker ? checker(context_.state, t_->role, t_->secret) : RoleCheck::UnknownRole;
+        if (result == RoleCheck::UnknownRole)
+            ThrowOracle(1924, "role '" + t_->role + "' not granted or does not exist");
+        if (result == RoleCheck::WrongPassword)
+            ThrowOracle(1979, "missing or invalid password for role '" + t_->role + "'");
+        context_.state.roles.push_back(t_->role);
+        return false;
+    }
+    void Reset() override {}
+    int ColumnCount() const override { return 0; }
+    data::ColumnInfo Column(int index) const override {
+        throw data::EngineError("SET ROLE não tem coluna " + std::to_string(index + 1));
+    }
+    void ReadColumn(int index, data::Value&) const override {
+        throw data::EngineError("SET ROLE não tem coluna " + std::to_string(index + 1));
+    }
+    std::int64_t AffectedRows() const override { return 0; }
+
+private:
+    SessionContext& context_;
+    std::shared_ptr<const Translation> t_;
+};
+
+class OracleStatement : public data::EngineStatement {
+public:
+    OracleStatement(SessionContext& context, std::shared_ptr<const Translation> t, sqlite3_stmt* stmt,
+                    std::string oracleSql)
+        : context_(context), t_(std::move(t)), stmt_(stmt), oracleSql_(std::move(oracleSql)) {
+        for (std::size_t i = 0; i < t_->columns.size(); ++i) {
+            const int index = static_cast<int>(i);
+            const char* declared = sqlite3_column_decltype(stmt_, index);
+            data::FieldType type = declared ? data::FieldTypeOfDeclared(declared) : data::FieldType::Unknown;
+            if (type == data::FieldType::Unknown) {
+                switch (t_->columns[i].type) {
+                    case ValueType::Date: type = data::FieldType::DateTime; break;
+                    case ValueType::Text: type = data::FieldType::Text; break;
+                    default: break;
+                }
+            }
+            types_.push_back(type);
+        }
+    }
+    ~OracleStatement() override { sqlite3_finalize(stmt_); }
+
+    int ParameterCount() const override { return static_cast<int>(t_->parameters.size()); }
+
+    std::string ParameterName(int index) const override {
+        CheckParameter(index);
+        return t_->parameters[static_cast<std::size_t>(index)];
+    }
+
+    void Bind(int index, const data::Value& value) override {
+        CheckParameter(index);
+        const int n = index + 1;
+        int rc = SQLITE_OK;
+        switch (value.Kind()) {
+            case data::ValueKind::Null: rc = sqlite3_bind_null(stmt_, n); break;
+            case data::ValueKind::Integer: rc = sqlite3_bind_int64(stmt_, n, value.AsInteger()); break;
+            case data::ValueKind::Number:
+            case data::ValueKind::DateTime: rc = sqlite3_bind_double(stmt_, n, value.AsNumber()); break;
+            case data::ValueKind::Text:
+                // Oracle has no empty string: '' is NULL.
+                rc = value.TextRef().empty() ? sqlite3_bind_null(stmt_, n)
+                                             : sqlite3_bind_text64(stmt_, n, value.TextRef().data(),
+                                                                   value.TextRef().size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+                break;
+            case data::ValueKind::Blob: {
+                const auto& bytes = value.AsBlob().bytes;
+                rc = sqlite3_bind_blob64(stmt_, n, bytes.data(), bytes.size(), SQLITE_TRANSIENT);
+                break;
+            }
+        }
+        if (rc != SQLITE_OK)
+            throw data::EngineError("Falha ao associar o parâmetro " + ParameterName(index) + ": " +
+                                    sqlite3_errmsg(context_.db));
+    }
+
+    bool Step() override {
+        if (!started_) {
+            // SYSDATE stays the same for the whole execution of a statement.
+            context_.statementClock = context_.clock();
+            started_ = true;
+        }
+        const int rc = sqlite3_step(stmt_);
+        if (rc == SQLITE_ROW) {
+            if (t_->kind == StatementKind::Call) {
+                while (sqlite3_step(stmt_) == SQLITE_ROW) {
+                }
+                return false;
+            }
+            return true;
+        }
+        if (rc == SQLITE_DONE) {
+            changes_ = t_->kind == StatementKind::Select || t_->kind == StatementKind::Call ? 0
+                                                                                            : sqlite3_changes64(context_.db);
+            return false;
+        }
+        const std::string message = sqlite3_errmsg(context_.db);
+        sqlite3_reset(stmt_);
+        started_ = false;
+        throw MapError(message, "ao executar " + Shorten(oracleSql_));
+    }
+
+    void Reset() override {
+        sqlite3_reset(stmt_);
+        sqlite3_clear_bindings(stmt_);
+        started_ = false;
+    }
+
+    int ColumnCount() const override { return static_cast<int>(t_->columns.size()); }
+
+    data::ColumnInfo Column(int index) const override {
+        CheckColumn(index);
+        data::ColumnInfo info;
+        info.name = t_->columns[static_cast<std::size_t>(index)].heading;
+        info.type = types_[static_cast<std::size_t>(index)];
+        const char* table = sqlite3_column_table_name(stmt_, index);
+        const char* column = sqlite3_column_origin_name(stmt_, index);
+        if (table && column) {
+            info.originTable = OracleTableName(table);
+            info.originColumn = column;
+            int notNull = 0;
+            if (sqlite3_table_column_metadata(context_.db, sqlite3_column_database_name(stmt_, index), table, column,
+                                              nullptr, nullptr, &notNull, nullptr, nullptr) == SQLITE_OK)
+                info.notNull = notNull != 0;
+        }
+        return info;
+    }
+
+    void ReadColumn(int index, data::Value& into) const override {
+        CheckColumn(index);
+        const bool isDate = types_[static_cast<std::size_t>(index)] == data::FieldType::DateTime;
+        switch (sqlite3_column_type(stmt_, index)) {
+            case SQLITE_NULL: into.SetNull(); break;
+            case SQLITE_INTEGER: {
+                const sqlite3_int64 v = sqlite3_column_int64(stmt_, index);
+                if (isDate)
+                    into = data::Value::Date(static_cast<double>(v));
+                else
+                    into.SetInteger(v);
+                break;
+            }
+            case SQLITE_FLOAT: {
+                const double v = sqlite3_column_double(stmt_, index);
+                if (isDate)
+                    into = data::Value::Date(v);
+                else
+                    into.SetNumber(v);
+                break;
+            }
+            case SQLITE_TEXT: {
+                const auto size = static_cast<std::size_t>(sqlite3_column_bytes(stmt_, index));
+                if (size == 0) {
+                    into.SetNull();  // '' is NULL
+                    break;
+                }
+                into.MutableText().assign(reinterpret_cast<const char*>(sqlite3_column_text(stmt_, index)), size);
+                break;
+            }
+            default: {
+                const auto* bytes = static_cast<const unsigned char*>(sqlite3_column_blob(stmt_, index));
+                const auto size = static_cast<std::size_t>(sqlite3_column_bytes(stmt_, index));
+                into = data::Value::Bytes(data::Blob{std::vector<unsigned char>(bytes, bytes + size)});
+                break;
+            }
+        }
+    }
+
+    std::int64_t AffectedRows() const override { return changes_; }
+
+private:
+    void CheckParameter(int index) const {
+        if (index < 0 || index >= ParameterCount())
+            throw data::EngineError("Parâmetro " + std::to_string(index + 1) + " inexistente em " + Shorten(oracleSql_));
+    }
+    void CheckColumn(int index) const {
+        if (index < 0 || index >= ColumnCount())
+            throw data::EngineError("Coluna " + std::to_string(index + 1) + " inexistente em " + Shorten(oracleSql_));
+    }
+
+    SessionContext& context_;
+    std::shared_ptr<const Translation> t_;
+    sqlite3_stmt* stmt_;
+    std::string oracleSql_;
+    std::vector<data::FieldType> types_;
+    bool started_ = false;
+    std::int64_t changes_ = 0;
+};
+
+class OracleSession : public data::EngineSession {
+public:
+    OracleSession(sqlite3* db, std::shared_ptr<const RoutineRegistry> registry, std::shared_ptr<TranslationCache> cache,
+                  std::function<double()> clock, std::string user)
+        : registry_(std::move(registry)), cache_(std::move(cache)), catalog_(db) {
+        context_.db = db;
+        context_.registry = registry_.get();
+        context_.session = this;
+        context_.clock = std::move(clock);
+        context_.statementClock = context_.clock();
+        context_.state.user = std::move(user);
+        RegisterOracleFunctions(context_);
+        RegisterRoutines(context_);
+    }
+    ~OracleSession() override { sqlite3_close_v2(context_.db); }
+
+    std::unique_ptr<data::EngineStatement> Prepare(const std::string& sql) override {
+        const auto translation = cache_->Get(sql, *registry_, catalog_);
+        if (translation->kind == StatementKind::SetRole) return std::make_unique<SetRoleStatement>(context_, translation);
+        for (const auto& sequence : translation->sequences)
+            if (!SequenceExists(context_.db, sequence)) ThrowOracle(2289, "sequence does not exist: " + sequence);
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v2(context_.db, translation->sql.c_str(), static_cast<int>(translation->sql.size()), &stmt,
+                               nullptr) != SQLITE_OK) {
+            const std::string message = sqlite3_errmsg(context_.db);
+            sqlite3_finalize(stmt);
+            throw MapError(message, "ao preparar " + Shorten(sql));
+        }
+        return std::make_unique<OracleStatement>(context_, translation, stmt, sql);
+    }
+
+    void BeginTransaction() override { Exec("BEGIN"); }
+    void Commit() override { Exec("COMMIT"); }
+    void Rollback() override { Exec("ROLLBACK"); }
+    std::string LastError() const override { return sqlite3_errmsg(context_.db); }
+
+private:
+    void Exec(const char* sql) {
+        if (sqlite3_exec(context_.db, sql, nullptr, nullptr, nullptr) != SQLITE_OK)
+            throw data::EngineError(std::string("Falha em ") + sql + ": " + sqlite3_errmsg(context_.db));
+    }
+
+    std::shared_ptr<const RoutineRegistry> registry_;
+    std::shared_ptr<TranslationCache> cache_;
+    SqliteCatalog catalog_;
+    SessionContext context_;
+};
+
+}  // namespace
+
+double LocalClock() {
+    const auto now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    std::tm local{};
+    localtime_r(&now, &local);
+    return data::EncodeDateTime(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min,
+                                local.tm_sec);
+}
+
+OracleEngine::OracleEngine(std::shared_ptr<const RoutineRegistry> registry)
+    : registry_(registry ? std::move(registry) : std::make_shared<const RoutineRegistry>()),
+      cache_(std::make_shared<TranslationCache>()),
+      clock_(LocalClock) {}
+
+std::unique_ptr<data::EngineSession> OracleEngine::Open(const data::ParameterList& parameters) {
+    const std::string file = parameters.Value("Database");
+    if (file.empty()) throw data::EngineError("Banco de dados não informado (parâmetro Database)");
+    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX;
+    if (!data::EqualsIgnoreCase(parameters.Value("OpenMode"), "ReadWrite")) flags |= SQLITE_OPEN_CREATE;
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(file.c_str(), &db, flags, nullptr) != SQLITE_OK) {
+        const std::string message = db ? sqlite3_errmsg(db) : "sem memória";
+        sqlite3_close_v2(db);
+        throw data::EngineError("Não foi possível abrir o banco " + file + ": " + message);
+    }
+    // Double quotes are identifiers only, never string literals.
+    sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
+    sqlite3_busy_timeout(db, 5000);
+    sqlite3_exec(db, "PRAGMA foreign_keys = ON", nullptr, nullptr, nullptr);
+    // Oracle's LIKE tells letter case apart.
+    sqlite3_exec(db, "PRAGMA case_sensitive_like = ON", nullptr, nullptr, nullptr);
+    sqlite3_exec(db, CreateSequenceTableSql().c_str(), nullptr, nullptr, nullptr);
+    return std::make_unique<OracleSession>(db, registry_, cache_, clock_, parameters.Value("User_Name"));
+}
+
+}  // namespace engine

@@ -1,0 +1,310 @@
+#include "OracleFormat.h"
+
+#include <cctype>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+
+#include "OracleError.h"
+#include "TextUtil.h"
+#include "Value.h"
+
+namespace engine {
+
+namespace {
+
+std::string Upper(std::string_view s) { return data::UpperAscii(s); }
+
+bool StartsWith(std::string_view s, std::size_t at, std::string_view word) {
+    return s.size() - at >= word.size() && Upper(s.substr(at, word.size())) == word;
+}
+
+[[noreturn]] void BadNumberFormat(std::string_view model) {
+    ThrowOracle(1481, "invalid number format model: '" + std::string(model) + "'");
+}
+
+[[noreturn]] void BadDateFormat(std::string_view model) {
+    ThrowOracle(1821, "date format not recognized: '" + std::string(model) + "'");
+}
+
+std::string Padded(long long value, int width) {
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%0*lld", width, value);
+    return buffer;
+}
+
+bool IsDateLiteralChar(char c) {
+    return c == '-' || c == '/' || c == ',' || c == '.' || c == ';' || c == ':' || c == ' ';
+}
+
+// One element of a date model.
+enum class DateElement { Literal, Year4, Year3, Year2, Year1, RoundYear4, RoundYear2, Month, Day, DayOfYear,
+                         Hour24, Hour12, Minute, Second, SecondsOfDay, Meridian };
+
+struct DateToken {
+    DateElement element;
+    std::string literal;  // for Literal
+    bool fillMode;        // FM in force: no leading zeros
+};
+
+std::vector<DateToken> ParseDateModel(std::string_view model) {
+    static const std::pair<const char*, DateElement> kElements[] = {
+        {"SSSSS", DateElement::SecondsOfDay}, {"YYYY", DateElement::Year4}, {"RRRR", DateElement::RoundYear4},
+        {"HH24", DateElement::Hour24},        {"HH12", DateElement::Hour12}, {"YYY", DateElement::Year3},
+        {"DDD", DateElement::DayOfYear},      {"YY", DateElement::Year2},    {"RR", DateElement::RoundYear2},
+        {"MM", DateElement::Month},           {"DD", DateElement::Day},      {"HH", DateElement::Hour12},
+        {"MI", DateElement::Minute},          {"SS", DateElement::Second},   {"AM", DateElement::Meridian},
+        {"PM", DateElement::Meridian},        {"Y", DateElement::Year1},
+    };
+    std::vector<DateToken> tokens;
+    bool fill = false;
+    for (std::size_t i = 0; i < model.size();) {
+        if (StartsWith(model, i, "FM")) {
+            fill = !fill;
+            i += 2;
+            continue;
+        }
+        if (model[i] == '"') {
+            const auto close = model.find('"', i + 1);
+            if (close == std::string_view::npos) BadDateFormat(model);
+            tokens.push_back({DateElement::Literal, std::string(model.substr(i + 1, close - i - 1)), fill});
+            i = close + 1;
+            continue;
+        }
+        if (IsDateLiteralChar(model[i])) {
+            tokens.push_back({DateElement::Literal, std::string(1, model[i]), fill});
+            ++i;
+            continue;
+        }
+        bool found = false;
+        for (const auto& [text, element] : kElements) {
+            if (StartsWith(model, i, text)) {
+                tokens.push_back({element, std::string(), fill});
+                i += std::string_view(text).size();
+                found = true;
+                break;
+            }
+        }
+        if (!found) BadDateFormat(model);
+    }
+    return tokens;
+}
+
+int DaysInMonth(int year, int month) {
+    static const int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    return month == 2 && leap ? 29 : kDays[month - 1];
+}
+
+int DayOfYear(int year, int month, int day) {
+    int n = day;
+    for (int m = 1; m < month; ++m) n += DaysInMonth(year, m);
+    return n;
+}
+
+data::CivilDateTime Today() {
+    const auto now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    std::tm local{};
+    localtime_r(&now, &local);
+    return data::CivilDateTime{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, 0, 0, 0, 0};
+}
+
+}  // namespace
+
+bool IsNumberFormat(std::string_view model) {
+    bool digit = false;
+    std::string_view rest = model;
+    if (StartsWith(rest, 0, "FM")) rest.remove_prefix(2);
+    for (char c : rest) {
+        if (c == '9' || c == '0') digit = true;
+        else if (c != '.' && c != ',' && c != 'D' && c != 'G' && c != 'd' && c != 'g') return false;
+    }
+    return digit;
+}
+
+std::string FormatNumber(const Decimal& value, std::string_view model) {
+    std::string_view body = model;
+    const bool fm = StartsWith(body, 0, "FM");
+    if (fm) body.remove_prefix(2);
+    std::string intModel, fracModel;
+    bool point = false;
+    for (char c : body) {
+        const char u = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        if (u == '.' || u == 'D') {
+            if (point) BadNumberFormat(model);
+            point = true;
+        } else if (u == '9' || u == '0') {
+            (point ? fracModel : intModel) += u;
+        } else if (u == ',' || u == 'G') {
+            if (point) BadNumberFormat(model);
+            intModel += ',';
+        } else {
+            BadNumberFormat(model);
+        }
+    }
+    const int places = static_cast<int>(fracModel.size());
+    const Decimal rounded = Round(value, places);
+    const bool negative = rounded.IsNegative() && !rounded.IsZero();
+    // Digits of the absolute value with exactly `places` decimals.
+    const Decimal scaled = Truncate(Multiply(negative ? Negate(rounded) : rounded,
+                                             Decimal{1, places}), 0);
+    std::string digits = scaled.IsZero() ? std::string() : scaled.Digits();
+    if (digits.size() < static_cast<std::size_t>(places)) digits.insert(0, places - digits.size(), '0');
+    const std::string fraction = digits.substr(digits.size() - static_cast<std::size_t>(places));
+    std::string integer = digits.substr(0, digits.size() - static_cast<std::size_t>(places));
+
+    std::size_t intPositions = 0;
+    for (char c : intModel) intPositions += c != ',';
+    const std::size_t width = body.size() + 1;
+    if (integer.size() > intPositions) return std::string(width, '#');
+    if (integer.empty() && places == 0) integer = "0";  // zero shows one digit
+
+    const std::size_t firstZero = intModel.find('0');
+    std::string out;
+    std::size_t next = integer.size();  // digits still to place, from the right
+    for (std::size_t i = intModel.size(); i-- > 0;) {
+        const char m = intModel[i];
+        if (m == ',') {
+            out.insert(out.begin(), ',');
+            continue;
+        }
+        if (next > 0)
+            out.insert(out.begin(), integer[--next]);
+        else if (firstZero != std::string::npos && i >= firstZero)
+            out.insert(out.begin(), '0');
+        else
+            out.insert(out.begin(), ' ');
+    }
+    // A group separator with no digit to its left becomes a blank.
+    for (std::size_t i = 0; i < out.size() && (out[i] == ' ' || out[i] == ','); ++i) out[i] = ' ';
+    std::string frac = fraction;
+    if (fm)
+        while (!frac.empty() && frac.back() == '0' && fracModel[frac.size() - 1] == '9') frac.pop_back();
+    if (point) out += "." + frac;
+    std::size_t lead = out.find_first_not_of(' ');
+    if (lead == std::string::npos) lead = out.size();
+    std::string result = std::string(lead, ' ') + (negative ? "-" : "") + out.substr(lead);
+    if (fm) return std::string(data::Trim(result));
+    if (result.size() < width) result.insert(0, width - result.size(), ' ');
+    return result;
+}
+
+std::string FormatDate(double days, std::string_view model) {
+    const auto tokens = ParseDateModel(model);
+    // Whole seconds, as Oracle's DATE keeps them.
+    const double rounded = std::floor(days * 86400.0 + 0.5) / 86400.0;
+    const data::CivilDateTime t = data::DecodeDateTime(rounded);
+    std::string out;
+    for (const auto& token : tokens) {
+        const auto number = [&](long long v, int width) { out += token.fillMode ? std::to_string(v) : Padded(v, width); };
+        switch (token.element) {
+            case DateElement::Literal: out += token.literal; break;
+            case DateElement::Year4:
+            case DateElement::RoundYear4: number(t.year, 4); break;
+            case DateElement::Year3: number(t.year % 1000, 3); break;
+            case DateElement::Year2:
+            case DateElement::RoundYear2: number(t.year % 100, 2); break;
+            case DateElement::Year1: number(t.year % 10, 1); break;
+            case DateElement::Month: number(t.month, 2); break;
+            case DateElement::Day: number(t.day, 2); break;
+            case DateElement::DayOfYear: number(DayOfYear(t.year, t.month, t.day), 3); break;
+            case DateElement::Hour24: number(t.hour, 2); break;
+            case DateElement::Hour12: number(t.hour % 12 == 0 ? 12 : t.hour % 12, 2); break;
+            case DateElement::Minute: number(t.minute, 2); break;
+            case DateElement::Second: number(t.second, 2); break;
+            case DateElement::SecondsOfDay: number(t.hour * 3600 + t.minute * 60 + t.second, 5); break;
+            case DateElement::Meridian: out += t.hour < 12 ? "AM" : "PM"; break;
+        }
+    }
+    return out;
+}
+
+double ParseDate(std::string_view text, std::string_view model) {
+    const auto tokens = ParseDateModel(model);
+    const data::CivilDateTime today = Today();
+    int year = today.year, month = today.month, day = 1, hour = 0, minute = 0, second = 0;
+    int secondsOfDay = -1;
+    bool pm = false, meridian = false;
+    std::size_t at = 0;
+    const auto readNumber = [&](int maxDigits) {
+        while (at < text.size() && text[at] == ' ') ++at;
+        int v = 0, n = 0;
+        while (at < text.size() && n < maxDigits && std::isdigit(static_cast<unsigned char>(text[at]))) {
+            v = v * 10 + (text[at++] - '0');
+            ++n;
+        }
+        if (n == 0) ThrowOracle(1858, "a non-numeric character was found where a numeric was expected: '" +
+                                          std::string(text) + "'");
+        return std::pair<int, int>{v, n};
+    };
+    for (const auto& token : tokens) {
+        if (at >= text.size()) break;  // the rest of the model takes its defaults
+        switch (token.element) {
+            case DateElement::Literal:
+                for (char c : token.literal) {
+                    if (at < text.size() && (text[at] == c || (IsDateLiteralChar(c) && IsDateLiteralChar(text[at]))))
+                        ++at;
+                    else if (!IsDateLiteralChar(c))
+                        ThrowOracle(1861, "literal does not match format string: '" + std::string(text) + "'");
+                }
+                break;
+            case DateElement::Year4:
+            case DateElement::RoundYear4: {
+                const auto [v, n] = readNumber(4);
+                year = v;
+                if (token.element == DateElement::RoundYear4 && n <= 2) year = v < 50 ? 2000 + v : 1900 + v;
+                break;
+            }
+            case DateElement::Year3: year = today.year / 1000 * 1000 + readNumber(3).first; break;
+            case DateElement::Year2: year = today.year / 100 * 100 + readNumber(2).first; break;
+            case DateElement::Year1: year = today.year / 10 * 10 + readNumber(1).first; break;
+            case DateElement::RoundYear2: {
+                const int v = readNumber(2).first;
+                year = v < 50 ? 2000 + v : 1900 + v;
+                break;
+            }
+            case DateElement::Month: month = readNumber(2).first; break;
+            case DateElement::Day: day = readNumber(2).first; break;
+            case DateElement::DayOfYear: ThrowUnsupported("TO_DATE com DDD", {});
+            case DateElement::Hour24: hour = readNumber(2).first; break;
+            case DateElement::Hour12:
+                hour = readNumber(2).first;
+                meridian = true;
+                break;
+            case DateElement::Minute: minute = readNumber(2).first; break;
+            case DateElement::Second: second = readNumber(2).first; break;
+            case DateElement::SecondsOfDay: secondsOfDay = readNumber(5).first; break;
+            case DateElement::Meridian:
+                if (StartsWith(text, at, "PM")) pm = true;
+                else if (!StartsWith(text, at, "AM"))
+                    ThrowOracle(1855, "AM/A.M. or PM/P.M. required: '" + std::string(text) + "'");
+                at += 2;
+                break;
+        }
+    }
+    while (at < text.size() && text[at] == ' ') ++at;
+    if (at < text.size())
+        ThrowOracle(1830, "date format picture ends before converting entire input string: '" + std::string(text) + "'");
+    if (year < -4712 || year > 9999 || year == 0)
+        ThrowOracle(1841, "(full) year must be between -4713 and +9999, and not be 0: '" + std::string(text) + "'");
+    if (month < 1 || month > 12) ThrowOracle(1843, "not a valid month: '" + std::string(text) + "'");
+    if (day < 1 || day > DaysInMonth(year, month))
+        ThrowOracle(1847, "day of month must be between 1 and last day of month: '" + std::string(text) + "'");
+    if (meridian) {
+        if (hour < 1 || hour > 12) ThrowOracle(1849, "hour must be between 1 and 12: '" + std::string(text) + "'");
+        hour = hour % 12 + (pm ? 12 : 0);
+    }
+    if (hour > 23) ThrowOracle(1850, "hour must be between 0 and 23: '" + std::string(text) + "'");
+    if (minute > 59) ThrowOracle(1851, "minutes must be between 0 and 59: '" + std::string(text) + "'");
+    if (second > 59) ThrowOracle(1852, "seconds must be between 0 and 59: '" + std::string(text) + "'");
+    if (secondsOfDay >= 0) {
+        if (secondsOfDay > 86399)
+            ThrowOracle(1853, "seconds in day must be between 0 and 86399: '" + std::string(text) + "'");
+        hour = secondsOfDay / 3600;
+        minute = secondsOfDay / 60 % 60;
+        second = secondsOfDay % 60;
+    }
+    return data::EncodeDateTime(year, month, day, hour, minute, second);
+}
+
+}  // namespace engine

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+
+#include <sqlite3.h>
+
+#include "Routines.h"
+
+namespace engine {
+
+// Per-connection state the SQLite functions of the engine work with.
+struct SessionContext {
+    sqlite3* db = nullptr;
+    SessionState state;
+    const RoutineRegistry* registry = nullptr;
+    data::EngineSession* session = nullptr;
+    std::function<double()> clock;  // wall clock, days since 1899-12-30
+    double statementClock = 0;      // SYSDATE of the statement being run
+    std::map<std::string, std::int64_t> currentValues;  // CURRVAL per sequence
+};
+
+// Registers the engine's Oracle functions (ORA_*) and the registry's routines
+// on the connection of `context`.
+void RegisterOracleFunctions(SessionContext& context);
+void RegisterRoutines(SessionContext& context);
+
+// NEXTVAL of a sequence (upper-cased dotted name); ORA-02289 when missing.
+std::int64_t NextSequenceValue(SessionContext& context, const std::string& name);
+bool SequenceExists(sqlite3* db, const std::string& name);
+
+}  // namespace engine

@@ -1,0 +1,54 @@
+// DATE values: days since 1899-12-30, with Oracle's date functions.
+#include <gtest/gtest.h>
+
+#include "EngineTestSupport.h"
+
+namespace enginetest {
+
+TEST(Dates, ArithmeticAndFunctions) {
+    EngineFixture f;
+    ExpectCases(f, {
+        // SYSDATE is a DATE with the time of day
+        {"select sysdate from dual", "D:2024-03-05 14:30:15"},
+        // trunc(date) is midnight
+        {"select trunc(sysdate) from dual", "D:2024-03-05 00:00:00"},
+        // a day before
+        {"select to_char(date '2024-03-01' - 1, 'YYYYMMDD') from dual", "20240229"},
+        // difference of dates in days
+        {"select date '2024-03-05' - date '2024-02-05' from dual", "29"},
+        // add_months keeps the day
+        {"select to_char(add_months(date '2024-03-15', -3), 'YYYYMMDD') from dual", "20231215"},
+        // add_months from a last day gives the last day
+        {"select to_char(add_months(date '2024-02-29', 1), 'YYYYMMDD') from dual", "20240331"},
+        // add_months to a shorter month
+        {"select to_char(add_months(date '2024-01-31', 1), 'YYYYMMDD') from dual", "20240229"},
+        // add_months keeps the time of day
+        {"select to_char(add_months(sysdate, 1), 'HH24:MI') from dual", "14:30"},
+        // last_day
+        {"select to_char(last_day(date '2023-02-10'), 'YYYYMMDD') from dual", "20230228"},
+        // trunc to the month
+        {"select to_char(trunc(date '2024-03-15', 'MM'), 'YYYYMMDD') from dual", "20240301"},
+        // to_date with a two-digit RR year
+        {"select to_char(to_date('05/03/24', 'DD/MM/RR'), 'YYYY') from dual", "2024"},
+        // to_date rejects an impossible day
+        {"select to_date('31/02/2024', 'DD/MM/YYYY') from dual", "ERROR:ORA-01847"},
+        // to_date rejects text after the model
+        {"select to_date('05/03/2024 x', 'DD/MM/YYYY') from dual", "ERROR:ORA-01830"},
+        // to_date rejects a bad month
+        {"select to_date('05/13/2024', 'DD/MM/YYYY') from dual", "ERROR:ORA-01843"},
+    });
+}
+
+TEST(Dates, BetweenAtMidnightBounds) {
+    EngineFixture f;
+    f.Sqlite("CREATE TABLE korax__nf (id NUMBER(5), data_emissao DATE);"
+             "INSERT INTO korax__nf VALUES (1, 45350.0), (2, 45356.0), (3, 45356.5), (4, 45349.99);");
+    // 45350 = 2024-02-28, 45356 = 2024-03-05; a time after midnight on the last day falls outside
+    EXPECT_EQ(f.Run("select id from korax.nf where data_emissao between :ini and :fim order by id",
+                    {{"ini", data::Value::Date(45350.0)}, {"fim", data::Value::Date(45356.0)}}),
+              "1;2");
+    // a DATE column reads back as a date
+    EXPECT_EQ(f.Run("select data_emissao from korax.nf where id = 3"), "D:2024-03-05 12:00:00");
+}
+
+}  // namespace enginetest

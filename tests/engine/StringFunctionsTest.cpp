@@ -1,0 +1,58 @@
+// Text functions count characters and keep Oracle's edge cases.
+#include <gtest/gtest.h>
+
+#include "EngineTestSupport.h"
+
+namespace enginetest {
+
+TEST(StringFunctions, PadAndSubstr) {
+    EngineFixture f;
+    ExpectCases(f, {
+        // number in, zero pad given as a number
+        {"select lpad(7, 2, 0) from dual", "07"},
+        // longer values are cut to the width, keeping the left
+        {"select lpad(123, 2, 0), rpad('abcdef', 3) from dual", "12|abc"},
+        // default pad is a blank
+        {"select '[' || rpad('ab', 4) || ']' from dual", "[ab  ]"},
+        // multi-character pad repeats and is cut
+        {"select lpad('x', 6, 'ab') from dual", "ababax"},
+        // NULL in, NULL out; zero width is NULL
+        {"select nvl(lpad(null, 3, '0'), 'n'), nvl(lpad('a', 0), 'n') from dual", "n|n"},
+        // characters, not bytes
+        {"select lpad('ção', 4, '*'), length('ção') from dual", "*ção|3"},
+        // substr position 0 is 1
+        {"select substr('abcdef', 0, 2) from dual", "ab"},
+        // negative position counts from the end
+        {"select substr('abcdef', -3, 2), substr('abcdef', -3) from dual", "de|def"},
+        // substr over a number's text
+        {"select substr(12345, 2, 3) from dual", "234"},
+        // the module's fixed-point pattern
+        {"select substr(lpad(125000, 19, 0), 1, 15) || '.' || substr(lpad(125000, 19, 0), 16, 4) from dual",
+         "000000000000012.5000"},
+    });
+}
+
+TEST(StringFunctions, CaseTrimReplaceChr) {
+    EngineFixture f;
+    ExpectCases(f, {
+        // accented letters change case
+        {"select upper('ação é'), lower('ÇÃO Ü') from dual", "AÇÃO É|ção ü"},
+        // replace with and without replacement
+        {"select replace('a;b:c', ';', ''), replace('a;b', ';') from dual", "ab:c|ab"},
+        // replacing NULL search leaves the text
+        {"select replace('abc', null, 'x') from dual", "abc"},
+        // trim both ends, and one side with a set
+        {"select '[' || trim('  a b  ') || ']', ltrim('xxab', 'x'), rtrim('abyy', 'y') from dual", "[a b]|ab|ab"},
+        // trim of a given character
+        {"select trim(leading '0' from '0012') from dual", "12"},
+        // chr of line feed and carriage return are removed by replace
+        {"select replace(replace('a' || chr(10) || 'b' || chr(13), chr(10), ''), chr(13), '') from dual", "ab"},
+        // LIKE tells case apart, with % and _
+        {"select count(*) from dual where 'Abc' like 'a%'", "0"},
+        {"select count(*) from dual where 'Abc' like 'A_c'", "1"},
+        // NOT LIKE
+        {"select count(*) from dual where 'Abc' not like '%z%'", "1"},
+    });
+}
+
+}  // namespace enginetest
