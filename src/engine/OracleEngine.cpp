@@ -311,6 +311,8 @@ public:
     void Rollback() override { Exec("ROLLBACK"); }
     std::string LastError() const override { return sqlite3_errmsg(context_.db); }
 
+    SessionState& State() { return context_.state; }
+
 private:
     void Exec(const char* sql) {
         if (sqlite3_exec(context_.db, sql, nullptr, nullptr, nullptr) != SQLITE_OK)
@@ -341,8 +343,9 @@ OracleEngine::OracleEngine(std::shared_ptr<const RoutineRegistry> registry)
 std::unique_ptr<data::EngineSession> OracleEngine::Open(const data::ParameterList& parameters) {
     const std::string file = parameters.Value("Database");
     if (file.empty()) throw data::EngineError("Banco de dados não informado (parâmetro Database)");
+    // A database that does not exist is an error, never a new empty file.
     int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX;
-    if (!data::EqualsIgnoreCase(parameters.Value("OpenMode"), "ReadWrite")) flags |= SQLITE_OPEN_CREATE;
+    if (data::EqualsIgnoreCase(parameters.Value("OpenMode"), "Create")) flags |= SQLITE_OPEN_CREATE;
     sqlite3* db = nullptr;
     if (sqlite3_open_v2(file.c_str(), &db, flags, nullptr) != SQLITE_OK) {
         const std::string message = db ? sqlite3_errmsg(db) : "sem memória";
@@ -357,7 +360,10 @@ std::unique_ptr<data::EngineSession> OracleEngine::Open(const data::ParameterLis
     // Oracle's LIKE tells letter case apart.
     sqlite3_exec(db, "PRAGMA case_sensitive_like = ON", nullptr, nullptr, nullptr);
     sqlite3_exec(db, CreateSequenceTableSql().c_str(), nullptr, nullptr, nullptr);
-    return std::make_unique<OracleSession>(db, registry_, cache_, clock_, parameters.Value("User_Name"));
+    auto session = std::make_unique<OracleSession>(db, registry_, cache_, clock_, parameters.Value("User_Name"));
+    if (const LogonChecker& logon = registry_->Logon())
+        logon(session->State(), *session, parameters.Value("User_Name"), parameters.Value("Password"));
+    return session;
 }
 
 }  // namespace engine

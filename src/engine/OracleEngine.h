@@ -11,8 +11,9 @@ namespace engine {
 
 // The module's Oracle-dialect SQL on an SQLite database file, with Oracle's
 // semantics. Parameter lines read: "Database" (the file), "OpenMode"
-// ("ReadWrite" refuses to create a missing file), "User_Name" (the session's
-// user, for the routines). Each statement text is translated once and kept;
+// ("Create" creates a missing file; otherwise a missing file is refused),
+// "User_Name" and "Password" (checked by the registry's logon check when it
+// has one; the user is kept for the routines). Each statement text is translated once and kept;
 // the routines of `registry` serve PL/SQL calls, package functions in SELECTs
 // and SET ROLE. Errors carry Oracle's codes (data::EngineError::Code).
 class OracleEngine : public data::Engine {

@@ -32,6 +32,10 @@ struct RoutineContext {
 using Routine = std::function<data::Value(RoutineContext&, const std::vector<data::Value>& args)>;
 
 enum class RoleCheck { Granted, UnknownRole, WrongPassword };
+// Checks the user and password of a new session; refuses with an exception
+// (ORA-01017). It may run statements on the session it receives.
+using LogonChecker = std::function<void(SessionState&, data::EngineSession&, const std::string& user,
+                                        const std::string& password)>;
 using RoleChecker = std::function<RoleCheck(SessionState&, const std::string& role, const std::string& secret)>;
 
 // The routines, packages and role check the ERP database layer plugs into
@@ -41,15 +45,18 @@ class RoutineRegistry {
 public:
     void Add(const std::string& name, Routine routine);
     void SetRoleChecker(RoleChecker checker) { roleChecker_ = std::move(checker); }
+    void SetLogonChecker(LogonChecker checker) { logonChecker_ = std::move(checker); }
 
     // The routine of an upper-cased dotted name, or null.
     const Routine* Find(const std::string& upperName) const;
     const RoleChecker& Roles() const { return roleChecker_; }
+    const LogonChecker& Logon() const { return logonChecker_; }
     const std::map<std::string, Routine>& All() const { return routines_; }
 
 private:
     std::map<std::string, Routine> routines_;
     RoleChecker roleChecker_;
+    LogonChecker logonChecker_;
 };
 
 }  // namespace engine

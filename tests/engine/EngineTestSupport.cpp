@@ -24,6 +24,7 @@ void EngineFixture::Reopen() {
     data::ParameterList parameters;
     parameters.Set("Database", dir_.File("erp.db").string());
     parameters.Set("User_Name", "korax$admin");
+    parameters.Set("OpenMode", "Create");
     session_ = engine_->Open(parameters);
 }
 
