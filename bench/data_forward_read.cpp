@@ -8,7 +8,6 @@
 #include <fcntl.h>
 #include <spawn.h>
 #include <sqlite3.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -110,14 +109,24 @@ double DataSetRead(const std::string& file) {
     return checksum;
 }
 
+// Peak resident memory of this process (VmHWM). Not getrusage: a spawned
+// child's ru_maxrss starts from its parent's peak.
+long PeakKib() {
+    FILE* status = std::fopen("/proc/self/status", "r");
+    char line[256];
+    long peak = 0;
+    while (status && std::fgets(line, sizeof line, status))
+        if (std::sscanf(line, "VmHWM: %ld kB", &peak) == 1) break;
+    if (status) std::fclose(status);
+    return peak;
+}
+
 // Child process: one reading; prints "seconds peak_kib checksum".
 int RunOne(const std::string& mode, const std::string& file) {
     const auto start = std::chrono::steady_clock::now();
     const double checksum = mode == "native" ? NativeRead(file) : DataSetRead(file);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    std::printf("%.6f %ld %.0f\n", seconds, usage.ru_maxrss, checksum);
+    std::printf("%.6f %ld %.0f\n", seconds, PeakKib(), checksum);
     return 0;
 }
 

@@ -487,6 +487,15 @@ void CurrvalFn(sqlite3_context* c, int, Args v) {
     sqlite3_result_int64(c, it->second);
 }
 
+// ---- scalar sub-queries ----
+
+// ORA_SINGLE_ROW(count): true for the row count of a scalar sub-query that
+// gives at most one row; Oracle refuses a second one.
+void SingleRowFn(sqlite3_context* c, int, Args v) {
+    if (sqlite3_value_int64(v[0]) > 1) ThrowOracle(1427, "single-row subquery returns more than one row");
+    sqlite3_result_int(c, 1);
+}
+
 // ---- aggregates: exact decimal SUM and AVG, usable as window functions ----
 
 struct DecimalSum {
@@ -590,6 +599,7 @@ void RegisterOracleFunctions(SessionContext& context) {
         {"ORA_SYSDATE", 0, Guarded<SysdateFn>, false},
         {"ORA_NEXTVAL", 1, Guarded<NextvalFn>, false},
         {"ORA_CURRVAL", 1, Guarded<CurrvalFn>, false},
+        {"ORA_SINGLE_ROW", 1, Guarded<SingleRowFn>, true},
     };
     for (const auto& f : kFunctions) {
         const int flags = SQLITE_UTF8 | (f.deterministic ? SQLITE_DETERMINISTIC : 0);

@@ -1,6 +1,8 @@
 #include "SqlitePrinter.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <optional>
 
 #include "FunctionTable.h"
 #include "OracleError.h"
@@ -27,6 +29,11 @@ std::string StringLiteral(const std::string& text) {
         out += c;
     }
     return out + "'";
+}
+
+bool IsDual(const FromItem& item) {
+    return !item.subquery && ((item.table.size() == 1 && item.table[0].text == "DUAL") ||
+                              (item.table.size() == 2 && item.table[0].text == "SYS" && item.table[1].text == "DUAL"));
 }
 
 std::string TableName(const std::vector<Name>& parts) {
@@ -94,7 +101,8 @@ private:
         }
     }
 
-    void Query(const engine::Query& q) {
+    // `cap`: at most that many rows, on top of the query's own ROWNUM limit.
+    void Query(const engine::Query& q, std::optional<std::int64_t> cap = std::nullopt) {
         const bool compound = !q.rest.empty();
         Member(*q.first, compound);
         for (const auto& [op, block] : q.rest) {
@@ -110,7 +118,53 @@ private:
             out_ += " ORDER BY ";
             OrderItems(q.orderBy);
         }
-        if (!compound && q.first->limit) out_ += " LIMIT " + std::to_string(*q.first->limit);
+        std::optional<std::int64_t> limit = compound ? std::nullopt : q.first->limit;
+        if (cap) limit = limit ? std::min(*limit, *cap) : *cap;
+        if (limit) out_ += " LIMIT " + std::to_string(*limit);
+    }
+
+    // A scalar sub-query. SQLite answers with the first row where Oracle
+    // raises ORA-01427 for a second one, so a query that may give more than
+    // one row is read through a one-group aggregate over its first two rows:
+    // the bare column keeps the value, its declared type and its affinity,
+    // and ORA_SINGLE_ROW fails on a count of two. No row stays no row (NULL).
+    void Scalar(const engine::Query& q) {
+        out_ += "(";
+        if (AtMostOneRow(q) || q.first->items.size() != 1) {
+            Query(q);
+        } else {
+            const std::string column = QuoteSqlite(q.first->items[0].heading);
+            out_ += "SELECT " + column + " FROM (";
+            Query(q, 2);
+            out_ += ") GROUP BY NULL HAVING ORA_SINGLE_ROW(count(*))";
+        }
+        out_ += ")";
+    }
+
+    // ROWNUM = 1, an aggregate without GROUP BY, or a FROM of DUAL alone.
+    static bool AtMostOneRow(const engine::Query& q) {
+        if (!q.rest.empty()) return false;
+        const QueryBlock& b = *q.first;
+        if (b.limit && *b.limit <= 1) return true;
+        if (b.from.size() == 1 && IsDual(b.from[0])) return true;
+        if (!b.groupBy.empty()) return false;
+        for (const auto& item : b.items)
+            if (item.expr && HasAggregate(*item.expr)) return true;
+        return b.having != nullptr && HasAggregate(*b.having);
+    }
+
+    // A grouping aggregate (not an analytic one) in `e`, outside sub-queries.
+    static bool HasAggregate(const engine::Expr& e) {
+        if (e.Is<FunctionCall>()) {
+            const auto& f = e.As<FunctionCall>();
+            const OracleFunction* def =
+                !f.targetQuoted && f.name.size() == 1 ? FindOracleFunction(f.name[0].text) : nullptr;
+            if (def && def->form == FunctionForm::Aggregate && !f.over) return true;
+        }
+        bool found = false;
+        // The walker hands out owning slots for rewrites; here they are only read.
+        ForEachChild(const_cast<engine::Expr&>(e), [&](ExprPtr& child) { found = found || HasAggregate(*child); });
+        return found;
     }
 
     // SQLite takes LIMIT only at the end of a compound: a limited member
@@ -155,10 +209,7 @@ private:
     }
 
     void From(const FromItem& item) {
-        const bool dual = !item.subquery && ((item.table.size() == 1 && item.table[0].text == "DUAL") ||
-                                             (item.table.size() == 2 && item.table[0].text == "SYS" &&
-                                              item.table[1].text == "DUAL"));
-        if (dual) {
+        if (IsDual(item)) {
             out_ += "(SELECT 'X' AS \"DUMMY\") AS " + QuoteSqlite(item.alias ? item.alias->text : "DUAL");
             return;
         }
@@ -250,11 +301,7 @@ private:
                 Query(*e.As<Exists>().query);
                 out_ += ")";
                 break;
-            case NodeKind::SubQuery:
-                out_ += "(";
-                Query(*e.As<SubQuery>().query);
-                out_ += ")";
-                break;
+            case NodeKind::SubQuery: Scalar(*e.As<SubQuery>().query); break;
         }
     }
 
