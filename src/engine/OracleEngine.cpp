@@ -86,7 +86,7 @@ public:
     }
     bool Step() override {
         const RoleChecker& checker = context_.registry->Roles();
-        const RoleCheck result = checker ? checker(context_.state, t_->role, t_->secret) : RoleCheck::UnknownRole;
+        const RoleCheck result = checker ? checker(context_.state, *context_.session, t_->role, t_->secret) : RoleCheck::UnknownRole;
         if (result == RoleCheck::UnknownRole)
             ThrowOracle(1924, "role '" + t_->role + "' not granted or does not exist");
         if (result == RoleCheck::WrongPassword)

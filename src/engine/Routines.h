@@ -36,7 +36,9 @@ enum class RoleCheck { Granted, UnknownRole, WrongPassword };
 // (ORA-01017). It may run statements on the session it receives.
 using LogonChecker = std::function<void(SessionState&, data::EngineSession&, const std::string& user,
                                         const std::string& password)>;
-using RoleChecker = std::function<RoleCheck(SessionState&, const std::string& role, const std::string& secret)>;
+// Checks SET ROLE; it may run statements on the session it receives.
+using RoleChecker = std::function<RoleCheck(SessionState&, data::EngineSession&, const std::string& role,
+                                            const std::string& secret)>;
 
 // The routines, packages and role check the ERP database layer plugs into
 // the engine. Names are "SCHEMA.ROUTINE" or "SCHEMA.PACKAGE.ROUTINE", matched

@@ -31,7 +31,7 @@ void AddKoraxRoutines(engine::RoutineRegistry& registry) {
     registry.Add("KORAX.FALHA", [](engine::RoutineContext&, const std::vector<data::Value>&) -> data::Value {
         throw data::EngineError("ORA-20001: empresa não permitida", 20001);
     });
-    registry.SetRoleChecker([](engine::SessionState&, const std::string& role, const std::string& secret) {
+    registry.SetRoleChecker([](engine::SessionState&, data::EngineSession&, const std::string& role, const std::string& secret) {
         if (role != "KORAX_USER") return engine::RoleCheck::UnknownRole;
         return secret == "S3GRED0" ? engine::RoleCheck::Granted : engine::RoleCheck::WrongPassword;
     });
