@@ -4,6 +4,7 @@
 
 #include "DataError.h"
 #include "ParameterList.h"
+#include "SqliteValues.h"
 #include "TextUtil.h"
 
 namespace data {
@@ -37,23 +38,8 @@ public:
     }
 
     void Bind(int index, const Value& value) override {
-        int rc = SQLITE_OK;
-        switch (value.Kind()) {
-            case ValueKind::Null: rc = sqlite3_bind_null(stmt_, index + 1); break;
-            case ValueKind::Integer: rc = sqlite3_bind_int64(stmt_, index + 1, value.AsInteger()); break;
-            case ValueKind::Number:
-            case ValueKind::DateTime: rc = sqlite3_bind_double(stmt_, index + 1, value.AsNumber()); break;
-            case ValueKind::Text:
-                rc = sqlite3_bind_text64(stmt_, index + 1, value.TextRef().data(), value.TextRef().size(),
-                                         SQLITE_TRANSIENT, SQLITE_UTF8);
-                break;
-            case ValueKind::Blob: {
-                const auto& bytes = value.AsBlob().bytes;
-                rc = sqlite3_bind_blob64(stmt_, index + 1, bytes.data(), bytes.size(), SQLITE_TRANSIENT);
-                break;
-            }
-        }
-        if (rc != SQLITE_OK) Raise(db_, "Falha ao associar o parâmetro " + ParameterName(index));
+        if (BindSqliteValue(stmt_, index + 1, value, false) != SQLITE_OK)
+            Raise(db_, "Falha ao associar o parâmetro " + ParameterName(index));
     }
 
     bool Step() override {
@@ -95,37 +81,7 @@ public:
     }
 
     void ReadColumn(int index, Value& into) const override {
-        const bool isDate = declared_[static_cast<std::size_t>(index)] == FieldType::DateTime;
-        switch (sqlite3_column_type(stmt_, index)) {
-            case SQLITE_NULL: into.SetNull(); break;
-            case SQLITE_INTEGER: {
-                const sqlite3_int64 v = sqlite3_column_int64(stmt_, index);
-                if (isDate)
-                    into = Value::Date(static_cast<double>(v));
-                else
-                    into.SetInteger(v);
-                break;
-            }
-            case SQLITE_FLOAT: {
-                const double v = sqlite3_column_double(stmt_, index);
-                if (isDate)
-                    into = Value::Date(v);
-                else
-                    into.SetNumber(v);
-                break;
-            }
-            case SQLITE_TEXT: {
-                const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, index));
-                into.MutableText().assign(text, static_cast<std::size_t>(sqlite3_column_bytes(stmt_, index)));
-                break;
-            }
-            default: {
-                const auto* bytes = static_cast<const unsigned char*>(sqlite3_column_blob(stmt_, index));
-                const auto size = static_cast<std::size_t>(sqlite3_column_bytes(stmt_, index));
-                into = Value::Bytes(Blob{std::vector<unsigned char>(bytes, bytes + size)});
-                break;
-            }
-        }
+        ReadSqliteColumn(stmt_, index, declared_[static_cast<std::size_t>(index)] == FieldType::DateTime, false, into);
     }
 
     std::int64_t AffectedRows() const override { return changes_; }

@@ -8,6 +8,7 @@
 #include "SchemaNaming.h"
 #include "SessionContext.h"
 #include "SqliteEngine.h"
+#include "SqliteValues.h"
 #include "TextUtil.h"
 
 namespace engine {
@@ -139,26 +140,8 @@ public:
 
     void Bind(int index, const data::Value& value) override {
         CheckParameter(index);
-        const int n = index + 1;
-        int rc = SQLITE_OK;
-        switch (value.Kind()) {
-            case data::ValueKind::Null: rc = sqlite3_bind_null(stmt_, n); break;
-            case data::ValueKind::Integer: rc = sqlite3_bind_int64(stmt_, n, value.AsInteger()); break;
-            case data::ValueKind::Number:
-            case data::ValueKind::DateTime: rc = sqlite3_bind_double(stmt_, n, value.AsNumber()); break;
-            case data::ValueKind::Text:
-                // Oracle has no empty string: '' is NULL.
-                rc = value.TextRef().empty() ? sqlite3_bind_null(stmt_, n)
-                                             : sqlite3_bind_text64(stmt_, n, value.TextRef().data(),
-                                                                   value.TextRef().size(), SQLITE_TRANSIENT, SQLITE_UTF8);
-                break;
-            case data::ValueKind::Blob: {
-                const auto& bytes = value.AsBlob().bytes;
-                rc = sqlite3_bind_blob64(stmt_, n, bytes.data(), bytes.size(), SQLITE_TRANSIENT);
-                break;
-            }
-        }
-        if (rc != SQLITE_OK)
+        // Oracle has no empty string: '' is NULL.
+        if (data::BindSqliteValue(stmt_, index + 1, value, true) != SQLITE_OK)
             throw data::EngineError("Falha ao associar o parâmetro " + ParameterName(index) + ": " +
                                     sqlite3_errmsg(context_.db));
     }
@@ -217,41 +200,8 @@ public:
 
     void ReadColumn(int index, data::Value& into) const override {
         CheckColumn(index);
-        const bool isDate = types_[static_cast<std::size_t>(index)] == data::FieldType::DateTime;
-        switch (sqlite3_column_type(stmt_, index)) {
-            case SQLITE_NULL: into.SetNull(); break;
-            case SQLITE_INTEGER: {
-                const sqlite3_int64 v = sqlite3_column_int64(stmt_, index);
-                if (isDate)
-                    into = data::Value::Date(static_cast<double>(v));
-                else
-                    into.SetInteger(v);
-                break;
-            }
-            case SQLITE_FLOAT: {
-                const double v = sqlite3_column_double(stmt_, index);
-                if (isDate)
-                    into = data::Value::Date(v);
-                else
-                    into.SetNumber(v);
-                break;
-            }
-            case SQLITE_TEXT: {
-                const auto size = static_cast<std::size_t>(sqlite3_column_bytes(stmt_, index));
-                if (size == 0) {
-                    into.SetNull();  // '' is NULL
-                    break;
-                }
-                into.MutableText().assign(reinterpret_cast<const char*>(sqlite3_column_text(stmt_, index)), size);
-                break;
-            }
-            default: {
-                const auto* bytes = static_cast<const unsigned char*>(sqlite3_column_blob(stmt_, index));
-                const auto size = static_cast<std::size_t>(sqlite3_column_bytes(stmt_, index));
-                into = data::Value::Bytes(data::Blob{std::vector<unsigned char>(bytes, bytes + size)});
-                break;
-            }
-        }
+        data::ReadSqliteColumn(stmt_, index, types_[static_cast<std::size_t>(index)] == data::FieldType::DateTime,
+                               true, into);
     }
 
     std::int64_t AffectedRows() const override { return changes_; }

@@ -1,0 +1,41 @@
+// integracao-neogrid: hosts the module as the ERP would, runs generations,
+// creates the embedded ERP database and runs SQL against it.
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "Commands.h"
+
+namespace {
+
+const char* const kUsage =
+    "Uso: integracao-neogrid <subcomando> [opções]\n"
+    "\n"
+    "Subcomandos:\n"
+    "  criar-banco BANCO [--demo] [--escala N] [--substituir] [--config ARQUIVO]\n"
+    "      cria o banco do ERP no arquivo BANCO e o arquivo de configuração ao lado dele\n"
+    "  sql BANCO [--config ARQUIVO] [COMANDO...]\n"
+    "      executa comandos SQL (dialeto Oracle) dos argumentos ou da entrada padrão\n";
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.empty() || args[0] == "--help" || args[0] == "-h" || args[0] == "ajuda") {
+        std::cout << kUsage;
+        return args.empty() ? 2 : 0;
+    }
+    const std::vector<std::string> rest(args.begin() + 1, args.end());
+    try {
+        if (args[0] == "criar-banco") return app::CreateDatabaseCommand(rest, std::cout, std::cerr);
+        if (args[0] == "sql") return app::SqlCommand(rest, std::cin, std::cout, std::cerr);
+    } catch (const app::UsageError& error) {
+        std::cerr << "integracao-neogrid " << args[0] << ": " << error.what() << "\n\n" << kUsage;
+        return 2;
+    } catch (const std::exception& error) {
+        std::cerr << "Erro: " << error.what() << '\n';
+        return 1;
+    }
+    std::cerr << "Subcomando desconhecido: " << args[0] << "\n\n" << kUsage;
+    return 2;
+}

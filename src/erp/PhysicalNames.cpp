@@ -1,0 +1,21 @@
+#include "PhysicalNames.h"
+
+#include "SchemaNaming.h"
+
+namespace erp {
+
+// The engine decides where an Oracle name lives; the ERP database follows it.
+std::string PhysicalTableName(std::string_view schema, std::string_view table) {
+    return engine::SqliteTableName({std::string(schema), std::string(table)});
+}
+
+std::string QuoteIdentifier(std::string_view identifier) {
+    std::string out = "\"";
+    for (char c : identifier) {
+        if (c == '"') out += '"';
+        out += c;
+    }
+    return out + "\"";
+}
+
+}  // namespace erp

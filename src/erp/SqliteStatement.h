@@ -1,0 +1,61 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace erp {
+
+// One value bound to a statement parameter: null, integer, real or text.
+// Text is viewed, not copied: it must outlive the statement's step.
+class SqlValue {
+public:
+    SqlValue(std::nullptr_t) {}
+    SqlValue(int value) : value_(std::int64_t{value}) {}
+    SqlValue(std::int64_t value) : value_(value) {}
+    SqlValue(double value) : value_(value) {}
+    SqlValue(const char* value) : value_(std::string_view(value)) {}
+    SqlValue(std::string_view value) : value_(value) {}
+    SqlValue(const std::string& value) : value_(std::string_view(value)) {}
+    template <typename T>
+    SqlValue(const std::optional<T>& value) {
+        if (value) *this = SqlValue(*value);
+    }
+
+    const std::variant<std::monostate, std::int64_t, double, std::string_view>& Get() const { return value_; }
+
+private:
+    std::variant<std::monostate, std::int64_t, double, std::string_view> value_;
+};
+
+// A prepared SQLite statement, finalised when it goes.
+class SqliteStatement {
+public:
+    SqliteStatement(sqlite3* db, std::string_view sql);
+    ~SqliteStatement();
+    SqliteStatement(const SqliteStatement&) = delete;
+    SqliteStatement& operator=(const SqliteStatement&) = delete;
+
+    // Binds a value to the 1-based parameter `index`.
+    void Bind(int index, const SqlValue& value);
+    // Runs one step: true while it yields a row.
+    bool Step();
+    // Makes the statement ready for new bindings.
+    void Reset();
+    int ParameterCount() const;
+    sqlite3_stmt* Handle() const { return stmt_; }
+
+private:
+    sqlite3* db_;
+    sqlite3_stmt* stmt_ = nullptr;
+};
+
+// Runs statements that return nothing (DDL, PRAGMA, BEGIN, ...).
+void ExecuteSql(sqlite3* db, const std::string& sql);
+
+}  // namespace erp

@@ -1,0 +1,80 @@
+// criar-banco and sql, run as the program runs them.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <sstream>
+
+#include "Commands.h"
+#include "DataError.h"
+#include "DatabaseCreation.h"
+#include "TempDir.h"
+
+namespace {
+
+class CommandsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv(erp::kRolePasswordVariable, "PAPEL1", 1);
+        setenv(erp::kAdminPasswordVariable, "admin1", 1);
+        database = dir.File("erp.db").string();
+        std::ostringstream out, err;
+        ASSERT_EQ(app::CreateDatabaseCommand({database}, out, err), 0);
+        creationOutput = out.str();
+    }
+
+    // Runs `sql` with `input` on standard input; returns exit status, output and errors.
+    std::tuple<int, std::string, std::string> Sql(std::vector<std::string> args, const std::string& input = "") {
+        args.insert(args.begin(), database);
+        std::istringstream in(input);
+        std::ostringstream out, err;
+        const int status = app::SqlCommand(args, in, out, err);
+        return {status, out.str(), err.str()};
+    }
+
+    testsupport::TempDir dir;
+    std::string database;
+    std::string creationOutput;
+};
+
+TEST_F(CommandsTest, CreatesDatabaseAndClosedSettingsWithoutPrintingSecrets) {
+    struct stat info {};
+    ASSERT_EQ(stat(dir.File("integracao-neogrid.ini").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+    EXPECT_EQ(creationOutput.find("PAPEL1"), std::string::npos);
+    EXPECT_EQ(creationOutput.find("admin1"), std::string::npos);
+
+    std::ostringstream out, err;
+    EXPECT_THROW(app::CreateDatabaseCommand({database}, out, err), data::DataError);  // never overwrites
+    EXPECT_EQ(app::CreateDatabaseCommand({database, "--substituir"}, out, err), 0);
+    EXPECT_THROW(app::CreateDatabaseCommand({database, "--escala", "x"}, out, err), app::UsageError);
+    EXPECT_THROW(app::CreateDatabaseCommand({database, "--nada"}, out, err), app::UsageError);
+}
+
+TEST_F(CommandsTest, SqlRunsScriptsAndPrintsRows) {
+    const auto [status, out, err] = Sql({},
+                                        "insert into korax_ven.entidade (id_entidade, nome, ativa, fone) values (1, 'Um', 1, '1234');\n"
+                                        "insert into korax_ven.entidade (id_entidade, nome, ativa, fone)\n values (2, 'Dois', 0, '');\n"
+                                        "BEGIN\n  KORAX.PKG_KORAX.SET_EMPRESA(0);\nEND;\n/\n"
+                                        "select id_entidade, fone, 0.5 metade\n  from korax_ven.entidade\n order by 1;\n");
+    EXPECT_EQ(status, 0) << err;
+    EXPECT_EQ(out, "ID_ENTIDADE|FONE|METADE\n1|1234|0.5\n2||0.5\n");  // '' is NULL, printed empty
+    // statements as arguments
+    const auto [status2, out2, err2] = Sql({"select count(*) n from korax_ven.entidade;"});
+    EXPECT_EQ(out2, "N\n2\n");
+}
+
+TEST_F(CommandsTest, SqlStopsAtTheFirstFailingStatement) {
+    const auto [status, out, err] = Sql({}, "select 1 um from dual;\nselect * from korax_mat.nao_existe;\nselect 2 from dual;\n");
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(out, "UM\n1\n");
+    EXPECT_NE(err.find("ORA-00942"), std::string::npos) << err;
+}
+
+TEST_F(CommandsTest, SqlNeedsTheSettingsPassword) {
+    setenv("INTEGRACAO_NEOGRID_CONFIG", dir.File("outro.ini").c_str(), 1);
+    EXPECT_THROW(Sql({"select 1 from dual"}), data::DataError);  // named file missing
+    unsetenv("INTEGRACAO_NEOGRID_CONFIG");
+}
+
+}  // namespace

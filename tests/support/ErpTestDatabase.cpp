@@ -1,0 +1,45 @@
+#include "ErpTestDatabase.h"
+
+#include <sqlite3.h>
+
+#include <cstdlib>
+#include <stdexcept>
+
+#include "DatabaseCreation.h"
+#include "PhysicalNames.h"
+
+namespace sessiontest {
+
+void SqliteExec(const std::filesystem::path& database, const std::string& sql) {
+    sqlite3* db = nullptr;
+    sqlite3_open(database.c_str(), &db);
+    char* error = nullptr;
+    const int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error);
+    const std::string message = error ? error : "";
+    sqlite3_free(error);
+    sqlite3_close(db);
+    if (rc != SQLITE_OK) throw std::runtime_error("preparação do teste recusada: " + message + "\n" + sql);
+}
+
+std::filesystem::path CreateTestDatabase(const std::filesystem::path& folder) {
+    setenv(erp::kRolePasswordVariable, kRolePassword, 1);
+    setenv(erp::kAdminPasswordVariable, kAdminPassword, 1);
+    const auto database = folder / "erp.db";
+    erp::CreateDatabase(database, {});
+    const auto table = [](const char* schema, const char* name) {
+        return erp::QuoteIdentifier(erp::PhysicalTableName(schema, name));
+    };
+    SqliteExec(database,
+               "insert into " + table("korax_fis", "empresa") +
+                   " (codigo_empresa, razao_social, cgc) values (1, 'Alfa Distribuidora', '11222333000181'),"
+                   " (2, 'Beta Comércio', '11444777000161');"
+                   "insert into " + table("korax", "usuario_empresa") +
+                   " (nome_usuario, codigo_empresa) values ('KORAX$ADMIN', 1), ('KORAX$ADMIN', 3);"
+                   "insert into " + table("korax_mat", "fornecedor") +
+                   " (codigo_fornecedor, razao_social) values (100, 'Unilever Brasil');"
+                   "insert into " + table("korax_ven", "entidade") +
+                   " (id_entidade, nome, ativa) values (10, 'Ativa', 1), (11, 'Inativa', 0);");
+    return database;
+}
+
+}  // namespace sessiontest
