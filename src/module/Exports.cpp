@@ -1,0 +1,65 @@
+// The library's entry points, as plain C symbols. No exception crosses this
+// boundary: each entry point returns 0 on success and non-zero on failure,
+// keeping the failure's text for UltimoErro().
+#include <cstdint>
+#include <string>
+
+#include "ConnectionText.h"
+#include "ModuleState.h"
+#include "U_Global_Library.h"
+
+namespace {
+
+std::string lastError;
+
+template <typename Body>
+int Guarded(Body body) {
+    try {
+        body();
+        lastError.clear();
+        return 0;
+    } catch (const std::exception& error) {
+        lastError = error.what();
+    } catch (...) {
+        lastError = "Falha desconhecida no módulo";
+    }
+    return 1;
+}
+
+session::TGlobal_Library& Library() {
+    if (!session::Global_Library) throw std::runtime_error(module::StartUpFailure());
+    return *session::Global_Library;
+}
+
+}  // namespace
+
+extern "C" {
+
+__attribute__((visibility("default"))) int DBSyncXE(std::int32_t, std::int32_t, const char* parameters) {
+    return Guarded([&] {
+        if (!parameters) throw std::runtime_error("DBSyncXE: texto de parâmetros de conexão nulo");
+        data::Connection& connection = Library().DBXConnection();
+        const data::ParameterList text = module::ParseConnectionText(parameters);
+        connection.SetDatabase(text.Value("SERVER NAME"));
+        connection.SetUserName(text.Value("USER NAME"));
+        connection.SetPassword(text.Value("PASSWORD"));
+        const std::string company = text.Value("DEFAULT COMPANY");
+        if (company.empty())
+            connection.Params().Remove("DEFAULT COMPANY");
+        else
+            connection.Params().Set("DEFAULT COMPANY", company);
+        connection.Open();
+    });
+}
+
+__attribute__((visibility("default"))) int SetEmpresa(double codigo_empresa) {
+    return Guarded([&] { Library().SetEmpresa(codigo_empresa); });
+}
+
+__attribute__((visibility("default"))) int LibExit() {
+    return Guarded([] { module::TearDown(); });
+}
+
+__attribute__((visibility("default"))) const char* UltimoErro() { return lastError.c_str(); }
+
+}  // extern "C"

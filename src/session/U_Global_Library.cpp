@@ -1,0 +1,99 @@
+#include "U_Global_Library.h"
+
+#include "DataError.h"
+#include "FormatSettings.h"
+#include "Query.h"
+#include "Settings.h"
+
+namespace session {
+
+TGlobal_Library* Global_Library = nullptr;
+
+namespace {
+
+std::filesystem::path HostProgramFolder() {
+    std::error_code error;
+    const auto program = std::filesystem::read_symlink("/proc/self/exe", error);
+    return error ? std::filesystem::current_path() : program.parent_path();
+}
+
+// The text with every occurrence of `secret` masked.
+std::string Masked(std::string text, const std::string& secret) {
+    if (secret.empty()) return text;
+    for (auto at = text.find(secret); at != std::string::npos; at = text.find(secret, at))
+        text.replace(at, secret.size(), "***");
+    return text;
+}
+
+}  // namespace
+
+TGlobal_Library::TGlobal_Library(std::shared_ptr<data::Engine> engine, std::filesystem::path libraryFolder)
+    : sqlConectionThreads_(engine, "SQLconectionThreads"),
+      dbxConnection_(engine, "DBXConnection"),
+      libraryFolder_(std::move(libraryFolder)),
+      logBaseFolder_(HostProgramFolder()) {
+    dbxConnection_.Params().Set("DriverID", "Ora");
+    dbxConnection_.SetUserName("korax$admin");
+    dbxConnection_.AfterConnect = [this](data::Connection& sender) { DBXConnectionAfterConnect(sender); };
+    for (const char* line : {"DriverName=Oracle", "DataBase=Database Name", "User_Name=user", "RowsetSize=20",
+                             "BlobSize=-1", "ErrorResourceFile=", "Oracle TransIsolation=ReadCommited",
+                             "OS Authentication=False", "Multiple Transaction=False", "Trim Char=False"})
+        sqlConectionThreads_.Params().AddText(line);
+    sqlConectionThreads_.BeforeConnect = [this](data::Connection& sender) { SQLconectionThreadsBeforeConnect(sender); };
+    FormCreate();
+}
+
+TGlobal_Library::~TGlobal_Library() {
+    try {
+        sqlConectionThreads_.Close();
+        dbxConnection_.Close();
+    } catch (...) {
+        // Closing on the way out: nothing left to report to.
+    }
+}
+
+void TGlobal_Library::FormCreate() { sqlConectionThreads_.Close(); }
+
+std::string TGlobal_Library::RolePassword(const data::Connection& connection) const {
+    // A host program's --config reaches the module through INTEGRACAO_NEOGRID_CONFIG.
+    const auto file = data::Settings::Locate(std::nullopt, connection.Database(), libraryFolder_);
+    const data::Settings settings = file ? data::Settings::Load(*file) : data::Settings();
+    return settings.Require(data::Settings::kSecretsSection, data::Settings::kRolePassword);
+}
+
+void TGlobal_Library::DBXConnectionAfterConnect(data::Connection& sender) {
+    if (FePDVOFFLine_) return;
+    data::Query query(sender, "DBXConnectionAfterConnect");
+    const std::string password = RolePassword(sender);
+    try {
+        query.SetSQLText("SET ROLE KORAX_USER IDENTIFIED BY " + password);
+        query.ExecSQL();
+    } catch (const data::EngineError& error) {
+        // The statement carries the role password: it never reaches a message.
+        throw data::EngineError(Masked(error.what(), password), error.Code());
+    } catch (const std::exception& error) {
+        throw data::DataError(Masked(error.what(), password));
+    }
+    query.SetSQLText("BEGIN KORAX.SET_NLS_PARAMETERS; END;");
+    query.ExecSQL();
+    const double company =
+        TryStrToFloat(sender.Params().Value("DEFAULT COMPANY"), ModuleFormatSettings().decimalSeparator).value_or(0);
+    query.SetSQLText("BEGIN KORAX.PKG_KORAX.SET_EMPRESA(:empresa); END;");
+    query.ParamByName("empresa").SetNumber(company);
+    query.ExecSQL();
+}
+
+void TGlobal_Library::SQLconectionThreadsBeforeConnect(data::Connection& sender) {
+    if (FePDVOFFLine_) return;  // the offline branch is not taken in this module
+    sender.Params() = dbxConnection_.Params();
+    sender.Params().Set("EnableBCD", "False");
+}
+
+void TGlobal_Library::SetEmpresa(double codigo_empresa) {
+    data::Query query(dbxConnection_, "SetEmpresa");
+    query.SetSQLText("BEGIN KORAX.PKG_KORAX.SET_EMPRESA(:empresa); END;");
+    query.ParamByName("empresa").SetNumber(codigo_empresa);
+    query.ExecSQL();
+}
+
+}  // namespace session

@@ -1,0 +1,91 @@
+#include "U_KORAX7.h"
+
+#include <cctype>
+
+#include "DataError.h"
+#include "Query.h"
+#include "U_Global_Library.h"
+
+namespace session {
+
+namespace {
+
+data::Connection& MainConnection() {
+    if (!Global_Library) throw data::DataError("Global_Library não existe (módulo não carregado ou já finalizado)");
+    return Global_Library->DBXConnection();
+}
+
+std::string TrimBlanksAndControls(const std::string& text) {
+    std::size_t begin = 0, end = text.size();
+    while (begin < end && static_cast<unsigned char>(text[begin]) <= ' ') ++begin;
+    while (end > begin && static_cast<unsigned char>(text[end - 1]) <= ' ') --end;
+    return text.substr(begin, end - begin);
+}
+
+}  // namespace
+
+std::optional<std::string> BuscaCampo(const std::string& tabela, const std::string& campoRetorno,
+                                      const std::string& campoChave, const std::string& condicao,
+                                      const data::Value& chave) {
+    data::Query query(MainConnection(), "BuscaCampo");
+    std::vector<std::string> sql = {"SELECT " + campoRetorno + " FROM " + tabela + " WHERE " + campoChave + " = :1"};
+    if (!condicao.empty()) sql.push_back("AND (" + condicao + ")");
+    query.SetSQL(sql);
+    query.ParamByName("1").SetValue(chave);
+    query.Open();
+    if (query.IsEmpty()) return std::nullopt;
+    return query.Fields(0).AsText();
+}
+
+std::int32_t EmpresaAtual() {
+    data::Query query(MainConnection(), "EmpresaAtual");
+    query.SetSQLText("select KORAX.PKG_KORAX.Get_Empresa EMPRESA from dual");
+    query.Open();
+    return static_cast<std::int32_t>(query.FieldByName("EMPRESA").AsInteger());
+}
+
+double ProximoSequencial(const std::string& sequencia) {
+    const std::string name = TrimBlanksAndControls(sequencia);
+    try {
+        data::Query query(MainConnection(), "ProximoSequencial");
+        query.SetSQLText("SELECT " + name + ".NEXTVAL SEQUENCIAL FROM DUAL");
+        query.Open();
+        return query.FieldByName("SEQUENCIAL").AsNumber();
+    } catch (const std::exception&) {
+        throw data::DataError("Sequence " + name + " não existe!");
+    }
+}
+
+double DataHoraServidor() {
+    data::Query query(MainConnection(), "DataHoraServidor");
+    query.SetSQLText("SELECT SYSDATE \"Data\" FROM DUAL");
+    query.Open();
+    const double now = query.FieldByName("Data").AsDateTime();
+    query.Close();
+    return now;
+}
+
+bool RegistroAlterado(const data::Query* dataSet) {
+    if (!dataSet || !dataSet->Active() || dataSet->IsEmpty()) return false;
+    for (int i = 0; i < dataSet->FieldCount(); ++i) {
+        const data::Field& field = dataSet->Fields(i);
+        if (field.Info().largeObject || field.Type() == data::FieldType::Blob) {
+            if (field.GetValue() != field.OldValue()) return true;
+        } else if (dataSet->State() == data::DataSetState::Edit) {
+            if (field.GetValue().AsText() != field.OldValue().AsText()) return true;
+        } else if (dataSet->State() == data::DataSetState::Insert) {
+            if (!field.IsNull()) return true;
+        }
+    }
+    return false;
+}
+
+std::int32_t EntidadeAtiva(double idEntidade) {
+    data::Query query(MainConnection(), "EntidadeAtiva");
+    query.SetSQL({"select ativa", "from korax_ven.entidade", "where id_entidade = :id_entidade"});
+    query.ParamByName("id_entidade").SetNumber(idEntidade);
+    query.Open();
+    return static_cast<std::int32_t>(query.FieldByName("ativa").AsInteger());
+}
+
+}  // namespace session

@@ -1,0 +1,127 @@
+// The module library loaded with dlopen and driven through its entry points,
+// as a host does.
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+
+#include "ErpTestDatabase.h"
+#include "TempDir.h"
+
+namespace {
+
+class EntryPointsTest : public ::testing::Test {
+protected:
+    using DBSyncXEFn = int (*)(std::int32_t, std::int32_t, const char*);
+    using SetEmpresaFn = int (*)(double);
+    using LibExitFn = int (*)();
+    using UltimoErroFn = const char* (*)();
+
+    void SetUp() override {
+        database = sessiontest::CreateTestDatabase(dir.Path());
+        Load();
+    }
+    void TearDown() override { Unload(); }
+
+    void Load() {
+        exited = false;
+        handle = dlopen(MODULE_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+        ASSERT_NE(handle, nullptr) << dlerror();
+        DBSyncXE = reinterpret_cast<DBSyncXEFn>(dlsym(handle, "DBSyncXE"));
+        SetEmpresa = reinterpret_cast<SetEmpresaFn>(dlsym(handle, "SetEmpresa"));
+        LibExit = reinterpret_cast<LibExitFn>(dlsym(handle, "LibExit"));
+        UltimoErro = reinterpret_cast<UltimoErroFn>(dlsym(handle, "UltimoErro"));
+        ASSERT_TRUE(DBSyncXE && SetEmpresa && LibExit && UltimoErro);
+    }
+
+    void Unload() {
+        if (!handle) return;
+        if (!exited) LibExit();
+        dlclose(handle);
+        handle = nullptr;
+    }
+
+    // Connects with `text`; "" when it worked, else the module's error text.
+    std::string Connect(const std::string& text) {
+        return DBSyncXE(0, 0, text.c_str()) == 0 ? std::string() : std::string(UltimoErro());
+    }
+
+    std::string Text(const std::string& companyLine, const char* eol = "\r\n") {
+        return "SERVER NAME=" + database.string() + eol + "USER NAME=KORAX$ADMIN" + eol +
+               "PASSWORD=" + sessiontest::kAdminPassword + eol + companyLine;
+    }
+
+    testsupport::TempDir dir;
+    std::filesystem::path database;
+    void* handle = nullptr;
+    bool exited = false;
+    DBSyncXEFn DBSyncXE = nullptr;
+    SetEmpresaFn SetEmpresa = nullptr;
+    LibExitFn LibExit = nullptr;
+    UltimoErroFn UltimoErro = nullptr;
+};
+
+TEST_F(EntryPointsTest, OnlyTheEntryPointsAreExported) {
+    // internals of the module's own layers stay inside it
+    EXPECT_EQ(dlsym(handle, "_ZN7session14Global_LibraryE"), nullptr);
+    EXPECT_EQ(dlsym(handle, "_ZN4data4TrimESt17basic_string_viewIcSt11char_traitsIcEE"), nullptr);
+}
+
+TEST_F(EntryPointsTest, ConnectionTextAsTheHostWritesIt) {
+    // Each case connects in a fresh load of the module; company 2 is one the
+    // user may not work with, so a refusal naming it proves it was passed on.
+    struct Case {
+        const char* why;
+        std::string text;
+        std::string error;  // "" = connects
+    };
+    const std::string db = database.string();
+    const std::string pw = sessiontest::kAdminPassword;
+    const Case cases[] = {
+        {"CR LF lines, company 1", Text("DEFAULT COMPANY=1"), ""},
+        {"LF lines", Text("DEFAULT COMPANY=1", "\n"), ""},
+        {"CR lines", Text("DEFAULT COMPANY=1", "\r"), ""},
+        {"names in lower case", "server name=" + db + "\nuser name=KORAX$ADMIN\npassword=" + pw, ""},
+        {"company passed on", Text("DEFAULT COMPANY=2"), "empresa 2 não permitida"},
+        {"no company: company 0", Text(""), ""},
+        {"letters: company 0", Text("DEFAULT COMPANY=abc"), ""},
+        {"a blank before '=' is part of the name", "SERVER NAME =" + db + "\nUSER NAME=KORAX$ADMIN\nPASSWORD=" + pw,
+         "Banco de dados não informado"},
+        {"the first of two user names counts", Text("USER NAME=outro"), ""},
+        {"the first of two user names counts, wrong one first",
+         "USER NAME=outro\n" + Text("DEFAULT COMPANY=1"), "ORA-01017"},
+        {"a database that does not exist", "SERVER NAME=" + (dir.Path() / "outro.db").string() + "\nUSER NAME=KORAX$ADMIN\nPASSWORD=" + pw,
+         "outro.db"},
+    };
+    for (const auto& c : cases) {
+        Unload();  // a fresh load of the module for each case
+        Load();
+        const std::string error = Connect(c.text);
+        if (c.error.empty())
+            EXPECT_EQ(error, "") << c.why;
+        else
+            EXPECT_NE(error.find(c.error), std::string::npos) << c.why << ": " << error;
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir.Path() / "outro.db"));
+}
+
+TEST_F(EntryPointsTest, SetEmpresaAndFailuresReachTheHostAsStatus) {
+    EXPECT_EQ(Connect(Text("DEFAULT COMPANY=1")), "");
+    EXPECT_EQ(SetEmpresa(3), 0);
+    EXPECT_STREQ(UltimoErro(), "");
+    EXPECT_NE(SetEmpresa(2), 0);
+    EXPECT_NE(std::string(UltimoErro()).find("empresa 2 não permitida"), std::string::npos);
+    EXPECT_NE(DBSyncXE(0, 0, nullptr), 0);  // a null text is a failure, not a crash
+    EXPECT_NE(std::string(UltimoErro()).find("nulo"), std::string::npos);
+}
+
+TEST_F(EntryPointsTest, LibExitReleasesEverything) {
+    EXPECT_EQ(Connect(Text("DEFAULT COMPANY=1")), "");
+    EXPECT_EQ(LibExit(), 0);
+    exited = true;
+    EXPECT_NE(SetEmpresa(1), 0);  // nothing left to work with after LibExit
+    EXPECT_NE(std::string(UltimoErro()).find("LibExit"), std::string::npos);
+}
+
+}  // namespace
