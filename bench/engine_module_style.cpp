@@ -4,33 +4,24 @@
 // once as the equivalent native SQLite statement written with built-in
 // functions (a plain sqlite3_step loop), in the same run. Both must give the
 // same text in every field of every row (compared by a checksum); the time
-// ratio is reported (target: at most 2) with the peak memory of each. Each
-// reading runs in a fresh process so that its peak memory is its own.
+// ratio is reported (target: at most 2) with the peak memory of each.
 //
 //   bench_engine_module_style [ROWS]
-#include <fcntl.h>
-#include <spawn.h>
 #include <sqlite3.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
-#include <cinttypes>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "Harness.h"
 #include "OracleEngine.h"
 #include "Query.h"
-
-extern char** environ;
 
 namespace {
 
@@ -97,25 +88,6 @@ void CreateDatabase(const std::string& file, long rows) {
     sqlite3_close(db);
 }
 
-// FNV-1a over the text of every field, with separators, so that both readings
-// agree only when every row and field is the same.
-class Checksum {
-public:
-    void Field(std::string_view text) {
-        for (const char c : text) Byte(static_cast<unsigned char>(c));
-        Byte(0x1f);
-    }
-    void EndRow() { Byte(0x1e); }
-    std::uint64_t Value() const { return hash_; }
-
-private:
-    void Byte(unsigned char b) {
-        hash_ ^= b;
-        hash_ *= 0x100000001b3ULL;
-    }
-    std::uint64_t hash_ = 0xcbf29ce484222325ULL;
-};
-
 std::uint64_t NativeRead(const std::string& file) {
     sqlite3* db = nullptr;
     sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
@@ -125,7 +97,7 @@ std::uint64_t NativeRead(const std::string& file) {
         std::exit(2);
     }
     const int columns = sqlite3_column_count(stmt);
-    Checksum sum;
+    bench::Checksum sum;
     int rc;
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
         for (int c = 0; c < columns; ++c) {
@@ -153,7 +125,7 @@ std::uint64_t EngineRead(const std::string& file) {
     query.Open();
     std::vector<data::Field*> fields;
     for (int c = 0; c < query.FieldCount(); ++c) fields.push_back(&query.Fields(c));
-    Checksum sum;
+    bench::Checksum sum;
     std::string number;
     for (; !query.Eof(); query.Next()) {
         for (const data::Field* field : fields) {
@@ -176,88 +148,9 @@ std::uint64_t EngineRead(const std::string& file) {
     return sum.Value();
 }
 
-// The peak resident memory of this process image. Not getrusage's
-// ru_maxrss: posix_spawn runs the child in the parent's memory until exec, so
-// that figure starts at the parent's peak.
-long PeakKib() {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("VmHWM:", 0) == 0) return std::atol(line.c_str() + 6);
-    return -1;
-}
-
-// Child process: one reading; prints "seconds peak_kib checksum".
-int RunOne(const std::string& mode, const std::string& file) {
-    const auto start = std::chrono::steady_clock::now();
-    const std::uint64_t checksum = mode == "native" ? NativeRead(file) : EngineRead(file);
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    std::printf("%.6f %ld %" PRIu64 "\n", seconds, PeakKib(), checksum);
-    return 0;
-}
-
-struct Measure {
-    double seconds;
-    long peakKib;
-    std::uint64_t checksum;
-};
-
-Measure Spawn(const std::string& mode, const std::string& file) {
-    const std::string out = file + "." + mode + ".out";
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
-    std::vector<char*> argv = {self.data(), const_cast<char*>("--one"), const_cast<char*>(mode.c_str()),
-                               const_cast<char*>(file.c_str()), nullptr};
-    pid_t pid = 0;
-    if (posix_spawn(&pid, self.c_str(), &actions, nullptr, argv.data(), environ) != 0) std::exit(2);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    posix_spawn_file_actions_destroy(&actions);
-    Measure m{};
-    FILE* f = std::fopen(out.c_str(), "r");
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || !f ||
-        std::fscanf(f, "%lf %ld %" SCNu64, &m.seconds, &m.peakKib, &m.checksum) != 3) {
-        std::fprintf(stderr, "leitura %s falhou\n", mode.c_str());
-        std::exit(2);
-    }
-    std::fclose(f);
-    std::filesystem::remove(out);
-    return m;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 4 && std::string(argv[1]) == "--one") return RunOne(argv[2], argv[3]);
-    const long rows = argc > 1 ? std::atol(argv[1]) : 1000000;
-    const auto folder = std::filesystem::temp_directory_path() / ("bench-engine-" + std::to_string(getpid()));
-    std::filesystem::create_directories(folder);
-    const std::string file = (folder / "bench.db").string();
-    std::printf("criando %ld produtos e seus códigos de barras...\n", rows);
-    CreateDatabase(file, rows);
-
-    Measure best[2] = {{1e9, 0, 0}, {1e9, 0, 0}};
-    const char* modes[2] = {"native", "engine"};
-    for (int round = 0; round < 3; ++round) {
-        for (int m = 0; m < 2; ++m) {
-            const Measure measure = Spawn(modes[m], file);
-            best[m].seconds = std::min(best[m].seconds, measure.seconds);
-            best[m].peakKib = std::max(best[m].peakKib, measure.peakKib);
-            best[m].checksum = measure.checksum;
-        }
-    }
-    std::filesystem::remove_all(folder);
-    if (best[0].checksum != best[1].checksum) {
-        std::fprintf(stderr, "os resultados diferem: soma %016" PRIx64 " (SQLite) e %016" PRIx64 " (motor)\n",
-                     best[0].checksum, best[1].checksum);
-        return 1;
-    }
-    const double ratio = best[1].seconds / best[0].seconds;
-    std::printf("SQLite nativo:  %.3f s, pico %ld KiB\n", best[0].seconds, best[0].peakKib);
-    std::printf("motor Oracle:   %.3f s, pico %ld KiB\n", best[1].seconds, best[1].peakKib);
-    std::printf("soma de verificação: %016" PRIx64 " (iguais)\n", best[0].checksum);
-    std::printf("razão: %.2f (meta: no máximo 2)\n", ratio);
-    return 0;
+    return bench::Main(argc, argv, CreateDatabase, {"native", "SQLite nativo", NativeRead},
+                       {"engine", "motor Oracle", EngineRead}, 2.0);
 }
