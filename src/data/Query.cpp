@@ -1,6 +1,7 @@
 #include "Query.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "DataError.h"
 #include "SqlLexer.h"
@@ -537,7 +538,8 @@ void Query::Post() {
     Record& record = *editing_;
     const bool inserting = state_ == DataSetState::Insert;
     if (inserting || editBuffer_ != record.values) {
-        const Record before = record;
+        // Without the cache the row is written now; a refusal puts it back as it was.
+        const std::optional<Record> before = cachedUpdates_ ? std::nullopt : std::optional<Record>(record);
         if (record.applied) {
             // Changed again after it was written: from now on an update of what was written.
             record.original = record.values;
@@ -557,7 +559,7 @@ void Query::Post() {
                 ApplyRecord(record);
                 AcceptRecord(record);
             } catch (...) {
-                record = before;  // the row stays in edit, as it was
+                record = *before;  // the row stays in edit, as it was
                 throw;
             }
         }
@@ -609,7 +611,7 @@ void Query::Delete() {
         std::erase(changeLog_, &record);
         std::erase_if(records_, [&](const auto& r) { return r.get() == &record; });
     } else {
-        const Record before = record;
+        const std::optional<Record> before = cachedUpdates_ ? std::nullopt : std::optional<Record>(record);
         if (record.original.empty()) record.original = record.values;
         record.status = Record::Status::Deleted;
         record.applied = record.appliedInTransaction = false;
@@ -619,7 +621,7 @@ void Query::Delete() {
             try {
                 ApplyRecord(record);
             } catch (...) {
-                record = before;
+                record = *before;
                 throw;
             }
             std::erase_if(records_, [&](const auto& r) { return r.get() == &record; });

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <fstream>
 #include <string>
 
 #include "ErpTestDatabase.h"
@@ -114,6 +115,15 @@ TEST_F(EntryPointsTest, SetEmpresaAndFailuresReachTheHostAsStatus) {
     EXPECT_NE(std::string(UltimoErro()).find("empresa 2 não permitida"), std::string::npos);
     EXPECT_NE(DBSyncXE(0, 0, nullptr), 0);  // a null text is a failure, not a crash
     EXPECT_NE(std::string(UltimoErro()).find("nulo"), std::string::npos);
+}
+
+TEST_F(EntryPointsTest, WrongPasswordsReachTheHostWithoutTheRolePassword) {
+    EXPECT_NE(Connect("SERVER NAME=" + database.string() + "\nUSER NAME=KORAX$ADMIN\nPASSWORD=errada").find("ORA-01017"),
+              std::string::npos);
+    std::ofstream(dir.File("integracao-neogrid.ini")) << "[segredos]\nsenha_papel=OUTRA99\n";
+    const std::string error = Connect(Text("DEFAULT COMPANY=1"));
+    EXPECT_NE(error.find("ORA-01979"), std::string::npos) << error;
+    EXPECT_EQ(error.find("OUTRA99"), std::string::npos) << error;
 }
 
 TEST_F(EntryPointsTest, LibExitReleasesEverything) {
