@@ -127,6 +127,8 @@ public:
                 }
             }
             types_.push_back(type);
+            const std::string upper = declared ? data::UpperAscii(declared) : std::string();
+            largeObjects_.push_back(upper.find("CLOB") != std::string::npos || upper.find("BLOB") != std::string::npos);
         }
     }
     ~OracleStatement() override { sqlite3_finalize(stmt_); }
@@ -185,6 +187,7 @@ public:
         data::ColumnInfo info;
         info.name = t_->columns[static_cast<std::size_t>(index)].heading;
         info.type = types_[static_cast<std::size_t>(index)];
+        info.largeObject = largeObjects_[static_cast<std::size_t>(index)];
         const char* table = sqlite3_column_table_name(stmt_, index);
         const char* column = sqlite3_column_origin_name(stmt_, index);
         if (table && column) {
@@ -221,6 +224,7 @@ private:
     sqlite3_stmt* stmt_;
     std::string oracleSql_;
     std::vector<data::FieldType> types_;
+    std::vector<bool> largeObjects_;
     bool started_ = false;
     std::int64_t changes_ = 0;
 };

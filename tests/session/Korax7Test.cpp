@@ -108,6 +108,21 @@ TEST_F(Korax7Test, RegistroAlterado) {
     EXPECT_TRUE(session::RegistroAlterado(&query));
 }
 
+TEST_F(Korax7Test, RegistroAlteradoSeesALargeObjectChangedInBrowse) {
+    sessiontest::SqliteExec(database, "insert into korax_ven__historico_neogrid (id_historico_neogrid,"
+                                      " id_integracao_neogrid, mensagem_integracao) values (1, 1, 'Erro: antes')");
+    data::Query query(library->DBXConnection(), "q_historico");
+    query.SetSQLText("select h.* from korax_ven.historico_neogrid h");
+    query.SetCachedUpdates(true);
+    query.Open();
+    ASSERT_TRUE(query.FieldByName("mensagem_integracao").Info().largeObject);
+    EXPECT_FALSE(session::RegistroAlterado(&query));
+    query.Edit();
+    query.FieldByName("mensagem_integracao").SetText("Erro: depois");
+    query.Post();  // a cached change: the row is back in browse
+    EXPECT_TRUE(session::RegistroAlterado(&query));
+}
+
 std::string ReadFile(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     std::stringstream text;
