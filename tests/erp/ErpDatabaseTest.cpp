@@ -12,6 +12,7 @@
 #include "ErpTestDatabase.h"
 #include "ErpTestSupport.h"
 #include "Query.h"
+#include "SqlLexer.h"
 #include "TempDir.h"
 #include "TextUtil.h"
 
@@ -81,9 +82,7 @@ TEST(ErpDatabaseTest, EveryModuleStatementRunsOnAFreshDemoDatabase) {
             param->SetValue(value->second);
         }
         try {
-            const bool returnsRows = sql.find_first_not_of(" \n") == sql.find("select") ||
-                                     sql.find_first_not_of(" \n") == sql.find("SELECT");
-            if (!returnsRows) {
+            if (data::Tokenize(sql).front().value != "SELECT") {
                 query.ExecSQL();
                 continue;
             }
