@@ -5,6 +5,7 @@
 
 #include "Decimal.h"
 #include "FunctionTable.h"
+#include "GroupByCheck.h"
 #include "OracleError.h"
 #include "OuterJoinRewrite.h"
 #include "SchemaNaming.h"
@@ -109,6 +110,7 @@ private:
         scope.outer = outer;
         for (const auto& item : block.from) scope.items.push_back(&item);
         ForEachBlockExpr(block, [&](ExprPtr& e) { Resolve(e, scope); });
+        CheckGroupBy(block);
     }
 
     std::vector<std::string> ColumnsOf(const FromItem& item) {
