@@ -8,5 +8,8 @@ namespace data {
 std::string_view Trim(std::string_view s);
 std::string UpperAscii(std::string_view s);
 bool EqualsIgnoreCase(std::string_view a, std::string_view b);
+// `text` between two `quote` characters, each `quote` inside doubled (SQL's
+// rule for string literals with ' and quoted identifiers with ").
+std::string Quoted(std::string_view text, char quote);
 
 }  // namespace data

@@ -17,10 +17,7 @@ bool IsPlainIdentifier(std::string_view name) {
 }
 
 std::string QuoteIdentifier(const std::string& name) {
-    if (IsPlainIdentifier(name)) return name;
-    std::string out = "\"";
-    for (char c : name) out += c == '"' ? std::string("\"\"") : std::string(1, c);
-    return out + "\"";
+    return IsPlainIdentifier(name) ? name : Quoted(name, '"');
 }
 
 void CheckTableName(const std::string& table) {

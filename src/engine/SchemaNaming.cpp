@@ -4,14 +4,7 @@
 
 namespace engine {
 
-std::string QuoteSqlite(const std::string& identifier) {
-    std::string out = "\"";
-    for (char c : identifier) {
-        if (c == '"') out += '"';
-        out += c;
-    }
-    return out + "\"";
-}
+std::string QuoteSqlite(const std::string& identifier) { return data::Quoted(identifier, '"'); }
 
 std::string SqliteTableName(const std::vector<std::string>& parts) {
     std::string name;

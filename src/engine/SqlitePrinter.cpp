@@ -8,6 +8,7 @@
 #include "OracleError.h"
 #include "OracleFormat.h"
 #include "SchemaNaming.h"
+#include "TextUtil.h"
 
 namespace engine {
 
@@ -22,14 +23,7 @@ const char* ArithmeticFunction(const std::string& op) {
     return nullptr;
 }
 
-std::string StringLiteral(const std::string& text) {
-    std::string out = "'";
-    for (char c : text) {
-        if (c == '\'') out += '\'';
-        out += c;
-    }
-    return out + "'";
-}
+std::string StringLiteral(const std::string& text) { return data::Quoted(text, '\''); }
 
 bool IsDual(const FromItem& item) {
     return !item.subquery && ((item.table.size() == 1 && item.table[0].text == "DUAL") ||

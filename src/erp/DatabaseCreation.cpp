@@ -9,6 +9,7 @@
 #include "PhysicalNames.h"
 #include "SchemaCreation.h"
 #include "SchemaNaming.h"
+#include "TextUtil.h"
 #include "Settings.h"
 
 namespace erp {
@@ -34,12 +35,6 @@ struct Database {
     ~Database() { sqlite3_close(db); }
 };
 
-std::string Quoted(const std::string& text) {
-    std::string out = "'";
-    for (char c : text) out += c == '\'' ? std::string("''") : std::string(1, c);
-    return out + "'";
-}
-
 }  // namespace
 
 CreationResult CreateDatabase(const std::filesystem::path& database, const CreationOptions& options) {
@@ -62,10 +57,10 @@ CreationResult CreateDatabase(const std::filesystem::path& database, const Creat
         CreateSchema(handle.db);
         Exec(handle.db, "BEGIN");
         Exec(handle.db, "INSERT INTO " + QuoteIdentifier(PhysicalTableName("korax", "papel")) +
-                            " (nome_papel, senha_hash) VALUES ('KORAX_USER', " + Quoted(HashPassword(rolePassword)) + ")");
+                            " (nome_papel, senha_hash) VALUES ('KORAX_USER', " + data::Quoted(HashPassword(rolePassword), '\'') + ")");
         Exec(handle.db, "INSERT INTO " + QuoteIdentifier(PhysicalTableName("korax", "usuario")) +
-                            " (nome_usuario, nome_completo, senha_hash, ativo) VALUES (" + Quoted(kAdminUser) +
-                            ", 'Administrador', " + Quoted(HashPassword(adminPassword)) + ", 1)");
+                            " (nome_usuario, nome_completo, senha_hash, ativo) VALUES (" + data::Quoted(kAdminUser, '\'') +
+                            ", 'Administrador', " + data::Quoted(HashPassword(adminPassword), '\'') + ", 1)");
         Exec(handle.db, "COMMIT");
         if (options.demo) {
             DemoOptions demo;

@@ -1,6 +1,7 @@
 #include "PhysicalNames.h"
 
 #include "SchemaNaming.h"
+#include "TextUtil.h"
 
 namespace erp {
 
@@ -9,13 +10,6 @@ std::string PhysicalTableName(std::string_view schema, std::string_view table) {
     return engine::SqliteTableName({std::string(schema), std::string(table)});
 }
 
-std::string QuoteIdentifier(std::string_view identifier) {
-    std::string out = "\"";
-    for (char c : identifier) {
-        if (c == '"') out += '"';
-        out += c;
-    }
-    return out + "\"";
-}
+std::string QuoteIdentifier(std::string_view identifier) { return data::Quoted(identifier, '"'); }
 
 }  // namespace erp

@@ -3,32 +3,16 @@
 // ended by a line holding only "/".
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <map>
-#include <sstream>
 
 #include "DataError.h"
 #include "OracleError.h"
+#include "StatementFile.h"
 #include "Translator.h"
 
 namespace enginetest {
 
 namespace {
-
-std::vector<std::string> ReadStatements(const std::string& path) {
-    std::ifstream in(path);
-    std::vector<std::string> statements;
-    std::string line, current;
-    while (std::getline(in, line)) {
-        if (line == "/") {
-            statements.push_back(current);
-            current.clear();
-        } else {
-            current += line + "\n";
-        }
-    }
-    return statements;
-}
 
 // The columns of the module's own tables, which its statements select with *.
 class ModuleCatalog : public engine::SchemaCatalog {
@@ -66,7 +50,7 @@ engine::RoutineRegistry ErpRoutines() {
 }  // namespace
 
 TEST(Corpus, EveryModuleStatementTranslates) {
-    const auto statements = ReadStatements(std::string(ENGINE_TEST_DATA) + "/module_statements.sql");
+    const auto statements = testsupport::ReadStatementFile(std::string(ENGINE_TEST_DATA) + "/module_statements.sql");
     // the file holds the module's statements (guards against an empty or unread file)
     ASSERT_GE(statements.size(), 30u);
     const auto registry = ErpRoutines();

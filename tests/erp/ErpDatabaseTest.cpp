@@ -13,27 +13,13 @@
 #include "ErpTestSupport.h"
 #include "Query.h"
 #include "SqlLexer.h"
+#include "StatementFile.h"
 #include "TempDir.h"
 #include "TextUtil.h"
 
 namespace {
 
 using data::Value;
-
-std::vector<std::string> ReadStatements(const std::string& path) {
-    std::ifstream in(path);
-    std::vector<std::string> statements;
-    std::string line, current;
-    while (std::getline(in, line)) {
-        if (line == "/") {
-            statements.push_back(current);
-            current.clear();
-        } else if (!line.starts_with("--") || !current.empty()) {
-            current += line + "\n";
-        }
-    }
-    return statements;
-}
 
 data::Connection& Connect(data::Connection& connection, const std::filesystem::path& database,
                           const std::string& password) {
@@ -69,7 +55,7 @@ TEST(ErpDatabaseTest, EveryModuleStatementRunsOnAFreshDemoDatabase) {
     };
     data::Connection connection(erp::CreateErpEngine(), "Corpus");
     Connect(connection, database, "admin");
-    const auto statements = ReadStatements(MODULE_STATEMENTS);
+    const auto statements = testsupport::ReadStatementFile(MODULE_STATEMENTS);
     ASSERT_GE(statements.size(), 30u);  // the file was read
     int withRows = 0;
     for (const auto& sql : statements) {
