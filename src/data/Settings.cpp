@@ -68,7 +68,10 @@ std::optional<std::filesystem::path> Settings::Locate(const std::optional<std::f
     if (explicitFile) return mustExist(*explicitFile, "--config");
     if (const char* fromEnvironment = std::getenv(kEnvironmentVariable); fromEnvironment && *fromEnvironment)
         return mustExist(fromEnvironment, kEnvironmentVariable);
-    for (const auto& folder : {databaseFile.parent_path(), libraryFolder}) {
+    // A database named without a folder lies in the current one.
+    const auto databaseFolder = databaseFile.empty() ? std::filesystem::path()
+                                                     : std::filesystem::absolute(databaseFile).parent_path();
+    for (const auto& folder : {databaseFolder, libraryFolder}) {
         if (folder.empty()) continue;
         const auto candidate = folder / kFileName;
         if (std::filesystem::exists(candidate)) return candidate;

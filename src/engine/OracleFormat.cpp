@@ -148,7 +148,12 @@ std::string FormatNumber(const Decimal& value, std::string_view model) {
     // Digits of the absolute value with exactly `places` decimals.
     const Decimal scaled = Truncate(Multiply(negative ? Negate(rounded) : rounded,
                                              Decimal{1, places}), 0);
-    std::string digits = scaled.IsZero() ? std::string() : scaled.Digits();
+    // Digits() leaves out the trailing zeros that Normalized() moves into the exponent.
+    std::string digits;
+    if (!scaled.IsZero()) {
+        const Decimal whole = scaled.Normalized();
+        digits = whole.Digits() + std::string(static_cast<std::size_t>(whole.exponent), '0');
+    }
     if (digits.size() < static_cast<std::size_t>(places)) digits.insert(0, places - digits.size(), '0');
     const std::string fraction = digits.substr(digits.size() - static_cast<std::size_t>(places));
     std::string integer = digits.substr(0, digits.size() - static_cast<std::size_t>(places));

@@ -80,6 +80,12 @@ TEST(SettingsTest, LocatedByOptionThenEnvironmentThenDatabaseThenLibraryFolder) 
     setenv(Settings::kEnvironmentVariable, environmentFile.c_str(), 1);
     EXPECT_EQ(Settings::Locate(std::nullopt, database, libraryFolder), environmentFile);
     unsetenv(Settings::kEnvironmentVariable);
+    // a database named without a folder: the current folder
+    const auto previous = std::filesystem::current_path();
+    std::filesystem::current_path(databaseFolder);
+    EXPECT_EQ(std::filesystem::canonical(*Settings::Locate(std::nullopt, "erp.db", libraryFolder)),
+              std::filesystem::canonical(besideDatabase));
+    std::filesystem::current_path(previous);
     std::filesystem::remove(besideDatabase);
     EXPECT_EQ(Settings::Locate(std::nullopt, database, libraryFolder), besideLibrary);
     std::filesystem::remove(besideLibrary);

@@ -42,6 +42,13 @@ TEST(ToChar, NumberFormats) {
         {"select to_char(1234567, '9,999,999') from dual", " 1,234,567"},
         // FM removes the padding
         {"select to_char(7, 'FM00') from dual", "07"},
+        // regression: digits that end in zero keep their zeros (company 10, not 01)
+        {"select '(' || to_char(10, '09') || ')' from dual", "( 10)"},
+        {"select '[' || to_char(100, '999') || ']' from dual", "[ 100]"},
+        // regression: fewer decimals than the format pads with zeros, never shifts the digits
+        {"select '[' || to_char(1234.5, '9999990.00') || ']' from dual", "[    1234.50]"},
+        {"select to_char(12.5, '990.00') from dual", "  12.50"},
+        {"select to_char(1234.5, '990.00') from dual", "#######"},
         // an invalid number format
         {"select to_char(1, '9X') from dual", "ERROR:ORA-01821"},
     });
