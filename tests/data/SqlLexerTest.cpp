@@ -2,6 +2,7 @@
 
 #include "DataFixture.h"
 #include "SqlLexer.h"
+#include "StatementFile.h"
 
 using data::FindParameters;
 
@@ -43,4 +44,31 @@ TEST(SqlLexerTest, UnterminatedTextNamesLineAndColumn) {
     ExpectDataError([] { data::Tokenize("select 1\nfrom t where a = 'abc"); }, {"aspas simples", "linha 2", "coluna 18"});
     ExpectDataError([] { data::Tokenize("select /* sem fim"); }, {"Comentário", "linha 1", "coluna 8"});
     ExpectDataError([] { data::Tokenize("select ? from t"); }, {"'?'", "coluna 8"});
+}
+
+TEST(SqlLexerTest, CutOrDamagedStatementsFailCleanly) {
+    // Statements the module sends, cut inside a token or with one character
+    // replaced by a quote, a colon or a stray byte: the scanner either reads
+    // them or refuses them with a DataError, never anything else.
+    const auto statements = testsupport::ReadStatementFile(MODULE_STATEMENTS);
+    ASSERT_GE(statements.size(), 30u);
+    int refused = 0;
+    const auto scan = [&](const std::string& sql) {
+        try {
+            data::Tokenize(sql, true);
+        } catch (const data::DataError&) {
+            ++refused;
+        }
+    };
+    for (const auto& sql : statements) {
+        const auto tokens = data::Tokenize(sql, true);
+        for (std::size_t t = 0; t < tokens.size(); t += 5) scan(sql.substr(0, tokens[t].offset + 1));
+        for (std::size_t at = 0; at < sql.size(); at += 127)
+            for (char damage : {'\'', '"', ':', '\x01', '\xff'}) {
+                std::string damaged = sql;
+                damaged[at] = damage;
+                scan(damaged);
+            }
+    }
+    EXPECT_GT(refused, 0);  // cut strings and stray bytes were among them
 }
