@@ -33,7 +33,7 @@ const OracleFunction kFunctions[] = {
     {"NVL2", "", 3, 3, FunctionForm::Nvl2, ValueType::Unknown},
     {"RANK", "rank", 0, 0, FunctionForm::Ranking, ValueType::Number},
     {"REPLACE", "ORA_REPLACE", 2, 3, FunctionForm::Call, ValueType::Text},
-    {"ROUND", "ORA_ROUND", 1, 2, FunctionForm::Call, ValueType::Number},
+    {"ROUND", "ORA_ROUND", 1, 2, FunctionForm::Call, ValueType::Number, false, true},
     {"ROW_NUMBER", "row_number", 0, 0, FunctionForm::Ranking, ValueType::Number},
     {"RPAD", "ORA_RPAD", 2, 3, FunctionForm::Call, ValueType::Text},
     {"RTRIM", "ORA_RTRIM", 1, 2, FunctionForm::Call, ValueType::Text},

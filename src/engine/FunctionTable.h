@@ -23,6 +23,7 @@ struct OracleFunction {
     FunctionForm form;
     ValueType result;  // Unknown: the type of the first argument
     bool resultFromArgument = false;
+    bool dateFromFirstArgument = false;  // a DATE first argument gives a DATE (ROUND)
 };
 
 // The Oracle function of an upper-cased name, or null. The one table from

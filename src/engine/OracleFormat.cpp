@@ -126,6 +126,7 @@ std::string FormatNumber(const Decimal& value, std::string_view model) {
     std::string_view body = model;
     const bool fm = StartsWith(body, 0, "FM");
     if (fm) body.remove_prefix(2);
+    if (!body.empty() && body[0] == ',') BadNumberFormat(model);  // a comma cannot begin the model
     std::string intModel, fracModel;
     bool point = false;
     for (char c : body) {

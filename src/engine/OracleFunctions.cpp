@@ -78,6 +78,12 @@ std::optional<std::string> TextArg(sqlite3_value* v) {
     }
 }
 
+// Results cross SQLite as an integer or a double. A decimal that a double
+// cannot hold (1/3, a product of more than 17 digits) keeps only the 16-17
+// significant digits of the double from here on, where Oracle keeps up to 40:
+// 1/3 || '' gives .3333333333333333 here. Decimals of up to 15 digits, such as
+// every NUMBER(p,s) amount of the ERP and the exact results of + - * on them,
+// come back exactly (trunc(0.29 * 100) is 29).
 void ResultNumber(sqlite3_context* c, const Decimal& d) {
     if (const auto i = d.ToInteger())
         sqlite3_result_int64(c, *i);
@@ -191,7 +197,44 @@ int PlacesArg(int n, Args v, bool& isNull) {
     return static_cast<int>(std::max<std::int64_t>(-60, std::min<std::int64_t>(60, *places)));
 }
 
+// TRUNC(date, fmt) and ROUND(date, fmt): the start of the day, month, year,
+// hour or minute that holds the date, or for ROUND the nearest one (a month
+// rounds up from the 16th, a year from the 1st of July).
+double DateToUnit(double days, const std::string& format, bool round) {
+    const double whole = std::floor(days * 86400.0 + 0.5) / 86400.0;  // DATE keeps whole seconds
+    const data::CivilDateTime t = data::DecodeDateTime(whole);
+    if (format == "DD" || format == "DDD" || format == "J") return std::floor(round ? whole + 0.5 : whole);
+    if (format == "MM" || format == "MON" || format == "MONTH" || format == "RM") {
+        if (!round || t.day < 16) return data::EncodeDateTime(t.year, t.month, 1);
+        return t.month == 12 ? data::EncodeDateTime(t.year + 1, 1, 1) : data::EncodeDateTime(t.year, t.month + 1, 1);
+    }
+    if (format == "SYYYY" || format == "YYYY" || format == "YEAR" || format == "SYEAR" || format == "YYY" ||
+        format == "YY" || format == "Y" || format == "RRRR")
+        return data::EncodeDateTime(round && t.month >= 7 ? t.year + 1 : t.year, 1, 1);
+    if (format == "HH" || format == "HH24" || format == "HH12")
+        return data::EncodeDateTime(t.year, t.month, t.day, t.hour) + (round && t.minute >= 30 ? 1.0 / 24 : 0.0);
+    if (format == "MI")
+        return data::EncodeDateTime(t.year, t.month, t.day, t.hour, t.minute) +
+               (round && t.second >= 30 ? 1.0 / 1440 : 0.0);
+    ThrowOracle(1821, "date format not recognized: '" + format + "'");
+}
+
+// The date form of ROUND and TRUNC: a second argument that is text but no number.
+bool DateFormArgs(int n, Args v) {
+    return n == 2 && sqlite3_value_type(v[1]) == SQLITE_TEXT &&
+           !Decimal::FromText(reinterpret_cast<const char*>(sqlite3_value_text(v[1])));
+}
+
+void DateUnitResult(sqlite3_context* c, Args v, bool round) {
+    const auto days = DateArg(v[0]);
+    if (!days) return sqlite3_result_null(c);
+    const std::string format = data::UpperAscii(reinterpret_cast<const char*>(sqlite3_value_text(v[1])));
+    sqlite3_result_double(c, DateToUnit(*days, format, round));
+}
+
+// ROUND(number[, places]) and ROUND(date[, 'format']).
 void RoundFn(sqlite3_context* c, int n, Args v) {
+    if (DateFormArgs(n, v)) return DateUnitResult(c, v, true);
     const auto a = NumberArg(v[0]);
     bool isNull;
     const int places = PlacesArg(n, v, isNull);
@@ -201,26 +244,7 @@ void RoundFn(sqlite3_context* c, int n, Args v) {
 
 // TRUNC(number[, places]) and TRUNC(date[, 'format']).
 void TruncFn(sqlite3_context* c, int n, Args v) {
-    if (n == 2 && sqlite3_value_type(v[1]) == SQLITE_TEXT && !Decimal::FromText(reinterpret_cast<const char*>(sqlite3_value_text(v[1])))) {
-        const auto days = DateArg(v[0]);
-        if (!days) return sqlite3_result_null(c);
-        const std::string format = data::UpperAscii(reinterpret_cast<const char*>(sqlite3_value_text(v[1])));
-        const data::CivilDateTime t = data::DecodeDateTime(*days);
-        double result;
-        if (format == "DD" || format == "DDD" || format == "J")
-            result = std::floor(*days);
-        else if (format == "MM" || format == "MON" || format == "MONTH")
-            result = data::EncodeDateTime(t.year, t.month, 1);
-        else if (format == "YYYY" || format == "YEAR" || format == "YY" || format == "Y" || format == "RRRR")
-            result = data::EncodeDateTime(t.year, 1, 1);
-        else if (format == "HH" || format == "HH24" || format == "HH12")
-            result = data::EncodeDateTime(t.year, t.month, t.day, t.hour);
-        else if (format == "MI")
-            result = data::EncodeDateTime(t.year, t.month, t.day, t.hour, t.minute);
-        else
-            ThrowOracle(1821, "date format not recognized: '" + format + "'");
-        return sqlite3_result_double(c, result);
-    }
+    if (DateFormArgs(n, v)) return DateUnitResult(c, v, false);
     const auto a = NumberArg(v[0]);
     bool isNull;
     const int places = PlacesArg(n, v, isNull);

@@ -238,6 +238,8 @@ private:
                 if (def->resultFromArgument)
                     for (const auto& arg : f.args)
                         if (f.resultType == ValueType::Unknown) f.resultType = InferType(*arg);
+                if (def->dateFromFirstArgument && !f.args.empty() && InferType(*f.args[0]) == ValueType::Date)
+                    f.resultType = ValueType::Date;
                 return;
             }
         }

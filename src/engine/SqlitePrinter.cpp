@@ -7,6 +7,7 @@
 #include "FunctionTable.h"
 #include "OracleError.h"
 #include "OracleFormat.h"
+#include "Resolver.h"
 #include "SchemaNaming.h"
 #include "TextUtil.h"
 
@@ -24,6 +25,21 @@ const char* ArithmeticFunction(const std::string& op) {
 }
 
 std::string StringLiteral(const std::string& text) { return data::Quoted(text, '\''); }
+
+bool IsComparison(const std::string& op) {
+    return op == "=" || op == "<>" || op == "<" || op == "<=" || op == ">" || op == ">=";
+}
+
+// Oracle compares text with a number as numbers and text with a date as dates,
+// converting the text side (a bind variable counts as text). The engine
+// function that converts `e` to meet a value of type `other`, or null.
+const char* ConversionTo(ValueType other, const Expr& e) {
+    const bool text = e.Is<Parameter>() || InferType(e) == ValueType::Text;
+    if (!text) return nullptr;
+    if (other == ValueType::Number) return "ORA_TO_NUMBER";
+    if (other == ValueType::Date) return "ORA_TO_DATE";
+    return nullptr;
+}
 
 bool IsDual(const FromItem& item) {
     return !item.subquery && ((item.table.size() == 1 && item.table[0].text == "DUAL") ||
@@ -243,21 +259,38 @@ private:
             case NodeKind::Case: Case(e.As<engine::Case>()); break;
             case NodeKind::Between: {
                 const auto& b = e.As<Between>();
+                const ValueType type = InferType(*b.expr);
+                const ValueType bounds = InferType(*b.low) != ValueType::Unknown ? InferType(*b.low) : InferType(*b.high);
                 out_ += "(";
-                Expr(*b.expr);
+                Compared(*b.expr, bounds);
                 out_ += b.negated ? " NOT BETWEEN " : " BETWEEN ";
-                Expr(*b.low);
+                Compared(*b.low, type);
                 out_ += " AND ";
-                Expr(*b.high);
+                Compared(*b.high, type);
                 out_ += ")";
                 break;
             }
             case NodeKind::InList: {
                 const auto& in = e.As<InList>();
+                const ValueType type = InferType(*in.expr);
+                // The value meets the list's type when all of the list agrees on one.
+                ValueType items = ValueType::Unknown;
+                for (const auto& item : in.items) {
+                    const ValueType t = InferType(*item);
+                    if (t == ValueType::Unknown) continue;
+                    if (items != ValueType::Unknown && items != t) {
+                        items = ValueType::Unknown;
+                        break;
+                    }
+                    items = t;
+                }
                 out_ += "(";
-                Expr(*in.expr);
+                Compared(*in.expr, items);
                 out_ += in.negated ? " NOT IN (" : " IN (";
-                List(in.items);
+                for (std::size_t i = 0; i < in.items.size(); ++i) {
+                    if (i) out_ += ", ";
+                    Compared(*in.items[i], type);
+                }
                 out_ += "))";
                 break;
             }
@@ -297,6 +330,25 @@ private:
                 break;
             case NodeKind::SubQuery: Scalar(*e.As<SubQuery>().query); break;
         }
+    }
+
+    // `e`, through `function` when one is given.
+    void Converted(const engine::Expr& e, const char* function) {
+        if (!function) return Expr(e);
+        out_ += std::string(function) + "(";
+        Expr(e);
+        out_ += ")";
+    }
+
+    // `e` compared with a value of type `other`.
+    void Compared(const engine::Expr& e, ValueType other) { Converted(e, ConversionTo(other, e)); }
+
+    // A DATE becomes text in the session's date format, as in TO_CHAR(date).
+    void AsText(const engine::Expr& e) {
+        if (InferType(e) != ValueType::Date) return Expr(e);
+        out_ += "ORA_TO_CHAR(";
+        Expr(e);
+        out_ += ", " + StringLiteral(std::string(kDefaultDateFormat)) + ")";
     }
 
     void Literal(const engine::Literal& l) {
@@ -346,7 +398,7 @@ private:
             out_ += "ORA_CONCAT(";
             for (std::size_t i = 0; i < operands.size(); ++i) {
                 if (i) out_ += ", ";
-                Expr(*operands[i]);
+                AsText(*operands[i]);
             }
             out_ += ")";
             return;
@@ -360,9 +412,15 @@ private:
             return;
         }
         out_ += "(";
-        Expr(*b.left);
-        out_ += " " + b.op + " ";
-        Expr(*b.right);
+        if (IsComparison(b.op)) {
+            Compared(*b.left, InferType(*b.right));
+            out_ += " " + b.op + " ";
+            Compared(*b.right, InferType(*b.left));
+        } else {
+            Expr(*b.left);
+            out_ += " " + b.op + " ";
+            Expr(*b.right);
+        }
         out_ += ")";
     }
 
@@ -378,6 +436,13 @@ private:
             out_ += " ELSE ";
             Expr(*f.args[2]);
             out_ += " END)";
+            return;
+        }
+        if (def && f.args.size() == 1 && std::string(def->oracleName) == "TO_CHAR") {
+            // Without a model a DATE takes the session's date format.
+            out_ += "ORA_TO_CHAR(";
+            AsText(*f.args[0]);
+            out_ += ")";
             return;
         }
         if (f.target.empty()) ThrowOracle(904, "\"" + JoinNames(f.name) + "\": invalid identifier", f.pos);
@@ -401,15 +466,22 @@ private:
         }
     }
 
-    // DECODE(e, s1, r1, ..., [d]): NULL matches NULL, hence IS.
+    // DECODE(e, s1, r1, ..., [d]): NULL matches NULL, hence IS. The value and
+    // every search are converted to the type of the first search.
     void Decode(const FunctionCall& f) {
+        const ValueType type = InferType(*f.args[1]);
+        const auto searched = [&](const engine::Expr& e) {
+            if (type == ValueType::Text && InferType(e) == ValueType::Number) return Converted(e, "ORA_TO_CHAR");
+            if (type == ValueType::Text) return AsText(e);
+            Compared(e, type);
+        };
         out_ += "(CASE";
         std::size_t i = 1;
         for (; i + 1 < f.args.size(); i += 2) {
             out_ += " WHEN ";
-            Expr(*f.args[0]);
+            searched(*f.args[0]);
             out_ += " IS ";
-            Expr(*f.args[i]);
+            searched(*f.args[i]);
             out_ += " THEN ";
             Expr(*f.args[i + 1]);
         }

@@ -28,6 +28,15 @@ TEST(Dates, ArithmeticAndFunctions) {
         {"select to_char(last_day(date '2023-02-10'), 'YYYYMMDD') from dual", "20230228"},
         // trunc to the month
         {"select to_char(trunc(date '2024-03-15', 'MM'), 'YYYYMMDD') from dual", "20240301"},
+        // regression: round(date) gave a number; it is the nearest day, as a DATE
+        {"select round(to_date('2024-03-05 13:00:00', 'YYYY-MM-DD HH24:MI:SS')) from dual", "D:2024-03-06 00:00:00"},
+        {"select round(to_date('2024-03-05 11:00:00', 'YYYY-MM-DD HH24:MI:SS')) from dual", "D:2024-03-05 00:00:00"},
+        // regression: round with a date format failed as an invalid number; a month rounds up from the 16th
+        {"select round(date '2024-03-16', 'MM'), round(date '2024-03-15', 'MM') from dual",
+         "D:2024-04-01 00:00:00|D:2024-03-01 00:00:00"},
+        // a year rounds up from the 1st of July
+        {"select round(date '2024-07-01', 'YYYY'), round(date '2024-06-30', 'YEAR') from dual",
+         "D:2025-01-01 00:00:00|D:2024-01-01 00:00:00"},
         // to_date with a two-digit RR year
         {"select to_char(to_date('05/03/24', 'DD/MM/RR'), 'YYYY') from dual", "2024"},
         // to_date rejects an impossible day

@@ -28,6 +28,10 @@ TEST(NullRules, EmptyTextIsNull) {
         {"select decode(3, 1, 'um') from dual", "NULL"},
         // comparisons with NULL are never true
         {"select count(*) from dual where null = null", "0"},
+        // '' is NULL, so it equals nothing, not even ''
+        {"select count(*) from dual where '' = ''", "0"},
+        // NOT IN a list holding NULL is never true
+        {"select count(*) from dual where 2 not in (1, null)", "0"},
         // trim of blanks only is NULL
         {"select nvl(trim('   '), 'x') from dual", "x"},
         // length of '' is NULL, not 0

@@ -49,8 +49,12 @@ TEST(ToChar, NumberFormats) {
         {"select '[' || to_char(1234.5, '9999990.00') || ']' from dual", "[    1234.50]"},
         {"select to_char(12.5, '990.00') from dual", "  12.50"},
         {"select to_char(1234.5, '990.00') from dual", "#######"},
+        // rounding to the model's decimals can carry into the integer part
+        {"select to_char(0.995, '0.99') from dual", " 1.00"},
         // an invalid number format
         {"select to_char(1, '9X') from dual", "ERROR:ORA-01821"},
+        // regression: a model beginning with a comma was accepted and formatted
+        {"select to_char(12, ',99') from dual", "ERROR:ORA-01481"},
     });
 }
 
@@ -72,6 +76,10 @@ TEST(ToChar, DateFormats) {
         {"select to_char(sysdate, 'HH12:MI AM') from dual", "02:30 PM"},
         // quoted text in the model
         {"select to_char(date '2024-03-05', 'DD \"de\" MM') from dual", "05 de 03"},
+        // regression: without a model a DATE became its day number (45356); it takes the session's date format
+        {"select to_char(date '2024-03-05') from dual", "05/03/2024 00:00:00"},
+        // regression: concatenation converts a DATE the same way, not as a day number
+        {"select 'em ' || sysdate from dual", "em 05/03/2024 14:30:15"},
         // NULL date gives NULL
         {"select nvl(to_char(null, 'YYYYMMDD'), 'nulo') from dual", "nulo"},
         // unknown element

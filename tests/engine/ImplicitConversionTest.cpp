@@ -1,0 +1,49 @@
+// Text meeting a number is converted to a number, as Oracle does in
+// comparisons and in DECODE.
+#include <gtest/gtest.h>
+
+#include "EngineTestSupport.h"
+
+namespace enginetest {
+
+TEST(ImplicitConversion, TextComparedWithNumber) {
+    EngineFixture f;
+    ExpectCases(f, {
+        // regression: text and number were compared as SQLite values and never equal
+        {"select count(*) from dual where '10' = 10", "1"},
+        // regression: text sorted above every number, so '5' < 40 was false
+        {"select count(*) from dual where '5' < 40", "1"},
+        // a text result of a function compares as a number
+        {"select count(*) from dual where substr('123', 1, 2) = 12", "1"},
+        // IN list of texts against a number
+        {"select count(*) from dual where 10 in ('10', '11')", "1"},
+        // BETWEEN bounds that are numbers
+        {"select count(*) from dual where '5' between 1 and 10", "1"},
+        // text that is no number fails
+        {"select count(*) from dual where 4 < 'xxx'", "ERROR:ORA-01722"},
+    });
+}
+
+TEST(ImplicitConversion, TextBindVariableComparedWithNumber) {
+    EngineFixture f;
+    // regression: a bind variable holding text never equalled a number
+    EXPECT_EQ(f.Run("select count(*) from dual where :p = 10", {{"p", data::Value::Text("10")}}), "1");
+}
+
+TEST(ImplicitConversion, DecodeUsesTypeOfFirstSearch) {
+    EngineFixture f;
+    ExpectCases(f, {
+        // regression: a number never matched a text search; it becomes text
+        {"select decode(1, '1', 'um', 'outro') from dual", "um"},
+        // regression: a text never matched a number search; it becomes a number
+        {"select decode('01', 1, 'um', 'outro') from dual", "um"},
+        // later searches follow the first one's type
+        {"select decode(2, 1, 'um', '2', 'dois', 'outro') from dual", "dois"},
+        // NULL still matches NULL
+        {"select decode(null, 1, 'um', null, 'nulo') from dual", "nulo"},
+    });
+    // regression: a bind variable holding text never matched a number search
+    EXPECT_EQ(f.Run("select decode(:id, 0, 'todos', 'um') from dual", {{"id", data::Value::Text("0")}}), "todos");
+}
+
+}  // namespace enginetest
