@@ -150,7 +150,9 @@ FieldType FieldTypeOfDeclared(const std::string& declaredType) {
 std::unique_ptr<EngineSession> SqliteEngine::Open(const ParameterList& parameters) {
     const std::string file = parameters.Value("Database");
     if (file.empty()) throw EngineError("Banco de dados SQLite não informado (parâmetro Database)");
-    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX;
+    // One connection is only ever used by one thread at a time (the module's
+    // user-interface thread), so SQLite need not lock it on every call.
+    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX;
     if (!EqualsIgnoreCase(parameters.Value("OpenMode"), "ReadWrite")) flags |= SQLITE_OPEN_CREATE;
     sqlite3* db = nullptr;
     if (sqlite3_open_v2(file.c_str(), &db, flags, nullptr) != SQLITE_OK) {

@@ -298,7 +298,9 @@ std::unique_ptr<data::EngineSession> OracleEngine::Open(const data::ParameterLis
     const std::string file = parameters.Value("Database");
     if (file.empty()) throw data::EngineError("Banco de dados não informado (parâmetro Database)");
     // A database that does not exist is an error, never a new empty file.
-    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX;
+    // One connection is only ever used by one thread at a time (the module's
+    // user-interface thread), so SQLite need not lock it on every call.
+    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX;
     if (data::EqualsIgnoreCase(parameters.Value("OpenMode"), "Create")) flags |= SQLITE_OPEN_CREATE;
     sqlite3* db = nullptr;
     if (sqlite3_open_v2(file.c_str(), &db, flags, nullptr) != SQLITE_OK) {
