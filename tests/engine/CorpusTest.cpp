@@ -7,6 +7,7 @@
 
 #include "DataError.h"
 #include "OracleError.h"
+#include "SqlLexer.h"
 #include "StatementFile.h"
 #include "Translator.h"
 
@@ -63,6 +64,40 @@ TEST(Corpus, EveryModuleStatementTranslates) {
             ADD_FAILURE() << e.what() << "\n" << sql;
         }
     }
+}
+
+}  // namespace enginetest
+
+namespace enginetest {
+
+TEST(Corpus, CutOrDamagedStatementsFailCleanly) {
+    // Each statement the module sends, cut short, with a token left out or a
+    // token doubled: the engine translates it or refuses it with its own
+    // error (an ORA code and a position), never with anything else.
+    const auto statements = testsupport::ReadStatementFile(std::string(ENGINE_TEST_DATA) + "/module_statements.sql");
+    ASSERT_GE(statements.size(), 30u);
+    const auto registry = ErpRoutines();
+    ModuleCatalog catalog;
+    int refused = 0;
+    const auto translate = [&](const std::string& sql) {
+        try {
+            engine::Translate(sql, registry, catalog);
+        } catch (const data::DataError&) {
+            ++refused;
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << "falha imprópria: " << e.what() << "\n" << sql;
+        }
+    };
+    for (const auto& sql : statements) {
+        const auto tokens = data::Tokenize(sql);
+        for (std::size_t t = 1; t + 1 < tokens.size(); t += 6) translate(sql.substr(0, tokens[t].offset));
+        for (std::size_t t = 0; t + 1 < tokens.size(); t += 8) {
+            const std::size_t begin = tokens[t].offset, end = tokens[t + 1].offset;
+            translate(sql.substr(0, begin) + sql.substr(end));                                // left out
+            translate(sql.substr(0, end) + " " + sql.substr(begin, end - begin) + sql.substr(end));  // doubled
+        }
+    }
+    EXPECT_GT(refused, 50);
 }
 
 }  // namespace enginetest
