@@ -1,5 +1,7 @@
 #include "Connection.h"
 
+#include <algorithm>
+
 #include "DataError.h"
 #include "Query.h"
 
@@ -36,7 +38,9 @@ void Connection::Open() {
 
 void Connection::Close() {
     if (!session_) return;
-    for (Query* dataSet : dataSets_) dataSet->Close();
+    // A copy: a data set's after-close handler may create or release others.
+    for (Query* dataSet : std::vector<Query*>(dataSets_))
+        if (std::find(dataSets_.begin(), dataSets_.end(), dataSet) != dataSets_.end()) dataSet->Close();
     if (inTransaction_) {
         inTransaction_ = false;
         try {
