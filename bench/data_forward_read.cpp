@@ -53,7 +53,7 @@ void CreateDatabase(const std::string& file, long rows) {
 // doubles, texts as their bytes.
 std::uint64_t NativeRead(const std::string& file) {
     sqlite3* db = nullptr;
-    sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);  // as the engines open it
     sqlite3_stmt* stmt = nullptr;
     sqlite3_prepare_v2(db, kStatement, -1, &stmt, nullptr);
     bench::Checksum sum;

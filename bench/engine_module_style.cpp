@@ -90,7 +90,7 @@ void CreateDatabase(const std::string& file, long rows) {
 
 std::uint64_t NativeRead(const std::string& file) {
     sqlite3* db = nullptr;
-    sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);  // as the engines open it
     sqlite3_stmt* stmt = nullptr;
     if (sqlite3_prepare_v2(db, kNativeStatement, -1, &stmt, nullptr) != SQLITE_OK) {
         std::fprintf(stderr, "%s\n", sqlite3_errmsg(db));

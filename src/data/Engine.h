@@ -48,6 +48,11 @@ public:
     virtual ColumnInfo Column(int index) const = 0;
     // Reads a column of the current row into `into` (reusing its storage).
     virtual void ReadColumn(int index, Value& into) const = 0;
+    // Reads every column of the current row into `row` (sized to the
+    // columns); engines override it to skip a call per column.
+    virtual void ReadRow(std::vector<Value>& row) const {
+        for (std::size_t i = 0; i < row.size(); ++i) ReadColumn(static_cast<int>(i), row[i]);
+    }
 
     // Rows changed by the last INSERT, UPDATE or DELETE.
     virtual std::int64_t AffectedRows() const = 0;

@@ -9,7 +9,6 @@ namespace data {
 Field::Field(Query& query, int index, ColumnInfo info, FieldType type)
     : query_(query), index_(index), info_(std::move(info)), type_(type) {}
 
-const Value& Field::GetValue() const { return query_.CurrentValue(index_); }
 const Value& Field::OldValue() const { return query_.OldValueOf(index_); }
 
 std::string Field::Where() const { return "campo " + Name() + " de " + query_.Name(); }

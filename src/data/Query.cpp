@@ -181,9 +181,7 @@ std::unique_ptr<EngineStatement> Query::PrepareAndBind() {
     return statement;
 }
 
-void Query::ReadRow(EngineStatement& statement, std::vector<Value>& into) const {
-    for (int i = 0; i < static_cast<int>(into.size()); ++i) statement.ReadColumn(i, into[static_cast<std::size_t>(i)]);
-}
+void Query::ReadRow(EngineStatement& statement, std::vector<Value>& into) const { statement.ReadRow(into); }
 
 void Query::BuildFields(const EngineStatement& statement, const std::vector<Value>* firstRow) {
     fields_.clear();
@@ -300,12 +298,10 @@ Field& Query::FieldByName(const std::string& name) const {
     Fail("Campo '" + name + "' não encontrado");
 }
 
-const Value& Query::CurrentValue(int index) const {
-    const auto i = static_cast<std::size_t>(index);
-    if (editing_) return editBuffer_[i];
-    if (unidirectional_) return eof_ && cursor_ < 0 ? kNull : currentRow_[i];
-    if (cursor_ < 0) return kNull;
-    return visible_[static_cast<std::size_t>(cursor_)]->values[i];
+const Value& Query::NullValue() { return kNull; }
+
+const std::vector<Value>& Query::RecordValues(int visibleRow) const {
+    return visible_[static_cast<std::size_t>(visibleRow)]->values;
 }
 
 const Value& Query::OldValueOf(int index) const {

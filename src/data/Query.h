@@ -149,6 +149,8 @@ private:
     struct Record;
 
     const Value& CurrentValue(int index) const;
+    static const Value& NullValue();
+    const std::vector<Value>& RecordValues(int visibleRow) const;
     const Value& OldValueOf(int index) const;
     void SetFieldValue(int index, Value value);
 
@@ -200,5 +202,16 @@ private:
     int nextListenerId_ = 0;
     std::vector<std::pair<int, std::function<void(const DataSetChange&)>>> listeners_;
 };
+
+// Read for every field of every row: kept inline.
+inline const Value& Query::CurrentValue(int index) const {
+    const auto i = static_cast<std::size_t>(index);
+    if (editing_) return editBuffer_[i];
+    if (unidirectional_) return cursor_ < 0 ? NullValue() : currentRow_[i];
+    if (cursor_ < 0) return NullValue();
+    return RecordValues(cursor_)[i];
+}
+
+inline const Value& Field::GetValue() const { return query_.CurrentValue(index_); }
 
 }  // namespace data

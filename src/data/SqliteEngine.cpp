@@ -84,6 +84,11 @@ public:
         ReadSqliteColumn(stmt_, index, declared_[static_cast<std::size_t>(index)] == FieldType::DateTime, false, into);
     }
 
+    void ReadRow(std::vector<Value>& row) const override {
+        for (std::size_t i = 0; i < row.size(); ++i)
+            ReadSqliteColumn(stmt_, static_cast<int>(i), declared_[i] == FieldType::DateTime, false, row[i]);
+    }
+
     std::int64_t AffectedRows() const override { return changes_; }
 
 private:

@@ -2,43 +2,6 @@
 
 namespace data {
 
-void ReadSqliteColumn(sqlite3_stmt* stmt, int index, bool isDate, bool emptyTextIsNull, Value& into) {
-    switch (sqlite3_column_type(stmt, index)) {
-        case SQLITE_NULL: into.SetNull(); break;
-        case SQLITE_INTEGER: {
-            const sqlite3_int64 v = sqlite3_column_int64(stmt, index);
-            if (isDate)
-                into = Value::Date(static_cast<double>(v));
-            else
-                into.SetInteger(v);
-            break;
-        }
-        case SQLITE_FLOAT: {
-            const double v = sqlite3_column_double(stmt, index);
-            if (isDate)
-                into = Value::Date(v);
-            else
-                into.SetNumber(v);
-            break;
-        }
-        case SQLITE_TEXT: {
-            const auto size = static_cast<std::size_t>(sqlite3_column_bytes(stmt, index));
-            if (size == 0 && emptyTextIsNull) {
-                into.SetNull();
-                break;
-            }
-            into.MutableText().assign(reinterpret_cast<const char*>(sqlite3_column_text(stmt, index)), size);
-            break;
-        }
-        default: {
-            const auto* bytes = static_cast<const unsigned char*>(sqlite3_column_blob(stmt, index));
-            const auto size = static_cast<std::size_t>(sqlite3_column_bytes(stmt, index));
-            into = Value::Bytes(Blob{std::vector<unsigned char>(bytes, bytes + size)});
-            break;
-        }
-    }
-}
-
 int BindSqliteValue(sqlite3_stmt* stmt, int number, const Value& value, bool emptyTextIsNull) {
     switch (value.Kind()) {
         case ValueKind::Null: return sqlite3_bind_null(stmt, number);

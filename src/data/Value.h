@@ -59,6 +59,7 @@ public:
     std::string& MutableText();
     void SetInteger(std::int64_t v) { storage_ = v; }
     void SetNumber(double v) { storage_ = v; }
+    void SetDate(double days) { storage_ = DateTime{days}; }
     void SetNull() { storage_ = std::monostate{}; }
 
 private:

@@ -207,6 +207,11 @@ public:
                                true, into);
     }
 
+    void ReadRow(std::vector<data::Value>& row) const override {
+        for (std::size_t i = 0; i < row.size(); ++i)
+            data::ReadSqliteColumn(stmt_, static_cast<int>(i), types_[i] == data::FieldType::DateTime, true, row[i]);
+    }
+
     std::int64_t AffectedRows() const override { return changes_; }
 
 private:
