@@ -20,6 +20,9 @@ namespace bench {
 
 namespace {
 
+// Best of five: this machine's timings vary from run to run.
+constexpr int kRounds = 5;
+
 struct Measure {
     double seconds = 1e300;
     long peakKib = 0;
@@ -89,7 +92,7 @@ int Main(int argc, char** argv, const std::function<void(const std::string&, lon
 
     Measure best[2];
     const Side* sides[2] = {&baseline, &measured};
-    for (int round = 0; round < 3; ++round) {
+    for (int round = 0; round < kRounds; ++round) {
         for (int s = 0; s < 2; ++s) {
             const Measure m = Spawn(*sides[s], file);
             best[s].seconds = std::min(best[s].seconds, m.seconds);

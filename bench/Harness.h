@@ -16,7 +16,7 @@ struct Side {
 };
 
 // A benchmark's main(). Called as "PROGRAM [ROWS]": creates the data in a
-// temporary folder with `create(file, rows)`, runs each side three times,
+// temporary folder with `create(file, rows)`, runs each side five times,
 // each time in a fresh process (so that its peak memory is its own), checks
 // the checksums agree and reports the best times, the peak memory of each and
 // the ratio measured / baseline against `target`. Called as
