@@ -5,62 +5,16 @@
 #include <iterator>
 #include <optional>
 
+#include "Arguments.h"
 #include "Connection.h"
 #include "DatabaseCreation.h"
+#include "ModuleSession.h"
 #include "ErpEngine.h"
 #include "Settings.h"
 #include "SqlRunner.h"
 #include "SqlScript.h"
 
 namespace app {
-
-namespace {
-
-// Options of the form "--name VALUE" taken out of `args`; the rest stay.
-std::optional<std::string> TakeOption(std::vector<std::string>& args, const std::string& name) {
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        if (args[i] != name) continue;
-        if (i + 1 >= args.size()) throw UsageError(name + " requer um valor");
-        std::string value = args[i + 1];
-        args.erase(args.begin() + static_cast<std::ptrdiff_t>(i), args.begin() + static_cast<std::ptrdiff_t>(i + 2));
-        return value;
-    }
-    return std::nullopt;
-}
-
-bool TakeFlag(std::vector<std::string>& args, const std::string& name) {
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        if (args[i] != name) continue;
-        args.erase(args.begin() + static_cast<std::ptrdiff_t>(i));
-        return true;
-    }
-    return false;
-}
-
-void RefuseUnknownOptions(const std::vector<std::string>& args) {
-    for (const auto& arg : args)
-        if (arg.size() > 1 && arg[0] == '-' && arg[1] == '-') throw UsageError("opção desconhecida: " + arg);
-}
-
-int PositiveInteger(const std::string& text, const std::string& option) {
-    std::size_t used = 0;
-    int value = 0;
-    try {
-        value = std::stoi(text, &used);
-    } catch (const std::exception&) {
-        used = 0;
-    }
-    if (used != text.size() || value < 1) throw UsageError(option + " espera um inteiro positivo, não '" + text + "'");
-    return value;
-}
-
-std::filesystem::path ProgramFolder() {
-    std::error_code error;
-    const auto program = std::filesystem::read_symlink("/proc/self/exe", error);
-    return error ? std::filesystem::path() : program.parent_path();
-}
-
-}  // namespace
 
 int CreateDatabaseCommand(const std::vector<std::string>& arguments, std::ostream& out, std::ostream&) {
     std::vector<std::string> args = arguments;

@@ -12,6 +12,10 @@ const char* const kUsage =
     "Uso: integracao-neogrid <subcomando> [opções]\n"
     "\n"
     "Subcomandos:\n"
+    "  demo [PASTA] [--substituir]\n"
+    "      cria um banco de demonstração em PASTA (./demo) e gera os arquivos das suas integrações\n"
+    "  gerar BANCO --de AAAA-MM-DD --ate AAAA-MM-DD [--integracao N] [--resumo] [--config ARQUIVO]\n"
+    "      gera os arquivos do período de uma integração (N) ou de todas as ativas, sem mensagens\n"
     "  criar-banco BANCO [--demo] [--escala N] [--substituir] [--config ARQUIVO]\n"
     "      cria o banco do ERP no arquivo BANCO e o arquivo de configuração ao lado dele\n"
     "  sql BANCO [--config ARQUIVO] [COMANDO...]\n"
@@ -28,6 +32,8 @@ int main(int argc, char** argv) {
     const std::vector<std::string> rest(args.begin() + 1, args.end());
     try {
         if (args[0] == "criar-banco") return app::CreateDatabaseCommand(rest, std::cout, std::cerr);
+        if (args[0] == "gerar") return app::GenerateCommand(rest, std::cout, std::cerr);
+        if (args[0] == "demo") return app::DemoCommand(rest, std::cout, std::cerr);
         if (args[0] == "sql") return app::SqlCommand(rest, std::cin, std::cout, std::cerr);
     } catch (const app::UsageError& error) {
         std::cerr << "integracao-neogrid " << args[0] << ": " << error.what() << "\n\n" << kUsage;

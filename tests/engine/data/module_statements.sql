@@ -546,3 +546,375 @@ group by t.tipo_registro, t.cnpj_empresa, t.cnpj_cliente, t.razao_social, t.ende
          t.codigo_tipo_cliente
 order by razao_social
 /
+select 'V' tipo_registro,
+       korax.so_numero(e.cgc) cnpj_empresa,
+       substr(e.razao_social,1,60) descricao_empresa,
+       e.uf,
+       substr(e.cidade,1,60) cidade,
+       substr(e.bairro,1,60) bairro,
+       korax.so_numero(e.cep) cep,
+       case when e.utiliza_integracao_neogrid = 1 then 'A' else 'I' end status
+from korax_fis.empresa e,
+     korax_ven.integracao_neogrid i
+where e.codigo_empresa = i.codigo_empresa
+and i.id_integracao_neogrid = :id_integracao_neogrid
+/
+select 'V' tipo_registro,
+       korax.so_numero(e.cgc) cnpj_empresa,
+       korax.so_numero(f.cgc) cnpj_fornecedor,
+       nvl((select pean.codigo_ean
+            from korax_ven.produto_ean pean
+            where pean.sequencial_produto = pr.sequencial_produto
+            and pean.codigo_empresa = e.codigo_empresa
+            and pean.padrao in ('13','14')
+            and rownum = 1), pro.codigo_produto) numero_cod_barras,
+       null numero_lote,
+       null validade_lote,
+       inf.quantidade * 1000 quantidade_vendida,
+       trunc(inf.total_item,2)*100 valor_total_item,
+       'BRL' moeda,
+       nf.numero_documento,
+       to_char(pd.data_faturamento,'YYYYMMDD') data_faturamento,
+       case when nf.situacao = 'C' then 'C'
+            when c.operacao = 'O' then 'T'
+            else c.operacao end tipo_transacao,
+       trunc(inf.cfop) cfop,
+       case when c.tipo_pessoa = 'F' then 1 else 2 end identificado_pdv,
+       korax.so_numero(c.cgc) cnpj_cliente,
+       c.razao_social,
+       nf.cep_dest,
+       null classificacao_pdv,
+       substr(r.codigo_representante||'-'||r.razao_social,1,60) representante,
+       null campo_livre1,
+       null campo_iivre2
+from korax_ven.integracao_neogrid i,
+     korax_mat.fornecedor f,
+     korax_ven.parametros p,
+     korax_ven.produto_neogrid pr,
+     korax_ven.produto pro,
+     korax_nfe.nota_fiscal nf,
+     korax_nfe.item_nota inf,
+     korax_mat.nota_saida ns,
+     korax_ven.pedido pd,
+     korax_fin.cliente c,
+     korax_ven.categoria_pedido c,
+     korax_fin.representante r,
+     korax_fis.empresa e
+where i.id_integracao_neogrid = :id_integracao_neogrid
+and i.codigo_fornecedor = f.codigo_fornecedor
+and i.codigo_empresa = p.codigo_empresa
+and i.id_integracao_neogrid = pr.id_integracao_neogrid
+and pr.sequencial_produto = pro.sequencial_produto
+and nf.codigo_empresa = i.codigo_empresa
+and nf.id_nota_fiscal = ns.id_nota_fiscal
+and ns.codigo_cliente = c.codigo_cliente
+and ns.sequencial_categoria_pedido = c.sequencial_categoria_pedido
+and ns.sequencial_pedido = pd.sequencial_pedido
+and pd.codigo_representante = r.codigo_representante
+and c.operacao in ('V','B','O')
+and nf.data_emissao between :data_inicial and :data_final
+and nf.id_nota_fiscal = inf.id_nota_fiscal
+and inf.codigo_produto = pro.codigo_produto
+and e.codigo_empresa = i.codigo_empresa
+and nf.situacao in ('A','C')
+union all
+select 'V' tipo_registro,
+       korax.so_numero(e.cgc) cnpj_empresa,
+       korax.so_numero(f.cgc) cnpj_fornecedor,
+       nvl((select pean.codigo_ean
+            from korax_ven.produto_ean pean
+            where pean.sequencial_produto = pr.sequencial_produto
+            and pean.codigo_empresa = e.codigo_empresa
+            and pean.padrao in ('13','14')
+            and rownum = 1), pro.codigo_produto) numero_cod_barras,
+       null numero_lote,
+       null validade_lote,
+       inf.quantidade * 1000 quantidade_vendida,
+       trunc(inf.total_item,2)*100 valor_total_item,
+       'BRL' moeda,
+       nf.numero_documento,
+       to_char(nf.data_emissao,'YYYYMMDD') data_faturamento,
+       'DV' tipo_transacao,
+       trunc(inf.cfop) cfop,
+       case when c.tipo_pessoa = 'F' then 1 else 2 end identificado_pdv,
+       korax.so_numero(c.cgc) cnpj_cliente,
+       c.razao_social,
+       nf.cep_dest,
+       null classificacao_pdv,
+       max(substr(r.codigo_representante||'-'||r.razao_social,1,60)) representante,
+       null campo_livre1,
+       null campo_iivre2
+from korax_ven.integracao_neogrid i,
+     korax_mat.fornecedor f,
+     korax_ven.parametros p,
+     korax_ven.produto_neogrid pr,
+     korax_ven.produto pro,
+     korax_nfe.nota_fiscal nf,
+     korax_nfe.item_nota inf,
+     korax_mat.nota_entrada ne,
+     korax_ven.boletim_ocorrencia_dev bo,
+     korax_ven.pedido pd,
+     korax_fin.cliente c,
+     korax_mat.categoria_nota_entrada ct,
+     korax_fin.representante r,
+     korax_fis.empresa e
+where i.id_integracao_neogrid = :id_integracao_neogrid
+and i.codigo_fornecedor = f.codigo_fornecedor
+and i.codigo_empresa = p.codigo_empresa
+and i.id_integracao_neogrid = pr.id_integracao_neogrid
+and pr.sequencial_produto = pro.sequencial_produto
+and nf.codigo_empresa = i.codigo_empresa
+and nf.id_nota_fiscal = ne.id_nota_fiscal
+and ne.codigo_cliente = c.codigo_cliente
+and ne.sequencial_categoria_entrada = ct.sequencial_categoria_entrada
+and bo.sequencial_nota_entrada = ne.sequencial_nota_entrada
+and bo.sequencial_pedido = pd.sequencial_pedido
+and pd.codigo_representante = r.codigo_representante
+and nf.data_emissao between :data_inicial and :data_final
+and nf.id_nota_fiscal = inf.id_nota_fiscal
+and inf.codigo_produto = pro.codigo_produto
+and e.codigo_empresa = i.codigo_empresa
+and nf.situacao = 'A'
+group by e.cgc, f.cgc, pro.codigo_produto, pr.sequencial_produto, inf.quantidade, inf.total_item,
+         nf.numero_documento, nf.data_emissao, inf.cfop, c.tipo_pessoa, c.cgc, c.razao_social,
+         nf.cep_dest, e.codigo_empresa
+order by data_faturamento, numero_documento
+/
+select t.tipo_registro, t.cnpj_cliente, t.razao_social, t.nome_fantasia, t.pais, t.regiao, t.estado,
+       t.cidade, t.bairro,
+       replace(replace(t.endereco,';',''),':','') endereco,
+       t.grupo_rede, t.classificacao_cliente,
+       substr(max(t.codigo_representante||'-'||t.nome_representante),1,60) nome_representante,
+       t.data_cadastro, t.cep,
+       trim(replace(replace(replace(replace(t.contato,';',''),':',''),chr(10),''),chr(13),'')) contato,
+       t.status
+from (select 'V' tipo_registro,
+       korax.so_numero(c.cgc) cnpj_cliente,
+       substr(c.razao_social,1,60) razao_social,
+       substr(c.nome_fantazia,1,60) nome_fantasia,
+       'BRA' pais,
+       null regiao,
+       c.uf estado,
+       c.cidade,
+       c.bairro,
+       c.endereco||' '||c.numero endereco,
+       null grupo_rede,
+       null classificacao_cliente,
+       r.razao_social nome_representante,
+       r.codigo_representante,
+       to_char(c.data_cadastro,'YYYYMMDD') data_cadastro,
+       korax.so_numero(nf.cep_dest) cep,
+       substr(c.contato,1,60) contato,
+       'A' status
+from korax_ven.integracao_neogrid i,
+     korax_mat.fornecedor f,
+     korax_ven.parametros p,
+     korax_ven.produto_neogrid pr,
+     korax_ven.produto pro,
+     korax_nfe.nota_fiscal nf,
+     korax_nfe.item_nota inf,
+     korax_mat.nota_saida ns,
+     korax_ven.pedido pd,
+     korax_fin.cliente c,
+     korax_ven.categoria_pedido c,
+     korax_fin.representante r,
+     korax_fis.empresa e
+where i.id_integracao_neogrid = :id_integracao_neogrid
+and i.codigo_fornecedor = f.codigo_fornecedor
+and i.codigo_empresa = p.codigo_empresa
+and i.id_integracao_neogrid = pr.id_integracao_neogrid
+and pr.sequencial_produto = pro.sequencial_produto
+and nf.codigo_empresa = i.codigo_empresa
+and nf.id_nota_fiscal = ns.id_nota_fiscal
+and ns.codigo_cliente = c.codigo_cliente
+and ns.sequencial_categoria_pedido = c.sequencial_categoria_pedido
+and ns.sequencial_pedido = pd.sequencial_pedido
+and pd.codigo_representante = r.codigo_representante
+and c.operacao in ('V','B','O')
+and nf.data_emissao between :data_inicial and :data_final
+and nf.id_nota_fiscal = inf.id_nota_fiscal
+and inf.codigo_produto = pro.codigo_produto
+and e.codigo_empresa = i.codigo_empresa
+and nf.situacao in ('A','C')
+union all
+select 'V' tipo_registro,
+       korax.so_numero(c.cgc) cnpj_cliente,
+       substr(c.razao_social,1,60) razao_social,
+       substr(c.nome_fantazia,1,60) nome_fantasia,
+       'BRA' pais,
+       null regiao,
+       c.uf estado,
+       c.cidade,
+       c.bairro,
+       c.endereco||' '||c.numero endereco,
+       null grupo_rede,
+       null classificacao_cliente,
+       r.razao_social nome_representante,
+       r.codigo_representante,
+       to_char(c.data_cadastro,'YYYYMMDD') data_cadastro,
+       korax.so_numero(nf.cep_dest) cep,
+       substr(c.contato,1,60) contato,
+       'A' status
+from korax_ven.integracao_neogrid i,
+     korax_mat.fornecedor f,
+     korax_ven.parametros p,
+     korax_ven.produto_neogrid pr,
+     korax_ven.produto pro,
+     korax_nfe.nota_fiscal nf,
+     korax_nfe.item_nota inf,
+     korax_mat.nota_entrada ne,
+     korax_ven.boletim_ocorrencia_dev bo,
+     korax_ven.pedido pd,
+     korax_fin.cliente c,
+     korax_mat.categoria_nota_entrada ct,
+     korax_fin.representante r,
+     korax_fis.empresa e
+where i.id_integracao_neogrid = :id_integracao_neogrid
+and i.codigo_fornecedor = f.codigo_fornecedor
+and i.codigo_empresa = p.codigo_empresa
+and i.id_integracao_neogrid = pr.id_integracao_neogrid
+and pr.sequencial_produto = pro.sequencial_produto
+and nf.codigo_empresa = i.codigo_empresa
+and nf.id_nota_fiscal = ne.id_nota_fiscal
+and ne.codigo_cliente = c.codigo_cliente
+and ne.sequencial_categoria_entrada = ct.sequencial_categoria_entrada
+and bo.sequencial_nota_entrada = ne.sequencial_nota_entrada
+and bo.sequencial_pedido = pd.sequencial_pedido
+and pd.codigo_representante = r.codigo_representante
+and nf.data_emissao between :data_inicial and :data_final
+and nf.id_nota_fiscal = inf.id_nota_fiscal
+and inf.codigo_produto = pro.codigo_produto
+and e.codigo_empresa = i.codigo_empresa
+and nf.situacao = 'A') t
+group by t.tipo_registro, t.cnpj_cliente, t.razao_social, t.nome_fantasia, t.pais, t.regiao, t.estado,
+         t.cidade, t.bairro, t.endereco, t.grupo_rede, t.classificacao_cliente, t.data_cadastro, t.cep,
+         t.contato, t.status
+order by razao_social
+/
+select 'Operação' operacao, 'Quantidade' quantidade, 'Valor' valor from dual
+union all
+select decode(z.tipo_transacao,'V','Vendas','B','Bonificações','T','Transferências','C','Cancelamentos','DV','Devoluções') operacao,
+       to_char(sum(z.quantidade_vendida)) quantidade,
+       to_char(sum(z.valor_total_item)) valor
+from (select 'V' tipo_registro,
+       korax.so_numero(e.cgc) cnpj_empresa,
+       korax.so_numero(f.cgc) cnpj_fornecedor,
+       nvl((select pean.codigo_ean
+            from korax_ven.produto_ean pean
+            where pean.sequencial_produto = pr.sequencial_produto
+            and pean.codigo_empresa = e.codigo_empresa
+            and pean.padrao in ('13','14')
+            and rownum = 1), pro.codigo_produto) numero_cod_barras,
+       null numero_lote,
+       null validade_lote,
+       inf.quantidade * 1000 quantidade_vendida,
+       trunc(inf.total_item,2)*100 valor_total_item,
+       'BRL' moeda,
+       nf.numero_documento,
+       to_char(pd.data_faturamento,'YYYYMMDD') data_faturamento,
+       case when nf.situacao = 'C' then 'C'
+            when c.operacao = 'O' then 'T'
+            else c.operacao end tipo_transacao,
+       trunc(inf.cfop) cfop,
+       case when c.tipo_pessoa = 'F' then 1 else 2 end identificado_pdv,
+       korax.so_numero(c.cgc) cnpj_cliente,
+       c.razao_social,
+       nf.cep_dest,
+       null classificacao_pdv,
+       substr(r.codigo_representante||'-'||r.razao_social,1,60) representante,
+       null campo_livre1,
+       null campo_iivre2
+from korax_ven.integracao_neogrid i,
+     korax_mat.fornecedor f,
+     korax_ven.parametros p,
+     korax_ven.produto_neogrid pr,
+     korax_ven.produto pro,
+     korax_nfe.nota_fiscal nf,
+     korax_nfe.item_nota inf,
+     korax_mat.nota_saida ns,
+     korax_ven.pedido pd,
+     korax_fin.cliente c,
+     korax_ven.categoria_pedido c,
+     korax_fin.representante r,
+     korax_fis.empresa e
+where i.id_integracao_neogrid = :id_integracao_neogrid
+and i.codigo_fornecedor = f.codigo_fornecedor
+and i.codigo_empresa = p.codigo_empresa
+and i.id_integracao_neogrid = pr.id_integracao_neogrid
+and pr.sequencial_produto = pro.sequencial_produto
+and nf.codigo_empresa = i.codigo_empresa
+and nf.id_nota_fiscal = ns.id_nota_fiscal
+and ns.codigo_cliente = c.codigo_cliente
+and ns.sequencial_categoria_pedido = c.sequencial_categoria_pedido
+and ns.sequencial_pedido = pd.sequencial_pedido
+and pd.codigo_representante = r.codigo_representante
+and c.operacao in ('V','B','O')
+and nf.data_emissao between :data_inicial and :data_final
+and nf.id_nota_fiscal = inf.id_nota_fiscal
+and inf.codigo_produto = pro.codigo_produto
+and e.codigo_empresa = i.codigo_empresa
+and nf.situacao in ('A','C')
+union all
+select 'V' tipo_registro,
+       korax.so_numero(e.cgc) cnpj_empresa,
+       korax.so_numero(f.cgc) cnpj_fornecedor,
+       nvl((select pean.codigo_ean
+            from korax_ven.produto_ean pean
+            where pean.sequencial_produto = pr.sequencial_produto
+            and pean.codigo_empresa = e.codigo_empresa
+            and pean.padrao in ('13','14')
+            and rownum = 1), pro.codigo_produto) numero_cod_barras,
+       null numero_lote,
+       null validade_lote,
+       inf.quantidade * 1000 quantidade_vendida,
+       trunc(inf.total_item,2)*100 valor_total_item,
+       'BRL' moeda,
+       nf.numero_documento,
+       to_char(nf.data_emissao,'YYYYMMDD') data_faturamento,
+       'DV' tipo_transacao,
+       trunc(inf.cfop) cfop,
+       case when c.tipo_pessoa = 'F' then 1 else 2 end identificado_pdv,
+       korax.so_numero(c.cgc) cnpj_cliente,
+       c.razao_social,
+       nf.cep_dest,
+       null classificacao_pdv,
+       max(substr(r.codigo_representante||'-'||r.razao_social,1,60)) representante,
+       null campo_livre1,
+       null campo_iivre2
+from korax_ven.integracao_neogrid i,
+     korax_mat.fornecedor f,
+     korax_ven.parametros p,
+     korax_ven.produto_neogrid pr,
+     korax_ven.produto pro,
+     korax_nfe.nota_fiscal nf,
+     korax_nfe.item_nota inf,
+     korax_mat.nota_entrada ne,
+     korax_ven.boletim_ocorrencia_dev bo,
+     korax_ven.pedido pd,
+     korax_fin.cliente c,
+     korax_mat.categoria_nota_entrada ct,
+     korax_fin.representante r,
+     korax_fis.empresa e
+where i.id_integracao_neogrid = :id_integracao_neogrid
+and i.codigo_fornecedor = f.codigo_fornecedor
+and i.codigo_empresa = p.codigo_empresa
+and i.id_integracao_neogrid = pr.id_integracao_neogrid
+and pr.sequencial_produto = pro.sequencial_produto
+and nf.codigo_empresa = i.codigo_empresa
+and nf.id_nota_fiscal = ne.id_nota_fiscal
+and ne.codigo_cliente = c.codigo_cliente
+and ne.sequencial_categoria_entrada = ct.sequencial_categoria_entrada
+and bo.sequencial_nota_entrada = ne.sequencial_nota_entrada
+and bo.sequencial_pedido = pd.sequencial_pedido
+and pd.codigo_representante = r.codigo_representante
+and nf.data_emissao between :data_inicial and :data_final
+and nf.id_nota_fiscal = inf.id_nota_fiscal
+and inf.codigo_produto = pro.codigo_produto
+and e.codigo_empresa = i.codigo_empresa
+and nf.situacao = 'A'
+group by e.cgc, f.cgc, pro.codigo_produto, pr.sequencial_produto, inf.quantidade, inf.total_item,
+         nf.numero_documento, nf.data_emissao, inf.cfop, c.tipo_pessoa, c.cgc, c.razao_social,
+         nf.cep_dest, e.codigo_empresa
+order by data_faturamento, numero_documento) z
+group by z.tipo_transacao
+/

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+// Command-line arguments; every refusal is a UsageError naming the option.
+
+// "--name VALUE" taken out of `args`; the rest stay.
+std::optional<std::string> TakeOption(std::vector<std::string>& args, const std::string& name);
+// "--name" taken out of `args`.
+bool TakeFlag(std::vector<std::string>& args, const std::string& name);
+// Refuses any "--option" left in `args`.
+void RefuseUnknownOptions(const std::vector<std::string>& args);
+
+int PositiveInteger(const std::string& text, const std::string& option);
+int NonNegativeInteger(const std::string& text, const std::string& option);
+// A calendar date written AAAA-MM-DD, as days since 1899-12-30.
+double DateArgument(const std::string& text, const std::string& option);
+
+}  // namespace app

@@ -1,0 +1,124 @@
+#include <unistd.h>
+
+#include <algorithm>
+#include <fstream>
+#include <iostream>
+
+#include "Arguments.h"
+#include "Commands.h"
+#include "DatabaseCreation.h"
+#include "DataError.h"
+#include "ModuleSession.h"
+#include "RunPrinter.h"
+#include "U_IntegracaoNeoGridDataModule.h"
+#include "Value.h"
+
+namespace app {
+
+namespace {
+
+bool AllSucceeded(const std::vector<generation::IntegrationOutcome>& outcomes) {
+    return std::all_of(outcomes.begin(), outcomes.end(), [](const auto& outcome) { return outcome.Succeeded(); });
+}
+
+bool ErrorIsTerminal(const std::ostream& err) { return &err == &std::cerr && isatty(STDERR_FILENO); }
+
+// What a NeoGrid file holds, from the kind word in its name.
+std::string Contents(const std::filesystem::path& file) {
+    static const std::pair<const char*, const char*> kinds[] = {
+        {"_ACC_CADPROD_", "catálogo dos produtos habilitados"},
+        {"_ACC_CADSITE_", "o centro de distribuição (a empresa)"},
+        {"_ACC_POSESTQ_", "posição de estoque de cada produto na véspera do período"},
+        {"_ACC_SELLOUTALL_", "resumo do sell-out por tipo de operação"},
+        {"_ACC_SELLOUT_", "sell-out: cada item vendido, bonificado, transferido, cancelado ou devolvido"},
+        {"_ACC_PDVS_", "pontos de venda (clientes) com movimento no período"},
+    };
+    const std::string name = file.filename().string();
+    for (const auto& [word, contents] : kinds)
+        if (name.find(word) != std::string::npos) return contents;
+    return "arquivo de intercâmbio";
+}
+
+void PrintFile(const std::filesystem::path& file, std::ostream& out) {
+    std::ifstream in(file, std::ios::binary);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.starts_with("\xEF\xBB\xBF")) line.erase(0, 3);
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        out << "      " << line << '\n';
+    }
+}
+
+}  // namespace
+
+int GenerateCommand(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
+    std::vector<std::string> args = arguments;
+    const auto config = TakeOption(args, "--config");
+    const auto from = TakeOption(args, "--de");
+    const auto to = TakeOption(args, "--ate");
+    const auto integration = TakeOption(args, "--integracao");
+    const bool summary = TakeFlag(args, "--resumo");
+    RefuseUnknownOptions(args);
+    if (args.size() != 1) throw UsageError("informe um arquivo de banco (BANCO)");
+    if (!from || !to) throw UsageError("informe o período: --de AAAA-MM-DD --ate AAAA-MM-DD");
+    const double start = DateArgument(*from, "--de");
+    const double end = DateArgument(*to, "--ate");
+    if (start > end) throw UsageError("a data inicial (" + *from + ") é posterior à data final (" + *to + ")");
+    const int id = integration ? NonNegativeInteger(*integration, "--integracao") : 0;
+
+    ModuleSession session(args[0], config ? std::optional<std::filesystem::path>(*config) : std::nullopt);
+    RunPrinter printer(out, err, ErrorIsTerminal(err));
+    generation::TF_IntegracaoNeoGridDataModule dataModule(&printer);
+    dataModule.gerar_arquivos(id, start, end, true, summary);
+    if (dataModule.Resultados().empty())
+        out << "Nenhuma integração ativa com produtos" << (id ? " com o identificador " + std::to_string(id) : "")
+            << "; nenhum arquivo gerado\n";
+    return AllSucceeded(dataModule.Resultados()) ? 0 : 1;
+}
+
+int DemoCommand(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
+    std::vector<std::string> args = arguments;
+    erp::CreationOptions options;
+    options.demo = true;
+    options.replace = TakeFlag(args, "--substituir");
+    RefuseUnknownOptions(args);
+    if (args.size() > 1) throw UsageError("informe no máximo uma pasta");
+    const std::filesystem::path folder = std::filesystem::absolute(args.empty() ? "demo" : args[0]);
+
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    if (error) throw data::DataError("Não foi possível criar a pasta " + folder.string() + ": " + error.message());
+    const std::filesystem::path database = folder / "erp.db";
+    if (std::filesystem::exists(database) && !options.replace)
+        throw UsageError("a pasta " + folder.string() + " já tem um banco de demonstração; use --substituir");
+    options.settingsFile = folder / "integracao-neogrid.ini";
+
+    out << "Criando o banco de demonstração em " << database.string() << " ...\n" << std::flush;
+    const erp::CreationResult created = erp::CreateDatabase(database, options);
+    const double start = erp::DemoPeriodStart();
+    const double end = erp::DemoPeriodEnd();
+    out << "Gerando os arquivos de todas as integrações ativas, de " << data::DateTimeToText(start) << " a "
+        << data::DateTimeToText(end) << ":\n";
+
+    ModuleSession session(created.database, created.settingsFile);
+    RunPrinter printer(out, err, ErrorIsTerminal(err));
+    generation::TF_IntegracaoNeoGridDataModule dataModule(&printer);
+    dataModule.gerar_arquivos(0, start, end, false, true);
+
+    out << "\nArquivos gerados, por integração:\n";
+    for (const auto& outcome : dataModule.Resultados()) {
+        out << "  Integração " << outcome.id << " (empresa " << data::NumberToText(outcome.company) << "), pasta "
+            << outcome.folder << '\n';
+        for (const auto& file : outcome.files) {
+            out << "    " << file.path.filename().string() << ": " << file.lines << " linhas, " << Contents(file.path)
+                << '\n';
+            if (file.path.filename().string().find("_ACC_SELLOUTALL_") != std::string::npos) PrintFile(file.path, out);
+        }
+        if (!outcome.Succeeded()) out << "    " << outcome.mensagem << outcome.historyError << '\n';
+    }
+    out << "Histórico das execuções: integracao-neogrid sql " << created.database.string()
+        << " \"select * from korax_ven.historico_neogrid\"\n";
+    return AllSucceeded(dataModule.Resultados()) ? 0 : 1;
+}
+
+}  // namespace app

@@ -1,0 +1,46 @@
+#include "ModuleSession.h"
+
+#include <cstdlib>
+
+#include "DataError.h"
+#include "DatabaseCreation.h"
+#include "ErpEngine.h"
+#include "Settings.h"
+#include "U_Global_Library.h"
+
+namespace app {
+
+std::filesystem::path ProgramFolder() {
+    std::error_code error;
+    const auto program = std::filesystem::read_symlink("/proc/self/exe", error);
+    return error ? std::filesystem::path() : program.parent_path();
+}
+
+ModuleSession::ModuleSession(const std::filesystem::path& database,
+                             const std::optional<std::filesystem::path>& settingsFile) {
+    if (session::Global_Library) throw data::DataError("A sessão do módulo já está aberta neste processo");
+    // The module finds its settings the way a host hands them over.
+    if (settingsFile) setenv(data::Settings::kEnvironmentVariable, settingsFile->c_str(), 1);
+    const auto file = data::Settings::Locate(settingsFile, database, ProgramFolder());
+    const data::Settings settings = file ? data::Settings::Load(*file) : data::Settings();
+
+    library_ = std::make_unique<session::TGlobal_Library>(erp::CreateErpEngine(), ProgramFolder());
+    data::Connection& connection = library_->DBXConnection();
+    connection.SetDatabase(database.string());
+    connection.SetUserName(erp::kAdminUser);
+    connection.SetPassword(settings.Require(data::Settings::kSecretsSection, data::Settings::kDefaultPassword));
+    connection.Params().Set("DEFAULT COMPANY", "0");
+    session::Global_Library = library_.get();
+    try {
+        connection.Open();
+    } catch (...) {
+        session::Global_Library = nullptr;
+        throw;
+    }
+}
+
+ModuleSession::~ModuleSession() {
+    if (session::Global_Library == library_.get()) session::Global_Library = nullptr;
+}
+
+}  // namespace app

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+
+namespace session {
+class TGlobal_Library;
+}
+
+namespace app {
+
+// The module's process-wide session on an ERP database, as the host sets it
+// up: Global_Library with its main connection open as the ERP's administrator
+// (password from the settings file), role and session set-up done. Gone, and
+// Global_Library with it, when the object goes.
+class ModuleSession {
+public:
+    ModuleSession(const std::filesystem::path& database, const std::optional<std::filesystem::path>& settingsFile);
+    ~ModuleSession();
+    ModuleSession(const ModuleSession&) = delete;
+    ModuleSession& operator=(const ModuleSession&) = delete;
+
+private:
+    std::unique_ptr<session::TGlobal_Library> library_;
+};
+
+// The folder of the running program.
+std::filesystem::path ProgramFolder();
+
+}  // namespace app

@@ -1,0 +1,43 @@
+#include "RunPrinter.h"
+
+#include <algorithm>
+#include <ostream>
+
+#include "Value.h"
+
+namespace app {
+
+RunPrinter::RunPrinter(std::ostream& out, std::ostream& err, bool showProgress)
+    : out_(out), err_(err), showProgress_(showProgress) {}
+
+void RunPrinter::ClearProgress() {
+    if (!progressShown_) return;
+    err_ << "\r\033[K" << std::flush;
+    progressShown_ = false;
+}
+
+void RunPrinter::Progress(std::int32_t integration, const std::string& file, std::int64_t rows) {
+    if (!showProgress_) return;
+    err_ << "\r\033[Kintegração " << integration << ": " << file << ", " << rows << " linhas" << std::flush;
+    progressShown_ = true;
+}
+
+void RunPrinter::IntegrationFinished(const generation::IntegrationOutcome& outcome) {
+    ClearProgress();
+    out_ << "Integração " << outcome.id << " | empresa " << data::NumberToText(outcome.company) << " | layout "
+         << (outcome.layout.empty() ? "(vazio)" : outcome.layout) << " | "
+         << (outcome.mensagem.empty() ? "Ok" : outcome.mensagem);
+    if (!outcome.historyError.empty()) out_ << " | histórico não gravado: " << outcome.historyError;
+    for (std::size_t i = 0; i < outcome.files.size(); ++i)
+        out_ << (i ? ", " : " | ") << outcome.files[i].path.string() << " (" << outcome.files[i].lines << " linhas)";
+    out_ << '\n';
+}
+
+void RunPrinter::ClosingMessage(generation::MessageKind, const std::string& text) {
+    ClearProgress();
+    std::string lines = text;
+    std::replace(lines.begin(), lines.end(), '\r', '\n');
+    out_ << lines << '\n';
+}
+
+}  // namespace app

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <iosfwd>
+
+#include "RunListener.h"
+
+namespace app {
+
+// A generation run on the command line: one line per integration on `out`,
+// the closing message as text, and, when `showProgress`, the file being
+// written and its rows so far on `err`, rewritten in place.
+class RunPrinter : public generation::RunListener {
+public:
+    RunPrinter(std::ostream& out, std::ostream& err, bool showProgress);
+
+    void ClosingMessage(generation::MessageKind kind, const std::string& text) override;
+    void Progress(std::int32_t integration, const std::string& file, std::int64_t rows) override;
+    void IntegrationFinished(const generation::IntegrationOutcome& outcome) override;
+
+private:
+    void ClearProgress();
+
+    std::ostream& out_;
+    std::ostream& err_;
+    bool showProgress_;
+    bool progressShown_ = false;
+};
+
+}  // namespace app

@@ -1,0 +1,92 @@
+#include "RecordWriters.h"
+
+#include <charconv>
+#include <cmath>
+
+#include "ExchangeFile.h"
+#include "FormatSettings.h"
+#include "Query.h"
+
+namespace generation {
+
+namespace {
+
+constexpr std::int64_t kProgressEvery = 4096;
+
+void AppendNumber(double v, std::string& line) {
+    char buffer[400];
+    if (v == 0) v = 0;  // no "-0"
+    if (std::trunc(v) == v && std::fabs(v) < 9e15) {
+        const auto end = std::to_chars(buffer, buffer + sizeof buffer, static_cast<std::int64_t>(v)).ptr;
+        line.append(buffer, end);
+        return;
+    }
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::fixed);
+    const std::size_t start = line.size();
+    line.append(buffer, result.ptr);
+    const char separator = session::ModuleFormatSettings().decimalSeparator;
+    if (separator != '.')
+        for (std::size_t i = start; i < line.size(); ++i)
+            if (line[i] == '.') line[i] = separator;
+}
+
+// Text without the characters that would break a delimited record.
+void AppendCleaned(const std::string& text, std::string& line) {
+    if (text.find_first_of(";\r\n") == std::string::npos) {
+        line.append(text);
+        return;
+    }
+    for (const char c : text)
+        if (c != ';' && c != '\r' && c != '\n') line.push_back(c);
+}
+
+template <typename AppendField>
+std::int64_t WriteRecords(data::Query& query, ExchangeFile& file, const RowProgress& progress, AppendField append) {
+    std::string line;
+    std::int64_t rows = 0;
+    const int fields = query.FieldCount();
+    for (; !query.Eof(); query.Next()) {
+        line.clear();
+        for (int i = 0; i < fields; ++i) append(i, query.Fields(i).GetValue(), line);
+        file.WriteLine(line);
+        if (++rows % kProgressEvery == 0 && progress) progress(rows);
+    }
+    if (progress) progress(rows);
+    return rows;
+}
+
+}  // namespace
+
+void AppendFieldText(const data::Value& value, std::string& line) {
+    switch (value.Kind()) {
+        case data::ValueKind::Null: return;
+        case data::ValueKind::Text: line.append(value.TextRef()); return;
+        case data::ValueKind::Integer: {
+            char buffer[24];
+            line.append(buffer, std::to_chars(buffer, buffer + sizeof buffer, value.AsInteger()).ptr);
+            return;
+        }
+        case data::ValueKind::Number: AppendNumber(value.AsNumber(), line); return;
+        default: line.append(value.AsText()); return;
+    }
+}
+
+std::int64_t gravar_linhas_delimitadas(data::Query& query, ExchangeFile& file, const RowProgress& progress) {
+    return WriteRecords(query, file, progress, [](int index, const data::Value& value, std::string& line) {
+        if (index > 0) line.push_back(';');
+        switch (value.Kind()) {
+            case data::ValueKind::Text: AppendCleaned(value.TextRef(), line); break;
+            case data::ValueKind::Null:
+            case data::ValueKind::Integer:
+            case data::ValueKind::Number: AppendFieldText(value, line); break;
+            default: AppendCleaned(value.AsText(), line); break;
+        }
+    });
+}
+
+std::int64_t gravar_linhas_posicionais(data::Query& query, ExchangeFile& file, const RowProgress& progress) {
+    return WriteRecords(query, file, progress,
+                        [](int, const data::Value& value, std::string& line) { AppendFieldText(value, line); });
+}
+
+}  // namespace generation

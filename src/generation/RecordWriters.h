@@ -1,0 +1,33 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "Value.h"
+
+namespace data {
+class Query;
+}
+
+namespace generation {
+
+class ExchangeFile;
+
+// Told after every block of rows a record writer has written.
+using RowProgress = std::function<void(std::int64_t rowsSoFar)>;
+
+// Appends a value's text form to `line`: null as nothing, text unchanged, a
+// number as plain decimal digits (a leading "-" when negative, the decimal
+// separator of the workstation's regional settings when a fraction remains).
+void AppendFieldText(const data::Value& value, std::string& line);
+
+// One line per row of the open query, from its current row to the end, the
+// fields joined by ";". The format has no escaping, so ";", CR and LF are
+// removed from every value: no value can shift a field or split a record.
+std::int64_t gravar_linhas_delimitadas(data::Query& query, ExchangeFile& file, const RowProgress& progress = {});
+
+// One line per row of the open query, the fields concatenated as they stand:
+// their widths come from the query.
+std::int64_t gravar_linhas_posicionais(data::Query& query, ExchangeFile& file, const RowProgress& progress = {});
+
+}  // namespace generation

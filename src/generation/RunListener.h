@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace generation {
+
+struct GeneratedFile {
+    std::filesystem::path path;
+    std::int64_t lines = 0;
+};
+
+// What one integration of a run came to.
+struct IntegrationOutcome {
+    std::int32_t id = 0;
+    double company = 0;
+    std::string layout;
+    std::string folder;
+    std::vector<GeneratedFile> files;  // written, in order
+    std::string mensagem;              // empty on success, else "Erro: " and the failure
+    std::string historyError;          // why the history row could not be recorded; empty when it was
+    bool Succeeded() const { return mensagem.empty() && historyError.empty(); }
+};
+
+enum class MessageKind { Information, Error };
+
+// Whoever started a run hears of it here: a screen shows the closing message
+// in a message box and progress in its window, the command line prints them.
+// The run itself shows nothing.
+class RunListener {
+public:
+    virtual ~RunListener() = default;
+    // The closing message of a run that is not automatic.
+    virtual void ClosingMessage(MessageKind kind, const std::string& text) = 0;
+    // While a file is written: the integration, the file's name, rows so far.
+    virtual void Progress(std::int32_t /*integration*/, const std::string& /*file*/, std::int64_t /*rows*/) {}
+    virtual void IntegrationFinished(const IntegrationOutcome& /*outcome*/) {}
+};
+
+}  // namespace generation

@@ -1,0 +1,315 @@
+#include "U_IntegracaoNeoGridDataModule.h"
+
+#include <chrono>
+#include <cmath>
+#include <ctime>
+
+#include "DataError.h"
+#include "ExchangeFile.h"
+#include "GenerationError.h"
+#include "Statements.h"
+#include "U_Global_Library.h"
+#include "U_KORAX7.h"
+
+namespace generation {
+
+namespace {
+
+data::Connection& MainConnection() {
+    if (!session::Global_Library)
+        throw data::DataError("Global_Library não existe (módulo não carregado ou já finalizado)");
+    return session::Global_Library->DBXConnection();
+}
+
+// The workstation's local date and time to the second.
+double WorkstationClock() {
+    const auto now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    std::tm local{};
+    localtime_r(&now, &local);
+    return data::EncodeDateTime(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min,
+                                local.tm_sec);
+}
+
+void Prepare(data::Query& query, const std::string& sql) {
+    query.SetSQLText(sql);
+    // Detail queries are read once, front to back: memory stays flat.
+    query.SetUnidirectional(true);
+}
+
+// Closes the queries of a file however the file ends.
+class ClosesQueries {
+public:
+    explicit ClosesQueries(std::vector<data::Query*> queries) : queries_(std::move(queries)) {}
+    ~ClosesQueries() {
+        for (data::Query* query : queries_) {
+            try {
+                query->Close();
+            } catch (...) {
+                // Closing after a failure: the first failure is the one reported.
+            }
+        }
+    }
+    ClosesQueries(const ClosesQueries&) = delete;
+    ClosesQueries& operator=(const ClosesQueries&) = delete;
+
+private:
+    std::vector<data::Query*> queries_;
+};
+
+std::string FailureText(std::exception_ptr failure) {
+    try {
+        std::rethrow_exception(failure);
+    } catch (const std::exception& error) {
+        return error.what();
+    } catch (...) {
+        return "falha desconhecida";
+    }
+}
+
+}  // namespace
+
+TF_IntegracaoNeoGridDataModule::TF_IntegracaoNeoGridDataModule(RunListener* listener)
+    : connection_(MainConnection()),
+      listener_(listener),
+      clock_(WorkstationClock),
+      Q_EmpresaSelecionada(connection_, "Q_EmpresaSelecionada"),
+      Q_historico(connection_, "Q_historico"),
+      Q_Cabecalho(connection_, "Q_Cabecalho"),
+      Q_CabecalhoMovimento(connection_, "Q_CabecalhoMovimento"),
+      Q_Fim(connection_, "Q_Fim"),
+      Q_Produto(connection_, "Q_Produto"),
+      Q_CDS(connection_, "Q_CDS"),
+      Q_PosicaoEstoque(connection_, "Q_PosicaoEstoque"),
+      Q_Vendas(connection_, "Q_Vendas"),
+      Q_Clientes(connection_, "Q_Clientes"),
+      Q_ResumoVendas(connection_, "Q_ResumoVendas") {
+    Q_EmpresaSelecionada.SetSQLText(statements::Q_EmpresaSelecionada());
+    Q_historico.SetSQLText(statements::Q_historico());
+    Q_historico.SetCachedUpdates(true);
+    Q_historico.AfterInsert = [this](data::Query& dataSet) { Q_historicoAfterInsert(dataSet); };
+    Q_historico.AfterPost = [this](data::Query& dataSet) { Q_historicoAfterPost(dataSet); };
+    Prepare(Q_Cabecalho, statements::Q_Cabecalho());
+    Prepare(Q_CabecalhoMovimento, statements::Q_CabecalhoMovimento());
+    Prepare(Q_Fim, statements::Q_Fim());
+    Prepare(Q_Produto, statements::Q_Produto());
+    Prepare(Q_CDS, statements::Q_CDS());
+    Prepare(Q_PosicaoEstoque, statements::Q_PosicaoEstoque());
+    Prepare(Q_Vendas, statements::Q_Vendas());
+    Prepare(Q_Clientes, statements::Q_Clientes());
+    Prepare(Q_ResumoVendas, statements::Q_ResumoVendas());
+}
+
+TF_IntegracaoNeoGridDataModule::~TF_IntegracaoNeoGridDataModule() = default;
+
+void TF_IntegracaoNeoGridDataModule::BindId(data::Query& query, std::int32_t id) {
+    query.ParamByName("id_integracao_neogrid").SetNumber(id);
+}
+
+void TF_IntegracaoNeoGridDataModule::BindDate(data::Query& query, const char* name, double date) {
+    query.ParamByName(name).SetDate(std::trunc(date));
+}
+
+void TF_IntegracaoNeoGridDataModule::gerar_arquivos(std::int32_t id_integracao_neogrid, double data_inicial,
+                                                    double data_final, bool Automatico, bool GerarResumo) {
+    id_integracao_neogrid_ = id_integracao_neogrid;
+    data_inicial_ = std::trunc(data_inicial);
+    data_final_ = std::trunc(data_final);
+    Automatico_ = Automatico;
+    outcomes_.clear();
+    writtenFiles_.clear();
+
+    ClosesQueries closesSelection({&Q_EmpresaSelecionada});
+    Q_EmpresaSelecionada.Close();
+    BindId(Q_EmpresaSelecionada, id_integracao_neogrid_);
+    BindDate(Q_EmpresaSelecionada, "data_final", data_final_);
+    Q_EmpresaSelecionada.Open();
+    for (Q_EmpresaSelecionada.First(); !Q_EmpresaSelecionada.Eof(); Q_EmpresaSelecionada.Next()) {
+        IntegrationOutcome& outcome = outcomes_.emplace_back();
+        outcome.id = static_cast<std::int32_t>(Q_EmpresaSelecionada.FieldByName("id_integracao_neogrid").AsInteger());
+        outcome.company = Q_EmpresaSelecionada.FieldByName("codigo_empresa").AsNumber();
+        outcome.layout = Q_EmpresaSelecionada.FieldByName("layout_integracao").AsText();
+        outcome.folder = Q_EmpresaSelecionada.FieldByName("integracao_neogrid_caminho").AsText();
+        try {
+            GerarIntegracao(GerarResumo);
+            mensagem.clear();
+        } catch (...) {
+            mensagem = "Erro: " + FailureText(std::current_exception());
+        }
+        outcome.mensagem = mensagem;
+        GravarHistorico(outcome);
+        if (listener_) listener_->IntegrationFinished(outcome);
+    }
+    if (!Automatico_) MostrarMensagemFinal();
+}
+
+void TF_IntegracaoNeoGridDataModule::GerarIntegracao(bool GerarResumo) {
+    const IntegrationOutcome& outcome = outcomes_.back();
+    const auto name = [this](const char* column) { return Q_EmpresaSelecionada.FieldByName(column).AsText(); };
+    if (outcome.layout != "N")
+        throw GenerationError("os arquivos Mtrix V.11 (layout '" + outcome.layout +
+                              "') ainda não são gerados por este módulo; nenhum arquivo foi gravado");
+    gerar_arquivo_produtos(outcome.id, outcome.folder, name("nome_arquivo_produtos"));
+    gerar_arquivo_cds(outcome.id, outcome.folder, name("nome_arquivo_cds"));
+    gerar_arquivo_estoque(outcome.id, outcome.folder, name("nome_arquivo_estoque"), data_inicial_, data_final_);
+    gerar_arquivo_vendas(outcome.id, outcome.folder, name("nome_arquivo_vendas"), data_inicial_, data_final_);
+    gerar_arquivo_clientes(outcome.id, outcome.folder, name("nome_arquivo_clientes"), data_inicial_, data_final_);
+    if (GerarResumo)
+        gerar_arquivo_vendas_resumo(outcome.id, outcome.folder, name("nome_arquivo_vendas_resumo"), data_inicial_,
+                                    data_final_);
+}
+
+void TF_IntegracaoNeoGridDataModule::GravarArquivo(std::int32_t id, const std::string& pasta,
+                                                   const std::string& arquivo, std::initializer_list<FileStep> steps,
+                                                   RecordWriter writer) {
+    const std::filesystem::path path = ExchangeFilePath(pasta, arquivo);
+    std::error_code ignored;
+    const std::filesystem::path key = std::filesystem::weakly_canonical(std::filesystem::absolute(path), ignored);
+    if (const auto earlier = writtenFiles_.find(key); earlier != writtenFiles_.end())
+        throw GenerationError("o arquivo " + path.string() + " já foi gravado nesta execução pela integração " +
+                              std::to_string(earlier->second) + " e não será substituído");
+
+    std::vector<data::Query*> queries;
+    for (const FileStep& step : steps) queries.push_back(&step.query);
+    ClosesQueries closes(queries);
+
+    ExchangeFile file(path);
+    RowProgress progress;
+    if (listener_) progress = [&](std::int64_t) { listener_->Progress(id, arquivo, file.Lines()); };
+    for (const FileStep& step : steps) {
+        step.query.Close();
+        if (step.bind) step.bind(step.query);
+        step.query.Open();
+        writer(step.query, file, progress);
+        step.query.Close();
+    }
+    file.Commit();
+    writtenFiles_[key] = id;
+    if (!outcomes_.empty()) outcomes_.back().files.push_back({path, file.Lines()});
+}
+
+void TF_IntegracaoNeoGridDataModule::gerar_arquivo_produtos(std::int32_t id, const std::string& pasta,
+                                                            const std::string& arquivo) {
+    const auto bindId = [id](data::Query& q) { BindId(q, id); };
+    GravarArquivo(id, pasta, arquivo, {{Q_Cabecalho, bindId}, {Q_Produto, bindId}, {Q_Fim, nullptr}},
+                  gravar_linhas_delimitadas);
+}
+
+void TF_IntegracaoNeoGridDataModule::gerar_arquivo_cds(std::int32_t id, const std::string& pasta,
+                                                       const std::string& arquivo) {
+    const auto bindId = [id](data::Query& q) { BindId(q, id); };
+    GravarArquivo(id, pasta, arquivo, {{Q_Cabecalho, bindId}, {Q_CDS, bindId}, {Q_Fim, nullptr}},
+                  gravar_linhas_delimitadas);
+}
+
+void TF_IntegracaoNeoGridDataModule::gerar_arquivo_estoque(std::int32_t id, const std::string& pasta,
+                                                           const std::string& arquivo, double data_inicial,
+                                                           double data_final) {
+    const auto bindHeader = [=](data::Query& q) {
+        BindId(q, id);
+        BindDate(q, "data_inicial", data_inicial);
+        BindDate(q, "data_final", data_final);
+    };
+    const auto bindDetail = [=](data::Query& q) {
+        BindId(q, id);
+        BindDate(q, "data_inicial", data_inicial);
+    };
+    GravarArquivo(id, pasta, arquivo,
+                  {{Q_CabecalhoMovimento, bindHeader}, {Q_PosicaoEstoque, bindDetail}, {Q_Fim, nullptr}},
+                  gravar_linhas_delimitadas);
+}
+
+void TF_IntegracaoNeoGridDataModule::gerar_arquivo_vendas(std::int32_t id, const std::string& pasta,
+                                                          const std::string& arquivo, double data_inicial,
+                                                          double data_final) {
+    const auto bindPeriod = [=](data::Query& q) {
+        BindId(q, id);
+        BindDate(q, "data_inicial", data_inicial);
+        BindDate(q, "data_final", data_final);
+    };
+    GravarArquivo(id, pasta, arquivo, {{Q_CabecalhoMovimento, bindPeriod}, {Q_Vendas, bindPeriod}, {Q_Fim, nullptr}},
+                  gravar_linhas_delimitadas);
+}
+
+void TF_IntegracaoNeoGridDataModule::gerar_arquivo_clientes(std::int32_t id, const std::string& pasta,
+                                                            const std::string& arquivo, double data_inicial,
+                                                            double data_final) {
+    const auto bindId = [id](data::Query& q) { BindId(q, id); };
+    const auto bindPeriod = [=](data::Query& q) {
+        BindId(q, id);
+        BindDate(q, "data_inicial", data_inicial);
+        BindDate(q, "data_final", data_final);
+    };
+    GravarArquivo(id, pasta, arquivo, {{Q_Cabecalho, bindId}, {Q_Clientes, bindPeriod}, {Q_Fim, nullptr}},
+                  gravar_linhas_delimitadas);
+}
+
+void TF_IntegracaoNeoGridDataModule::gerar_arquivo_vendas_resumo(std::int32_t id, const std::string& pasta,
+                                                                 const std::string& arquivo, double data_inicial,
+                                                                 double data_final) {
+    const auto bindPeriod = [=](data::Query& q) {
+        BindId(q, id);
+        BindDate(q, "data_inicial", data_inicial);
+        BindDate(q, "data_final", data_final);
+    };
+    GravarArquivo(id, pasta, arquivo, {{Q_ResumoVendas, bindPeriod}}, gravar_linhas_delimitadas);
+}
+
+void TF_IntegracaoNeoGridDataModule::GravarHistorico(IntegrationOutcome& outcome) {
+    try {
+        Q_historico.Close();
+        Q_historico.Open();
+        Q_historico.Append();
+        Q_historico.FieldByName("data_integracao").SetDateTime(clock_());
+        Q_historico.FieldByName("id_integracao_neogrid").SetNumber(outcome.id);
+        Q_historico.FieldByName("codigo_empresa").SetNumber(outcome.company);
+        Q_historico.FieldByName("data_inicial").SetDateTime(data_inicial_);
+        Q_historico.FieldByName("data_final").SetDateTime(data_final_);
+        Q_historico.FieldByName("automatico").SetNumber(Automatico_ ? 1 : 0);
+        Q_historico.FieldByName("caminho_arquivos").SetText(outcome.folder);
+        if (mensagem.empty())
+            Q_historico.FieldByName("mensagem_integracao").Clear();
+        else
+            Q_historico.FieldByName("mensagem_integracao").SetText(mensagem);
+        Q_historico.Post();
+    } catch (...) {
+        outcome.historyError = FailureText(std::current_exception());
+        try {
+            if (Q_historico.Active()) {
+                Q_historico.Cancel();
+                Q_historico.CancelUpdates();
+            }
+        } catch (...) {
+            // The row is already lost; the reason is kept above.
+        }
+    }
+}
+
+void TF_IntegracaoNeoGridDataModule::Q_historicoAfterInsert(data::Query& dataSet) {
+    dataSet.FieldByName("id_historico_neogrid").SetNumber(session::ProximoSequencial("korax_ven.sq_historico_neogrid"));
+}
+
+void TF_IntegracaoNeoGridDataModule::Q_historicoAfterPost(data::Query& dataSet) {
+    if (dataSet.ApplyUpdates(-1) > 0) {
+        std::string errors;
+        for (const std::string& error : dataSet.UpdateErrors()) errors += (errors.empty() ? "" : "; ") + error;
+        throw GenerationError("histórico não gravado: " + errors);
+    }
+    dataSet.CommitUpdates();
+}
+
+void TF_IntegracaoNeoGridDataModule::MostrarMensagemFinal() const {
+    if (!listener_) return;
+    std::string failures;
+    for (const IntegrationOutcome& outcome : outcomes_) {
+        const std::string integration = "Integração " + std::to_string(outcome.id) + ": ";
+        if (!outcome.mensagem.empty()) failures += "\r" + integration + outcome.mensagem;
+        if (!outcome.historyError.empty())
+            failures += "\r" + integration + "histórico da execução não gravado: " + outcome.historyError;
+    }
+    if (failures.empty())
+        listener_->ClosingMessage(MessageKind::Information, "Arquivos gerados com suceso!");
+    else
+        listener_->ClosingMessage(MessageKind::Error, "Erro na geração dos Arquivos NeoGrid/Unilever!" + failures);
+}
+
+}  // namespace generation

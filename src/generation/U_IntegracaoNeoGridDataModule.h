@@ -1,0 +1,93 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <initializer_list>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "Query.h"
+#include "RecordWriters.h"
+#include "RunListener.h"
+
+namespace generation {
+
+// The generation run: for a period and one integration (or every active one),
+// writes the exchange files into the integration's folder and records one
+// history row per integration. Lives for one run, on the module's main
+// connection (Global_Library.DBXConnection).
+class TF_IntegracaoNeoGridDataModule {
+public:
+    // `listener` may be null: then nothing is shown and nobody is told.
+    explicit TF_IntegracaoNeoGridDataModule(RunListener* listener = nullptr);
+    ~TF_IntegracaoNeoGridDataModule();
+    TF_IntegracaoNeoGridDataModule(const TF_IntegracaoNeoGridDataModule&) = delete;
+    TF_IntegracaoNeoGridDataModule& operator=(const TF_IntegracaoNeoGridDataModule&) = delete;
+
+    // 0 processes every active integration that has products. Dates are days
+    // since 1899-12-30; their time of day is ignored. `Automatico`: no closing
+    // message, the history marked automatic. `GerarResumo`: NeoGrid also gets
+    // the sell-out summary.
+    void gerar_arquivos(std::int32_t id_integracao_neogrid, double data_inicial, double data_final, bool Automatico,
+                        bool GerarResumo);
+
+    // The outcome of every integration of the last run, in order.
+    const std::vector<IntegrationOutcome>& Resultados() const { return outcomes_; }
+
+    // The workstation's clock that dates the history rows (local time by default).
+    void SetClock(std::function<double()> clock) { clock_ = std::move(clock); }
+
+    // NeoGrid writers: each writes one file under `pasta` and raises on any
+    // failure, leaving no file of that name behind.
+    void gerar_arquivo_produtos(std::int32_t id, const std::string& pasta, const std::string& arquivo);
+    void gerar_arquivo_cds(std::int32_t id, const std::string& pasta, const std::string& arquivo);
+    void gerar_arquivo_estoque(std::int32_t id, const std::string& pasta, const std::string& arquivo,
+                               double data_inicial, double data_final);
+    void gerar_arquivo_vendas(std::int32_t id, const std::string& pasta, const std::string& arquivo,
+                              double data_inicial, double data_final);
+    void gerar_arquivo_clientes(std::int32_t id, const std::string& pasta, const std::string& arquivo,
+                                double data_inicial, double data_final);
+    void gerar_arquivo_vendas_resumo(std::int32_t id, const std::string& pasta, const std::string& arquivo,
+                                     double data_inicial, double data_final);
+
+private:
+    // One query of a file and how its parameters are bound.
+    struct FileStep {
+        data::Query& query;
+        std::function<void(data::Query&)> bind;
+    };
+    using RecordWriter = std::int64_t (*)(data::Query&, ExchangeFile&, const RowProgress&);
+
+    void GerarIntegracao(bool GerarResumo);
+    void GravarArquivo(std::int32_t id, const std::string& pasta, const std::string& arquivo,
+                       std::initializer_list<FileStep> steps, RecordWriter writer);
+    void GravarHistorico(IntegrationOutcome& outcome);
+    void Q_historicoAfterInsert(data::Query& dataSet);
+    void Q_historicoAfterPost(data::Query& dataSet);
+    void MostrarMensagemFinal() const;
+
+    static void BindId(data::Query& query, std::int32_t id);
+    static void BindDate(data::Query& query, const char* name, double date);
+
+    data::Connection& connection_;
+    RunListener* listener_;
+    std::function<double()> clock_;
+
+    data::Query Q_EmpresaSelecionada, Q_historico;
+    data::Query Q_Cabecalho, Q_CabecalhoMovimento, Q_Fim;
+    data::Query Q_Produto, Q_CDS;
+    data::Query Q_PosicaoEstoque, Q_Vendas, Q_Clientes, Q_ResumoVendas;
+
+    // The run arguments and the integration being processed.
+    std::int32_t id_integracao_neogrid_ = 0;
+    double data_inicial_ = 0, data_final_ = 0;
+    bool Automatico_ = false;
+    std::string mensagem;
+    IntegrationOutcome* current_ = nullptr;
+    std::vector<IntegrationOutcome> outcomes_;
+    // Files written in this run, by the integration that wrote them.
+    std::map<std::filesystem::path, std::int32_t> writtenFiles_;
+};
+
+}  // namespace generation

@@ -1,0 +1,169 @@
+// The generation run: selection, layouts, history rows, failing writers and
+// the closing message.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "GenerationFixture.h"
+#include "U_IntegracaoNeoGridDataModule.h"
+
+namespace generationtest {
+
+namespace {
+
+using GenerationRun = GenerationFixture;
+using generation::MessageKind;
+
+const std::vector<std::string> kNeoGridFiles = {
+    "07_ACC_CADPROD_20240630.txt", "07_ACC_CADSITE_20240630.txt", "07_ACC_PDVS_20240630.txt",
+    "07_ACC_POSESTQ_20240630.txt", "07_ACC_SELLOUT_20240630.txt"};
+
+}  // namespace
+
+TEST_F(GenerationRun, SelectsActiveIntegrationsWithProducts) {
+    struct Case {
+        const char* name;
+        int id;
+        std::vector<int> processed;
+    };
+    for (const Case& c : std::vector<Case>{{"every active one, by company", 0, {1, 2}},
+                                           {"one integration", 2, {2}},
+                                           {"inactive", 3, {}},
+                                           {"without products", 4, {}},
+                                           {"no such integration", 99, {}}}) {
+        RecordingListener heard;
+        generation::TF_IntegracaoNeoGridDataModule dataModule(&heard);
+        dataModule.gerar_arquivos(c.id, Date(2024, 6, 1), Date(2024, 6, 30), false, false);
+        std::vector<int> processed;
+        for (const auto& outcome : dataModule.Resultados()) processed.push_back(outcome.id);
+        EXPECT_EQ(processed, c.processed) << c.name;
+        // a run that selects nothing still closes with the success box
+        ASSERT_EQ(heard.messages.size(), 1u) << c.name;
+        EXPECT_EQ(heard.messages[0].text, "Arquivos gerados com suceso!") << c.name;
+    }
+    // one history row per processed integration: 1 and 2, then 2
+    const std::string history = History();
+    EXPECT_EQ(std::count(history.begin(), history.end(), '\n'), 4) << history;
+}
+
+TEST_F(GenerationRun, SummaryOnlyWhenAskedAutomaticRunsShowNothing) {
+    generation::TF_IntegracaoNeoGridDataModule dataModule(&listener);
+    dataModule.gerar_arquivos(1, Date(2024, 6, 1), Date(2024, 6, 30), true, false);
+    EXPECT_EQ(FilesIn(out1), kNeoGridFiles);
+    EXPECT_TRUE(listener.messages.empty());
+    EXPECT_NE(History().find("|1|" + out1.string() + "||"), std::string::npos) << History();
+    // progress names the files as they are written
+    EXPECT_EQ(listener.progressFiles.front(), "07_ACC_CADPROD_20240630.txt");
+    EXPECT_EQ(listener.progressFiles.back(), "07_ACC_PDVS_20240630.txt");
+}
+
+TEST_F(GenerationRun, OnlyLayoutNIsNeoGrid) {
+    for (const char* layout : {"'Mv11'", "'n'", "''", "null"}) {
+        Exec(std::string("update korax_ven__integracao_neogrid set layout_integracao = ") + layout +
+             " where id_integracao_neogrid = 1; delete from korax_ven__historico_neogrid;");
+        RecordingListener heard;
+        generation::TF_IntegracaoNeoGridDataModule dataModule(&heard);
+        dataModule.gerar_arquivos(1, Date(2024, 6, 1), Date(2024, 6, 30), false, true);
+        // the Mtrix files are not written yet: the integration fails and says so
+        EXPECT_TRUE(FilesIn(out1).empty()) << layout;
+        ASSERT_EQ(dataModule.Resultados().size(), 1u);
+        EXPECT_TRUE(dataModule.Resultados()[0].mensagem.starts_with("Erro: os arquivos Mtrix V.11")) << layout;
+        EXPECT_NE(History().find("|Erro: os arquivos Mtrix V.11"), std::string::npos) << layout;
+        ASSERT_EQ(heard.messages.size(), 1u);
+        EXPECT_EQ(heard.messages[0].kind, MessageKind::Error);
+    }
+}
+
+TEST_F(GenerationRun, FailingWriterKeepsEarlierFilesAndLeavesNoFileOfItsOwn) {
+    // an older sell-out file of the same name stays as it was
+    std::ofstream(out1 / "07_ACC_SELLOUT_20240630.txt") << "anterior";
+    Exec("alter table korax_nfe__item_nota rename to item_nota_fora");
+    generation::TF_IntegracaoNeoGridDataModule dataModule(&listener);
+    dataModule.gerar_arquivos(1, Date(2024, 6, 1), Date(2024, 6, 30), false, true);
+
+    // CADPROD, CADSITE and POSESTQ were written; SELLOUT failed; PDVS and the summary never ran
+    EXPECT_EQ(FilesIn(out1), (std::vector<std::string>{"07_ACC_CADPROD_20240630.txt", "07_ACC_CADSITE_20240630.txt",
+                                                        "07_ACC_POSESTQ_20240630.txt", "07_ACC_SELLOUT_20240630.txt"}));
+    EXPECT_EQ(ReadFile(out1 / "07_ACC_SELLOUT_20240630.txt"), "anterior");
+    const std::string message = dataModule.Resultados().at(0).mensagem;
+    EXPECT_TRUE(message.starts_with("Erro: ")) << message;
+    EXPECT_NE(message.find("item_nota"), std::string::npos) << message;
+    EXPECT_NE(History().find("|" + message + "|"), std::string::npos) << History();
+    ASSERT_EQ(listener.messages.size(), 1u);
+    EXPECT_EQ(listener.messages[0].text, "Erro na geração dos Arquivos NeoGrid/Unilever!\rIntegração 1: " + message);
+}
+
+TEST_F(GenerationRun, ClosingMessageReportsEveryFailedIntegration) {
+    struct Case {
+        const char* name;
+        std::string folder1, folder2;
+        std::vector<std::string> failed;  // start of each failure in the closing message
+    };
+    const std::string missing = dir.File("nao-existe").string();
+    for (const Case& c : std::vector<Case>{
+             {"first fails, second succeeds", "", out2.string(),
+              {"Integração 1: Erro: A integração não tem pasta de arquivos"}},
+             {"both fail", "  ", missing,
+              {"Integração 1: Erro: A integração não tem pasta de arquivos",
+               "Integração 2: Erro: Não foi possível criar o arquivo " + missing + "/12_ACC_CADPROD_20240630.txt"}}}) {
+        Exec("update korax_ven__integracao_neogrid set integracao_neogrid_caminho = '" + c.folder1 +
+             "' where id_integracao_neogrid = 1; update korax_ven__integracao_neogrid set integracao_neogrid_caminho = '" +
+             c.folder2 + "' where id_integracao_neogrid = 2;");
+        RecordingListener heard;
+        generation::TF_IntegracaoNeoGridDataModule dataModule(&heard);
+        dataModule.gerar_arquivos(0, Date(2024, 6, 1), Date(2024, 6, 30), false, false);
+        ASSERT_EQ(heard.messages.size(), 1u) << c.name;
+        EXPECT_EQ(heard.messages[0].kind, MessageKind::Error) << c.name;
+        const std::string& text = heard.messages[0].text;
+        EXPECT_TRUE(text.starts_with("Erro na geração dos Arquivos NeoGrid/Unilever!\r")) << text;
+        EXPECT_EQ(std::count(text.begin(), text.end(), '\r'), static_cast<long>(c.failed.size())) << text;
+        for (const auto& failure : c.failed) EXPECT_NE(text.find("\r" + failure), std::string::npos) << text;
+        // nothing lands in the working folder
+        EXPECT_FALSE(std::filesystem::exists("07_ACC_CADPROD_20240630.txt"));
+    }
+}
+
+TEST_F(GenerationRun, LaterIntegrationDoesNotReplaceFilesOfTheSameRun) {
+    // integration 3 takes company 7's names in the same folder as integration 1
+    Exec("update korax_ven__integracao_neogrid set ativo = 1 where id_integracao_neogrid = 3");
+    const auto before = ReadFile(DataFolder() / "expected" / "integracao1" / "07_ACC_CADPROD_20240630.txt");
+    generation::TF_IntegracaoNeoGridDataModule dataModule(&listener);
+    dataModule.gerar_arquivos(0, Date(2024, 6, 1), Date(2024, 6, 30), true, true);
+
+    // integrations of one company come in no fixed order: the first of 1 and 3 writes, the other fails
+    ASSERT_EQ(dataModule.Resultados().size(), 3u);
+    const auto& first = dataModule.Resultados()[0];
+    const auto& second = dataModule.Resultados()[1];
+    EXPECT_EQ(first.id + second.id, 4);
+    EXPECT_TRUE(first.Succeeded()) << first.mensagem;
+    EXPECT_TRUE(second.files.empty());
+    EXPECT_NE(second.mensagem.find("já foi gravado nesta execução pela integração " + std::to_string(first.id)),
+              std::string::npos)
+        << second.mensagem;
+    EXPECT_EQ(ReadFile(out1 / "07_ACC_CADPROD_20240630.txt"), before);
+}
+
+TEST_F(GenerationRun, HistoryRowThatCannotBeRecordedIsReported) {
+    Exec("delete from engine__sequences where name like '%historico%'");
+    generation::TF_IntegracaoNeoGridDataModule dataModule(&listener);
+    dataModule.gerar_arquivos(1, Date(2024, 6, 1), Date(2024, 6, 30), false, false);
+
+    EXPECT_EQ(FilesIn(out1), kNeoGridFiles);  // the files are there all the same
+    EXPECT_EQ(History(), "H\n");
+    EXPECT_EQ(dataModule.Resultados().at(0).historyError, "Sequence korax_ven.sq_historico_neogrid não existe!");
+    ASSERT_EQ(listener.messages.size(), 1u);
+    EXPECT_EQ(listener.messages[0].text,
+              "Erro na geração dos Arquivos NeoGrid/Unilever!\rIntegração 1: histórico da execução não gravado: "
+              "Sequence korax_ven.sq_historico_neogrid não existe!");
+}
+
+TEST_F(GenerationRun, FailingSelectionReachesTheCallerWithNothingDone) {
+    Exec("alter table korax_ven__produto_neogrid rename to produto_fora");
+    generation::TF_IntegracaoNeoGridDataModule dataModule(&listener);
+    EXPECT_ANY_THROW(dataModule.gerar_arquivos(0, Date(2024, 6, 1), Date(2024, 6, 30), false, false));
+    EXPECT_TRUE(listener.messages.empty());
+    EXPECT_TRUE(FilesIn(out1).empty());
+    EXPECT_EQ(History(), "H\n");
+}
+
+}  // namespace generationtest

@@ -1,0 +1,48 @@
+// The NeoGrid files of the fixture, byte for byte against the expected files
+// kept beside it.
+#include <gtest/gtest.h>
+
+#include "GenerationFixture.h"
+#include "U_IntegracaoNeoGridDataModule.h"
+
+namespace generationtest {
+
+namespace {
+
+using GoldenFiles = GenerationFixture;
+
+void ExpectSameFiles(const std::filesystem::path& expectedFolder, const std::filesystem::path& writtenFolder) {
+    const auto expected = GenerationFixture::FilesIn(expectedFolder);
+    ASSERT_EQ(GenerationFixture::FilesIn(writtenFolder), expected) << "arquivos em " << writtenFolder;
+    for (const auto& name : expected)
+        EXPECT_EQ(GenerationFixture::ReadFile(writtenFolder / name), GenerationFixture::ReadFile(expectedFolder / name))
+            << name;
+}
+
+}  // namespace
+
+TEST_F(GoldenFiles, EveryActiveIntegrationWithSummary) {
+    generation::TF_IntegracaoNeoGridDataModule dataModule(&listener);
+    dataModule.SetClock([] { return data::EncodeDateTime(2024, 7, 1, 9, 20, 5); });
+    dataModule.gerar_arquivos(0, Date(2024, 6, 1), Date(2024, 6, 30), false, true);
+
+    ExpectSameFiles(DataFolder() / "expected" / "integracao1", out1);
+    ExpectSameFiles(DataFolder() / "expected" / "integracao2", out2);
+    // integrations 3 (inactive) and 4 (no products) are not selected
+    EXPECT_EQ(History(),
+              "H\n"
+              "1|7|20240601|20240630|0|" + out1.string() + "||20240701092005\n"
+              "2|123|20240601|20240630|0|" + out2.string() + "/||20240701092005\n");
+    ASSERT_EQ(listener.messages.size(), 1u);
+    EXPECT_EQ(listener.messages[0].kind, generation::MessageKind::Information);
+    EXPECT_EQ(listener.messages[0].text, "Arquivos gerados com suceso!");
+}
+
+TEST_F(GoldenFiles, TimeOfDayOfThePeriodIsIgnored) {
+    // the period's days are bound without their time of day
+    generation::TF_IntegracaoNeoGridDataModule dataModule(&listener);
+    dataModule.gerar_arquivos(1, Date(2024, 6, 1) + 0.75, Date(2024, 6, 30) + 0.9, true, true);
+    ExpectSameFiles(DataFolder() / "expected" / "integracao1", out1);
+}
+
+}  // namespace generationtest

@@ -1,0 +1,123 @@
+// Field text, file paths and the exchange file itself; every statement of the
+// run is in the engine's corpus.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <fstream>
+#include <regex>
+
+#include "ExchangeFile.h"
+#include "FormatSettings.h"
+#include "GenerationError.h"
+#include "RecordWriters.h"
+#include "StatementFile.h"
+#include "Statements.h"
+#include "TempDir.h"
+
+namespace generationtest {
+
+namespace {
+
+using data::Value;
+
+std::string Text(const Value& value) {
+    std::string line;
+    generation::AppendFieldText(value, line);
+    return line;
+}
+
+std::string Read(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+}  // namespace
+
+TEST(FieldText, NumbersAsPlainDecimals) {
+    struct Case {
+        const char* name;
+        Value value;
+        char separator;
+        std::string expected;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"null is empty", Value(), '.', ""},
+             {"text unchanged", Value::Text(" a;b "), '.', " a;b "},
+             {"integer", Value::Integer(-1234), '.', "-1234"},
+             {"whole double without .0", Value::Number(12500), '.', "12500"},
+             {"large whole double without exponent", Value::Number(123456789012345.0), '.', "123456789012345"},
+             {"negative zero", Value::Number(-0.0), '.', "0"},
+             {"fraction with the regional separator", Value::Number(3062.5), ',', "3062,5"},
+             {"fraction with a point", Value::Number(-0.25), '.', "-0.25"},
+             {"tiny fraction without exponent", Value::Number(1e-7), '.', "0.0000001"},
+             {"beyond 2^53 without exponent", Value::Number(1e20), '.', "100000000000000000000"},
+         }) {
+        session::ModuleFormatSettings().decimalSeparator = c.separator;
+        EXPECT_EQ(Text(c.value), c.expected) << c.name;
+    }
+    session::ModuleFormatSettings().decimalSeparator = '.';
+}
+
+TEST(ExchangeFilePath, JoinsAndRefuses) {
+    EXPECT_EQ(generation::ExchangeFilePath("/a/b", "X.txt"), "/a/b/X.txt");
+    EXPECT_EQ(generation::ExchangeFilePath("/a/b/", "X.txt"), "/a/b/X.txt");
+    for (const char* folder : {"", "   "})
+        EXPECT_THROW(generation::ExchangeFilePath(folder, "X.txt"), generation::GenerationError) << "'" << folder << "'";
+    // a file name (a configured acronym goes into Mtrix names) never leaves its folder
+    for (const char* name : {"", ".", "..", "../X.txt", "a/b.txt"})
+        EXPECT_THROW(generation::ExchangeFilePath("/a", name), generation::GenerationError) << name;
+}
+
+TEST(ExchangeFile, WritesBomAndCrLfOnlyWhenCommitted) {
+    testsupport::TempDir dir;
+    const auto path = dir.File("A.txt");
+    {
+        generation::ExchangeFile file(path);
+        file.WriteLine("H;1");
+        file.WriteLine("");
+        file.WriteLine("E");
+        EXPECT_FALSE(std::filesystem::exists(path));  // nothing under the final name before the end
+        file.Commit();
+        EXPECT_EQ(file.Lines(), 3);
+    }
+    EXPECT_EQ(Read(path), "\xEF\xBB\xBFH;1\r\n\r\nE\r\n");
+    struct stat info {};
+    ASSERT_EQ(stat(path.c_str(), &info), 0);
+    EXPECT_NE(info.st_mode & 0044, 0u) << "the file is readable as any other file the user makes";
+
+    {
+        // a writer that fails never commits: the old file stays, no temporary file remains
+        generation::ExchangeFile file(path);
+        for (int i = 0; i < 100000; ++i) file.WriteLine("linha que passa do tamanho do buffer");
+    }
+    EXPECT_EQ(Read(path), "\xEF\xBB\xBFH;1\r\n\r\nE\r\n");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 1);
+
+    // a missing folder is refused with the file's name
+    try {
+        generation::ExchangeFile file(dir.File("nada") / "B.txt");
+        FAIL() << "a file in a missing folder was created";
+    } catch (const generation::GenerationError& error) {
+        EXPECT_NE(std::string(error.what()).find("nada/B.txt"), std::string::npos) << error.what();
+    }
+}
+
+TEST(RunStatements, AreInTheEngineCorpus) {
+    const auto normalized = [](const std::string& sql) {
+        std::string text = std::regex_replace(sql, std::regex("\\s+"), " ");
+        std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+        return std::string(std::regex_replace(text, std::regex("^ | $"), ""));
+    };
+    std::vector<std::string> corpus;
+    for (const auto& sql : testsupport::ReadStatementFile(std::string(ENGINE_TEST_DATA) + "/module_statements.sql"))
+        corpus.push_back(normalized(sql));
+    namespace s = generation::statements;
+    for (const std::string& sql : {s::Q_EmpresaSelecionada(), s::Q_historico(), s::Q_Cabecalho(),
+                                   s::Q_CabecalhoMovimento(), s::Q_Fim(), s::Q_Produto(), s::Q_CDS(),
+                                   s::Q_PosicaoEstoque(), s::Q_Vendas(), s::Q_Clientes(), s::Q_ResumoVendas()})
+        EXPECT_NE(std::find(corpus.begin(), corpus.end(), normalized(sql)), corpus.end())
+            << "fora de tests/engine/data/module_statements.sql:\n" << sql;
+}
+
+}  // namespace generationtest
