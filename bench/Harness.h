@@ -1,9 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace bench {
 
@@ -23,6 +25,45 @@ struct Side {
 // "PROGRAM --one MODE FILE": runs one side (the child process).
 int Main(int argc, char** argv, const std::function<void(const std::string& file, long rows)>& create,
          const Side& baseline, const Side& measured, double target);
+
+// The pieces Main is made of, for benchmarks that need another report.
+
+// What the rounds of one side measured.
+struct Measure {
+    double seconds = 1e300;  // best time
+    long peakKib = 0;        // highest peak resident memory of the process
+    long timedPeakKib = 0;   // highest peak from StartTiming() to StopTiming()
+    std::uint64_t checksum = 0;
+};
+
+// Runs every side five times, in turn, each time in a fresh process on
+// `file`. Throws std::runtime_error when a run fails or a side's checksum
+// changes from one round to the next.
+std::vector<Measure> Rounds(const std::vector<const Side*>& sides, const std::string& file);
+
+// "PROGRAM --one MODE FILE": runs that side and returns the exit status of
+// the child process; -1 when the arguments are not a child's.
+int RunChild(int argc, char** argv, const std::vector<const Side*>& sides);
+
+// Called by a side's read function: only what lies between them is timed and
+// counts for timedPeakKib (set-up before, checking after, stay out). A side
+// that calls neither is timed and counted whole.
+void StartTiming();
+void StopTiming();
+
+// A fresh folder under the system's temporary folder, removed with its
+// contents when the object goes.
+class TemporaryFolder {
+public:
+    TemporaryFolder();
+    ~TemporaryFolder();
+    TemporaryFolder(const TemporaryFolder&) = delete;
+    TemporaryFolder& operator=(const TemporaryFolder&) = delete;
+    const std::filesystem::path& Path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
 
 // FNV-1a over every field, with separators, so that two readings agree only
 // when every row and field is the same.

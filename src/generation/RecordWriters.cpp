@@ -5,6 +5,7 @@
 
 #include "ExchangeFile.h"
 #include "FormatSettings.h"
+#include "GenerationError.h"
 #include "Query.h"
 
 namespace generation {
@@ -84,9 +85,32 @@ std::int64_t gravar_linhas_delimitadas(data::Query& query, ExchangeFile& file, c
     });
 }
 
-std::int64_t gravar_linhas_posicionais(data::Query& query, ExchangeFile& file, const RowProgress& progress) {
-    return WriteRecords(query, file, progress,
-                        [](int, const data::Value& value, std::string& line) { AppendFieldText(value, line); });
+std::int64_t gravar_linhas_posicionais(data::Query& query, ExchangeFile& file, const PositionalLayout& layout,
+                                       const RowProgress& progress) {
+    if (query.FieldCount() < static_cast<int>(layout.fields.size()))
+        throw GenerationError("a consulta " + query.Name() + " tem " + std::to_string(query.FieldCount()) +
+                              " colunas; o registro tem " + std::to_string(layout.fields.size()) + " campos");
+    const LayoutChecker checker(layout, query, file.Path().filename().string());
+    std::string line;
+    std::int64_t rows = 0;
+    for (; !query.Eof(); query.Next()) {
+        checker.Check(query);
+        line.clear();
+        for (std::size_t i = 0; i < layout.fields.size(); ++i) {
+            const data::Value& value = query.Fields(static_cast<int>(i)).GetValue();
+            const PositionalField& field = layout.fields[i];
+            if (!value.IsNull())
+                AppendFieldText(value, line);
+            else if (field.whenNull)
+                line.append(field.whenNull);
+            else
+                line.append(static_cast<std::size_t>(field.width), ' ');
+        }
+        file.WriteLine(line);
+        if (++rows % kProgressEvery == 0 && progress) progress(rows);
+    }
+    if (progress) progress(rows);
+    return rows;
 }
 
 }  // namespace generation

@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "PositionalLayout.h"
 #include "Value.h"
 
 namespace data {
@@ -26,8 +27,10 @@ void AppendFieldText(const data::Value& value, std::string& line);
 // removed from every value: no value can shift a field or split a record.
 std::int64_t gravar_linhas_delimitadas(data::Query& query, ExchangeFile& file, const RowProgress& progress = {});
 
-// One line per row of the open query, the fields concatenated as they stand:
-// their widths come from the query.
-std::int64_t gravar_linhas_posicionais(data::Query& query, ExchangeFile& file, const RowProgress& progress = {});
+// One line per row of the open query: the layout's fields concatenated as the
+// query formats them, a null field as its null form (blanks of its width),
+// after the layout's checks of the row's raw values.
+std::int64_t gravar_linhas_posicionais(data::Query& query, ExchangeFile& file, const PositionalLayout& layout,
+                                       const RowProgress& progress = {});
 
 }  // namespace generation

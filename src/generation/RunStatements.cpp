@@ -65,8 +65,8 @@ std::string Q_CabecalhoMovimento() {
 
 std::string Q_Fim() { return "Select 'E' registro from korax.config_korax"; }
 
-std::string CodigoBarras(const std::string& companyColumn, const std::string& fallback) {
-    return "       nvl((select pean.codigo_ean\n"
+std::string CodigoBarrasExpression(const std::string& companyColumn, const std::string& fallback) {
+    return "nvl((select pean.codigo_ean\n"
            "            from korax_ven.produto_ean pean\n"
            "            where pean.sequencial_produto = pr.sequencial_produto\n"
            "            and pean.codigo_empresa = " +
@@ -74,7 +74,11 @@ std::string CodigoBarras(const std::string& companyColumn, const std::string& fa
            "\n"
            "            and pean.padrao in ('13','14')\n"
            "            and rownum = 1), " +
-           fallback + ") numero_cod_barras";
+           fallback + ")";
+}
+
+std::string CodigoBarras(const std::string& companyColumn, const std::string& fallback) {
+    return "       " + CodigoBarrasExpression(companyColumn, fallback) + " numero_cod_barras";
 }
 
 }  // namespace generation::statements

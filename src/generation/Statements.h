@@ -26,8 +26,26 @@ std::string Q_Vendas();
 std::string Q_Clientes();
 std::string Q_ResumoVendas();
 
+// Mtrix version 11: a header per file, then the records. The detail
+// statements give the record's fields first, then the raw values that the
+// fields' patterns would cut and the columns that name the record; the
+// record writer checks those before it writes a record.
+std::string Q_MTrixv11CabecalhoVenda();
+std::string Q_MTrixv11MovimentoVenda();
+std::string Q_MTrixv11CabecalhoEstoque();
+std::string Q_MTrixv11MovimentoEstoque();
+std::string Q_MTrixv11CabecalhoClientes();
+std::string Q_MTrixv11MovimentoClientes();
+std::string Q_MTrixv11CabecalhoForcaVendas();
+std::string Q_MTrixv11MovimentoForcaVendas();
+std::string Q_MTrixv11CabecalhoProduto();
+std::string Q_MTrixv11IdentificacaoProduto();
+std::string Q_MTrixv11MovimentoProduto();
+
 // The product's EAN-13 or EAN-14 code of the company `companyColumn`, else
 // `fallback`, named `numero_cod_barras`.
 std::string CodigoBarras(const std::string& companyColumn, const std::string& fallback);
+// The same code alone, for use inside an expression.
+std::string CodigoBarrasExpression(const std::string& companyColumn, const std::string& fallback);
 
 }  // namespace generation::statements

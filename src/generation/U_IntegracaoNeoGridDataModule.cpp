@@ -7,6 +7,7 @@
 #include "DataError.h"
 #include "ExchangeFile.h"
 #include "GenerationError.h"
+#include "MtrixLayouts.h"
 #include "Statements.h"
 #include "U_Global_Library.h"
 #include "U_KORAX7.h"
@@ -82,7 +83,18 @@ TF_IntegracaoNeoGridDataModule::TF_IntegracaoNeoGridDataModule(RunListener* list
       Q_PosicaoEstoque(connection_, "Q_PosicaoEstoque"),
       Q_Vendas(connection_, "Q_Vendas"),
       Q_Clientes(connection_, "Q_Clientes"),
-      Q_ResumoVendas(connection_, "Q_ResumoVendas") {
+      Q_ResumoVendas(connection_, "Q_ResumoVendas"),
+      Q_MTrixv11CabecalhoVenda(connection_, "Q_MTrixv11CabecalhoVenda"),
+      Q_MTrixv11MovimentoVenda(connection_, "Q_MTrixv11MovimentoVenda"),
+      Q_MTrixv11CabecalhoEstoque(connection_, "Q_MTrixv11CabecalhoEstoque"),
+      Q_MTrixv11MovimentoEstoque(connection_, "Q_MTrixv11MovimentoEstoque"),
+      Q_MTrixv11CabecalhoClientes(connection_, "Q_MTrixv11CabecalhoClientes"),
+      Q_MTrixv11MovimentoClientes(connection_, "Q_MTrixv11MovimentoClientes"),
+      Q_MTrixv11CabecalhoForcaVendas(connection_, "Q_MTrixv11CabecalhoForcaVendas"),
+      Q_MTrixv11MovimentoForcaVendas(connection_, "Q_MTrixv11MovimentoForcaVendas"),
+      Q_MTrixv11CabecalhoProduto(connection_, "Q_MTrixv11CabecalhoProduto"),
+      Q_MTrixv11IdentificacaoProduto(connection_, "Q_MTrixv11IdentificacaoProduto"),
+      Q_MTrixv11MovimentoProduto(connection_, "Q_MTrixv11MovimentoProduto") {
     Q_EmpresaSelecionada.SetSQLText(statements::Q_EmpresaSelecionada());
     Q_historico.SetSQLText(statements::Q_historico());
     Q_historico.SetCachedUpdates(true);
@@ -97,6 +109,17 @@ TF_IntegracaoNeoGridDataModule::TF_IntegracaoNeoGridDataModule(RunListener* list
     Prepare(Q_Vendas, statements::Q_Vendas());
     Prepare(Q_Clientes, statements::Q_Clientes());
     Prepare(Q_ResumoVendas, statements::Q_ResumoVendas());
+    Prepare(Q_MTrixv11CabecalhoVenda, statements::Q_MTrixv11CabecalhoVenda());
+    Prepare(Q_MTrixv11MovimentoVenda, statements::Q_MTrixv11MovimentoVenda());
+    Prepare(Q_MTrixv11CabecalhoEstoque, statements::Q_MTrixv11CabecalhoEstoque());
+    Prepare(Q_MTrixv11MovimentoEstoque, statements::Q_MTrixv11MovimentoEstoque());
+    Prepare(Q_MTrixv11CabecalhoClientes, statements::Q_MTrixv11CabecalhoClientes());
+    Prepare(Q_MTrixv11MovimentoClientes, statements::Q_MTrixv11MovimentoClientes());
+    Prepare(Q_MTrixv11CabecalhoForcaVendas, statements::Q_MTrixv11CabecalhoForcaVendas());
+    Prepare(Q_MTrixv11MovimentoForcaVendas, statements::Q_MTrixv11MovimentoForcaVendas());
+    Prepare(Q_MTrixv11CabecalhoProduto, statements::Q_MTrixv11CabecalhoProduto());
+    Prepare(Q_MTrixv11IdentificacaoProduto, statements::Q_MTrixv11IdentificacaoProduto());
+    Prepare(Q_MTrixv11MovimentoProduto, statements::Q_MTrixv11MovimentoProduto());
 }
 
 TF_IntegracaoNeoGridDataModule::~TF_IntegracaoNeoGridDataModule() = default;
@@ -145,9 +168,19 @@ void TF_IntegracaoNeoGridDataModule::gerar_arquivos(std::int32_t id_integracao_n
 void TF_IntegracaoNeoGridDataModule::GerarIntegracao(bool GerarResumo) {
     const IntegrationOutcome& outcome = outcomes_.back();
     const auto name = [this](const char* column) { return Q_EmpresaSelecionada.FieldByName(column).AsText(); };
-    if (outcome.layout != "N")
-        throw GenerationError("os arquivos Mtrix V.11 (layout '" + outcome.layout +
-                              "') ainda não são gerados por este módulo; nenhum arquivo foi gravado");
+    if (outcome.layout != "N") {
+        gerar_arquivo_mtrix_vendas(outcome.id, outcome.folder, name("mtrix_arquivo_vendas"), data_inicial_,
+                                   data_final_);
+        gerar_arquivo_mtrix_estoque(outcome.id, outcome.folder, name("mtrix_arquivo_estoque"), data_inicial_,
+                                    data_final_);
+        gerar_arquivo_mtrix_clientes(outcome.id, outcome.folder, name("mtrix_arquivo_clientes"), data_inicial_,
+                                     data_final_);
+        gerar_arquivo_mtrix_forcavendas(outcome.id, outcome.folder, name("mtrix_arquivo_forcavendas"),
+                                        data_inicial_, data_final_);
+        gerar_arquivo_mtrix_produtos(outcome.id, outcome.folder, name("mtrix_arquivo_produtos"), data_inicial_,
+                                     data_final_);
+        return;
+    }
     gerar_arquivo_produtos(outcome.id, outcome.folder, name("nome_arquivo_produtos"));
     gerar_arquivo_cds(outcome.id, outcome.folder, name("nome_arquivo_cds"));
     gerar_arquivo_estoque(outcome.id, outcome.folder, name("nome_arquivo_estoque"), data_inicial_, data_final_);
@@ -159,8 +192,8 @@ void TF_IntegracaoNeoGridDataModule::GerarIntegracao(bool GerarResumo) {
 }
 
 void TF_IntegracaoNeoGridDataModule::GravarArquivo(std::int32_t id, const std::string& pasta,
-                                                   const std::string& arquivo, std::initializer_list<FileStep> steps,
-                                                   RecordWriter writer) {
+                                                   const std::string& arquivo,
+                                                   std::initializer_list<FileStep> steps) {
     const std::filesystem::path path = ExchangeFilePath(pasta, arquivo);
     std::error_code ignored;
     const std::filesystem::path key = std::filesystem::weakly_canonical(std::filesystem::absolute(path), ignored);
@@ -179,7 +212,10 @@ void TF_IntegracaoNeoGridDataModule::GravarArquivo(std::int32_t id, const std::s
         step.query.Close();
         if (step.bind) step.bind(step.query);
         step.query.Open();
-        writer(step.query, file, progress);
+        if (step.layout)
+            gravar_linhas_posicionais(step.query, file, *step.layout, progress);
+        else
+            gravar_linhas_delimitadas(step.query, file, progress);
         step.query.Close();
     }
     file.Commit();
@@ -190,15 +226,13 @@ void TF_IntegracaoNeoGridDataModule::GravarArquivo(std::int32_t id, const std::s
 void TF_IntegracaoNeoGridDataModule::gerar_arquivo_produtos(std::int32_t id, const std::string& pasta,
                                                             const std::string& arquivo) {
     const auto bindId = [id](data::Query& q) { BindId(q, id); };
-    GravarArquivo(id, pasta, arquivo, {{Q_Cabecalho, bindId}, {Q_Produto, bindId}, {Q_Fim, nullptr}},
-                  gravar_linhas_delimitadas);
+    GravarArquivo(id, pasta, arquivo, {{Q_Cabecalho, bindId}, {Q_Produto, bindId}, {Q_Fim, nullptr}});
 }
 
 void TF_IntegracaoNeoGridDataModule::gerar_arquivo_cds(std::int32_t id, const std::string& pasta,
                                                        const std::string& arquivo) {
     const auto bindId = [id](data::Query& q) { BindId(q, id); };
-    GravarArquivo(id, pasta, arquivo, {{Q_Cabecalho, bindId}, {Q_CDS, bindId}, {Q_Fim, nullptr}},
-                  gravar_linhas_delimitadas);
+    GravarArquivo(id, pasta, arquivo, {{Q_Cabecalho, bindId}, {Q_CDS, bindId}, {Q_Fim, nullptr}});
 }
 
 void TF_IntegracaoNeoGridDataModule::gerar_arquivo_estoque(std::int32_t id, const std::string& pasta,
@@ -214,8 +248,7 @@ void TF_IntegracaoNeoGridDataModule::gerar_arquivo_estoque(std::int32_t id, cons
         BindDate(q, "data_inicial", data_inicial);
     };
     GravarArquivo(id, pasta, arquivo,
-                  {{Q_CabecalhoMovimento, bindHeader}, {Q_PosicaoEstoque, bindDetail}, {Q_Fim, nullptr}},
-                  gravar_linhas_delimitadas);
+                  {{Q_CabecalhoMovimento, bindHeader}, {Q_PosicaoEstoque, bindDetail}, {Q_Fim, nullptr}});
 }
 
 void TF_IntegracaoNeoGridDataModule::gerar_arquivo_vendas(std::int32_t id, const std::string& pasta,
@@ -226,8 +259,7 @@ void TF_IntegracaoNeoGridDataModule::gerar_arquivo_vendas(std::int32_t id, const
         BindDate(q, "data_inicial", data_inicial);
         BindDate(q, "data_final", data_final);
     };
-    GravarArquivo(id, pasta, arquivo, {{Q_CabecalhoMovimento, bindPeriod}, {Q_Vendas, bindPeriod}, {Q_Fim, nullptr}},
-                  gravar_linhas_delimitadas);
+    GravarArquivo(id, pasta, arquivo, {{Q_CabecalhoMovimento, bindPeriod}, {Q_Vendas, bindPeriod}, {Q_Fim, nullptr}});
 }
 
 void TF_IntegracaoNeoGridDataModule::gerar_arquivo_clientes(std::int32_t id, const std::string& pasta,
@@ -239,8 +271,7 @@ void TF_IntegracaoNeoGridDataModule::gerar_arquivo_clientes(std::int32_t id, con
         BindDate(q, "data_inicial", data_inicial);
         BindDate(q, "data_final", data_final);
     };
-    GravarArquivo(id, pasta, arquivo, {{Q_Cabecalho, bindId}, {Q_Clientes, bindPeriod}, {Q_Fim, nullptr}},
-                  gravar_linhas_delimitadas);
+    GravarArquivo(id, pasta, arquivo, {{Q_Cabecalho, bindId}, {Q_Clientes, bindPeriod}, {Q_Fim, nullptr}});
 }
 
 void TF_IntegracaoNeoGridDataModule::gerar_arquivo_vendas_resumo(std::int32_t id, const std::string& pasta,
@@ -251,7 +282,78 @@ void TF_IntegracaoNeoGridDataModule::gerar_arquivo_vendas_resumo(std::int32_t id
         BindDate(q, "data_inicial", data_inicial);
         BindDate(q, "data_final", data_final);
     };
-    GravarArquivo(id, pasta, arquivo, {{Q_ResumoVendas, bindPeriod}}, gravar_linhas_delimitadas);
+    GravarArquivo(id, pasta, arquivo, {{Q_ResumoVendas, bindPeriod}});
+}
+
+void TF_IntegracaoNeoGridDataModule::gerar_arquivo_mtrix_vendas(std::int32_t id, const std::string& pasta,
+                                                                const std::string& arquivo, double data_inicial,
+                                                                double data_final) {
+    const auto bindId = [id](data::Query& q) { BindId(q, id); };
+    const auto bindPeriod = [=](data::Query& q) {
+        BindId(q, id);
+        BindDate(q, "data_inicial", data_inicial);
+        BindDate(q, "data_final", data_final);
+    };
+    GravarArquivo(id, pasta, arquivo,
+                  {{Q_MTrixv11CabecalhoVenda, bindId, &mtrix::CabecalhoVenda()},
+                   {Q_MTrixv11MovimentoVenda, bindPeriod, &mtrix::MovimentoVenda()}});
+}
+
+void TF_IntegracaoNeoGridDataModule::gerar_arquivo_mtrix_estoque(std::int32_t id, const std::string& pasta,
+                                                                 const std::string& arquivo, double data_inicial,
+                                                                 double) {
+    const auto bindHeader = [=](data::Query& q) {
+        BindDate(q, "data_estoque", data_inicial);
+        BindId(q, id);
+    };
+    const auto bindDetail = [=](data::Query& q) {
+        BindId(q, id);
+        BindDate(q, "data_inicial", data_inicial);
+    };
+    GravarArquivo(id, pasta, arquivo,
+                  {{Q_MTrixv11CabecalhoEstoque, bindHeader, &mtrix::CabecalhoEstoque()},
+                   {Q_MTrixv11MovimentoEstoque, bindDetail, &mtrix::MovimentoEstoque()}});
+}
+
+void TF_IntegracaoNeoGridDataModule::gerar_arquivo_mtrix_clientes(std::int32_t id, const std::string& pasta,
+                                                                  const std::string& arquivo, double data_inicial,
+                                                                  double data_final) {
+    const auto bindId = [id](data::Query& q) { BindId(q, id); };
+    const auto bindPeriod = [=](data::Query& q) {
+        BindId(q, id);
+        BindDate(q, "data_inicial", data_inicial);
+        BindDate(q, "data_final", data_final);
+    };
+    GravarArquivo(id, pasta, arquivo,
+                  {{Q_MTrixv11CabecalhoClientes, bindId, &mtrix::CabecalhoClientes()},
+                   {Q_MTrixv11MovimentoClientes, bindPeriod, &mtrix::MovimentoClientes()}});
+}
+
+void TF_IntegracaoNeoGridDataModule::gerar_arquivo_mtrix_forcavendas(std::int32_t id, const std::string& pasta,
+                                                                     const std::string& arquivo, double,
+                                                                     double data_final) {
+    const auto bindId = [id](data::Query& q) { BindId(q, id); };
+    const auto bindEnd = [=](data::Query& q) {
+        BindId(q, id);
+        BindDate(q, "data_final", data_final);
+    };
+    GravarArquivo(id, pasta, arquivo,
+                  {{Q_MTrixv11CabecalhoForcaVendas, bindId, &mtrix::CabecalhoForcaVendas()},
+                   {Q_MTrixv11MovimentoForcaVendas, bindEnd, &mtrix::MovimentoForcaVendas()}});
+}
+
+void TF_IntegracaoNeoGridDataModule::gerar_arquivo_mtrix_produtos(std::int32_t id, const std::string& pasta,
+                                                                  const std::string& arquivo, double data_inicial,
+                                                                  double) {
+    const auto bindId = [id](data::Query& q) { BindId(q, id); };
+    const auto bindHeader = [=](data::Query& q) {
+        BindId(q, id);
+        BindDate(q, "data_inicial", data_inicial);
+    };
+    GravarArquivo(id, pasta, arquivo,
+                  {{Q_MTrixv11CabecalhoProduto, bindHeader, &mtrix::CabecalhoProduto()},
+                   {Q_MTrixv11IdentificacaoProduto, bindId, &mtrix::IdentificacaoProduto()},
+                   {Q_MTrixv11MovimentoProduto, bindId, &mtrix::MovimentoProduto()}});
 }
 
 void TF_IntegracaoNeoGridDataModule::GravarHistorico(IntegrationOutcome& outcome) {

@@ -51,17 +51,30 @@ public:
     void gerar_arquivo_vendas_resumo(std::int32_t id, const std::string& pasta, const std::string& arquivo,
                                      double data_inicial, double data_final);
 
+    // Mtrix version 11 writers, the same way.
+    void gerar_arquivo_mtrix_vendas(std::int32_t id, const std::string& pasta, const std::string& arquivo,
+                                    double data_inicial, double data_final);
+    void gerar_arquivo_mtrix_estoque(std::int32_t id, const std::string& pasta, const std::string& arquivo,
+                                     double data_inicial, double data_final);
+    void gerar_arquivo_mtrix_clientes(std::int32_t id, const std::string& pasta, const std::string& arquivo,
+                                      double data_inicial, double data_final);
+    void gerar_arquivo_mtrix_forcavendas(std::int32_t id, const std::string& pasta, const std::string& arquivo,
+                                         double data_inicial, double data_final);
+    void gerar_arquivo_mtrix_produtos(std::int32_t id, const std::string& pasta, const std::string& arquivo,
+                                      double data_inicial, double data_final);
+
 private:
-    // One query of a file and how its parameters are bound.
+    // One query of a file, how its parameters are bound and, for a
+    // positional file, its record (a delimited file has none).
     struct FileStep {
         data::Query& query;
         std::function<void(data::Query&)> bind;
+        const PositionalLayout* layout = nullptr;
     };
-    using RecordWriter = std::int64_t (*)(data::Query&, ExchangeFile&, const RowProgress&);
 
     void GerarIntegracao(bool GerarResumo);
     void GravarArquivo(std::int32_t id, const std::string& pasta, const std::string& arquivo,
-                       std::initializer_list<FileStep> steps, RecordWriter writer);
+                       std::initializer_list<FileStep> steps);
     void GravarHistorico(IntegrationOutcome& outcome);
     void Q_historicoAfterInsert(data::Query& dataSet);
     void Q_historicoAfterPost(data::Query& dataSet);
@@ -78,6 +91,11 @@ private:
     data::Query Q_Cabecalho, Q_CabecalhoMovimento, Q_Fim;
     data::Query Q_Produto, Q_CDS;
     data::Query Q_PosicaoEstoque, Q_Vendas, Q_Clientes, Q_ResumoVendas;
+    data::Query Q_MTrixv11CabecalhoVenda, Q_MTrixv11MovimentoVenda;
+    data::Query Q_MTrixv11CabecalhoEstoque, Q_MTrixv11MovimentoEstoque;
+    data::Query Q_MTrixv11CabecalhoClientes, Q_MTrixv11MovimentoClientes;
+    data::Query Q_MTrixv11CabecalhoForcaVendas, Q_MTrixv11MovimentoForcaVendas;
+    data::Query Q_MTrixv11CabecalhoProduto, Q_MTrixv11IdentificacaoProduto, Q_MTrixv11MovimentoProduto;
 
     // The run arguments and the integration being processed.
     std::int32_t id_integracao_neogrid_ = 0;

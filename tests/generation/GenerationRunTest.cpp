@@ -2,6 +2,7 @@
 // the closing message.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 
 #include "GenerationFixture.h"
@@ -58,19 +59,25 @@ TEST_F(GenerationRun, SummaryOnlyWhenAskedAutomaticRunsShowNothing) {
 }
 
 TEST_F(GenerationRun, OnlyLayoutNIsNeoGrid) {
-    for (const char* layout : {"'Mv11'", "'n'", "''", "null"}) {
+    // one clock reading names every Mtrix file of the run; no acronym, nothing in its place
+    const std::vector<std::string> mtrixFiles = {
+        "CLIENTES0107202409150033300.TXT", "ESTOQUE0107202409150033300.TXT", "FORCAVENDAS0107202409150033300.TXT",
+        "PRODUTOS0107202409150033300.TXT", "VENDAS0107202409150033300.TXT"};
+    for (const char* layout : {"'Mv11'", "'n'", "''", "null", "'N'"}) {
         Exec(std::string("update korax_ven__integracao_neogrid set layout_integracao = ") + layout +
              " where id_integracao_neogrid = 1; delete from korax_ven__historico_neogrid;");
-        RecordingListener heard;
-        generation::TF_IntegracaoNeoGridDataModule dataModule(&heard);
-        dataModule.gerar_arquivos(1, Date(2024, 6, 1), Date(2024, 6, 30), false, true);
-        // the Mtrix files are not written yet: the integration fails and says so
-        EXPECT_TRUE(FilesIn(out1).empty()) << layout;
-        ASSERT_EQ(dataModule.Resultados().size(), 1u);
-        EXPECT_TRUE(dataModule.Resultados()[0].mensagem.starts_with("Erro: os arquivos Mtrix V.11")) << layout;
-        EXPECT_NE(History().find("|Erro: os arquivos Mtrix V.11"), std::string::npos) << layout;
-        ASSERT_EQ(heard.messages.size(), 1u);
-        EXPECT_EQ(heard.messages[0].kind, MessageKind::Error);
+        for (const auto& name : FilesIn(out1)) std::filesystem::remove(out1 / name);
+        generation::TF_IntegracaoNeoGridDataModule dataModule(&listener);
+        // the summary is a NeoGrid file only
+        dataModule.gerar_arquivos(1, Date(2024, 6, 1), Date(2024, 6, 30), true, true);
+        std::vector<std::string> expected = mtrixFiles;
+        if (std::string(layout) == "'N'") {
+            expected = kNeoGridFiles;
+            expected.push_back("07_ACC_SELLOUTALL_20240630.txt");
+            std::sort(expected.begin(), expected.end());
+        }
+        EXPECT_EQ(FilesIn(out1), expected) << layout;
+        EXPECT_TRUE(dataModule.Resultados().at(0).Succeeded()) << dataModule.Resultados().at(0).mensagem;
     }
 }
 

@@ -115,7 +115,13 @@ TEST(RunStatements, AreInTheEngineCorpus) {
     namespace s = generation::statements;
     for (const std::string& sql : {s::Q_EmpresaSelecionada(), s::Q_historico(), s::Q_Cabecalho(),
                                    s::Q_CabecalhoMovimento(), s::Q_Fim(), s::Q_Produto(), s::Q_CDS(),
-                                   s::Q_PosicaoEstoque(), s::Q_Vendas(), s::Q_Clientes(), s::Q_ResumoVendas()})
+                                   s::Q_PosicaoEstoque(), s::Q_Vendas(), s::Q_Clientes(), s::Q_ResumoVendas(),
+                                   s::Q_MTrixv11CabecalhoVenda(), s::Q_MTrixv11MovimentoVenda(),
+                                   s::Q_MTrixv11CabecalhoEstoque(), s::Q_MTrixv11MovimentoEstoque(),
+                                   s::Q_MTrixv11CabecalhoClientes(), s::Q_MTrixv11MovimentoClientes(),
+                                   s::Q_MTrixv11CabecalhoForcaVendas(), s::Q_MTrixv11MovimentoForcaVendas(),
+                                   s::Q_MTrixv11CabecalhoProduto(), s::Q_MTrixv11IdentificacaoProduto(),
+                                   s::Q_MTrixv11MovimentoProduto()})
         EXPECT_NE(std::find(corpus.begin(), corpus.end(), normalized(sql)), corpus.end())
             << "fora de tests/engine/data/module_statements.sql:\n" << sql;
 }
