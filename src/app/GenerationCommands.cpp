@@ -6,8 +6,8 @@
 
 #include "Arguments.h"
 #include "Commands.h"
-#include "DatabaseCreation.h"
 #include "DataError.h"
+#include "DatabaseCreation.h"
 #include "ModuleSession.h"
 #include "RunPrinter.h"
 #include "U_IntegracaoNeoGridDataModule.h"

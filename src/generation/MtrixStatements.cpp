@@ -330,21 +330,8 @@ std::string Q_MTrixv11MovimentoProduto() {
            "       " + Cut("f.razao_social", 40) + " divisao_produto,\n"
            "       rpad(' ',30,' ') campo_reservado,\n"
            "       case when p.integracao_ativa = 1 then 'A' else 'I' end status_produto,\n"
-           "       rpad(' ',27,' ') campo_reservado2\n"
-           "from korax_ven.produto_neogrid p,\n"
-           "     korax_ven.produto pr,\n"
-           "     korax_ven.integracao_neogrid i,\n"
-           "     korax_mat.material m,\n"
-           "     korax_mat.familia fm,\n"
-           "     korax_mat.unidade_medida un,\n"
-           "     korax_mat.fornecedor f\n"
-           "where p.id_integracao_neogrid = i.id_integracao_neogrid\n"
-           "and p.sequencial_produto = pr.sequencial_produto\n"
-           "and i.codigo_fornecedor = f.codigo_fornecedor\n"
-           "and pr.codigo_material = m.codigo_material\n"
-           "and m.codigo_familia = fm.codigo_familia\n"
-           "and un.codigo_unidade_medida = pr.codigo_unidade_medida\n"
-           "and i.id_integracao_neogrid = :id_integracao_neogrid";
+           "       rpad(' ',27,' ') campo_reservado2\n" +
+           CatalogueSource();
 }
 
 }  // namespace generation::statements

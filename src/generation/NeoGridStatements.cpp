@@ -5,8 +5,10 @@ namespace generation::statements {
 
 namespace {
 
-// The sell-out record of one outgoing invoice item.
-std::string OutgoingSellOut() {
+// The fields of a sell-out record; the outgoing and the return rows differ
+// in the billing date, the transaction type and the representative.
+std::string SellOutColumns(const std::string& billingDate, const std::string& transactionType,
+                           const std::string& representative) {
     return "select 'V' tipo_registro,\n"
            "       korax.so_numero(e.cgc) cnpj_empresa,\n"
            "       korax.so_numero(f.cgc) cnpj_fornecedor,\n" +
@@ -18,47 +20,35 @@ std::string OutgoingSellOut() {
            "       trunc(inf.total_item,2)*100 valor_total_item,\n"
            "       'BRL' moeda,\n"
            "       nf.numero_documento,\n"
-           "       to_char(pd.data_faturamento,'YYYYMMDD') data_faturamento,\n"
-           "       case when nf.situacao = 'C' then 'C'\n"
-           "            when c.operacao = 'O' then 'T'\n"
-           "            else c.operacao end tipo_transacao,\n"
+           "       " + billingDate + " data_faturamento,\n"
+           "       " + transactionType + " tipo_transacao,\n"
            "       trunc(inf.cfop) cfop,\n"
            "       case when c.tipo_pessoa = 'F' then 1 else 2 end identificado_pdv,\n"
            "       korax.so_numero(c.cgc) cnpj_cliente,\n"
            "       c.razao_social,\n"
            "       nf.cep_dest,\n"
            "       null classificacao_pdv,\n"
-           "       substr(r.codigo_representante||'-'||r.razao_social,1,60) representante,\n"
+           "       " + representative + " representante,\n"
            "       null campo_livre1,\n"
-           "       null campo_iivre2\n" +
+           "       null campo_iivre2\n";
+}
+
+// One record per outgoing invoice item: C for a cancelled invoice, T for a
+// transfer, else the operation (V or B).
+std::string OutgoingSellOut() {
+    return SellOutColumns("to_char(pd.data_faturamento,'YYYYMMDD')",
+                          "case when nf.situacao = 'C' then 'C'\n"
+                          "            when c.operacao = 'O' then 'T'\n"
+                          "            else c.operacao end",
+                          "substr(r.codigo_representante||'-'||r.razao_social,1,60)") +
            OutgoingMovementSource();
 }
 
-// The sell-out record of a return invoice item: the repetitions that several
+// One record per return invoice item: the repetitions that several
 // occurrence records give for one item are grouped away.
 std::string ReturnSellOut() {
-    return "select 'V' tipo_registro,\n"
-           "       korax.so_numero(e.cgc) cnpj_empresa,\n"
-           "       korax.so_numero(f.cgc) cnpj_fornecedor,\n" +
-           CodigoBarras("e.codigo_empresa", "pro.codigo_produto") +
-           ",\n"
-           "       null numero_lote,\n"
-           "       null validade_lote,\n"
-           "       inf.quantidade * 1000 quantidade_vendida,\n"
-           "       trunc(inf.total_item,2)*100 valor_total_item,\n"
-           "       'BRL' moeda,\n"
-           "       nf.numero_documento,\n"
-           "       to_char(nf.data_emissao,'YYYYMMDD') data_faturamento,\n"
-           "       'DV' tipo_transacao,\n"
-           "       trunc(inf.cfop) cfop,\n"
-           "       case when c.tipo_pessoa = 'F' then 1 else 2 end identificado_pdv,\n"
-           "       korax.so_numero(c.cgc) cnpj_cliente,\n"
-           "       c.razao_social,\n"
-           "       nf.cep_dest,\n"
-           "       null classificacao_pdv,\n"
-           "       max(substr(r.codigo_representante||'-'||r.razao_social,1,60)) representante,\n"
-           "       null campo_livre1,\n"
-           "       null campo_iivre2\n" +
+    return SellOutColumns("to_char(nf.data_emissao,'YYYYMMDD')", "'DV'",
+                          "max(substr(r.codigo_representante||'-'||r.razao_social,1,60))") +
            ReturnMovementSource() +
            "\ngroup by e.cgc, f.cgc, pro.codigo_produto, pr.sequencial_produto, inf.quantidade, inf.total_item,\n"
            "         nf.numero_documento, nf.data_emissao, inf.cfop, c.tipo_pessoa, c.cgc, c.razao_social,\n"
@@ -90,6 +80,23 @@ std::string PointOfSaleColumns() {
 
 }  // namespace
 
+std::string CatalogueSource() {
+    return "from korax_ven.produto_neogrid p,\n"
+           "     korax_ven.produto pr,\n"
+           "     korax_ven.integracao_neogrid i,\n"
+           "     korax_mat.material m,\n"
+           "     korax_mat.familia fm,\n"
+           "     korax_mat.unidade_medida un,\n"
+           "     korax_mat.fornecedor f\n"
+           "where p.id_integracao_neogrid = i.id_integracao_neogrid\n"
+           "and p.sequencial_produto = pr.sequencial_produto\n"
+           "and i.codigo_fornecedor = f.codigo_fornecedor\n"
+           "and pr.codigo_material = m.codigo_material\n"
+           "and m.codigo_familia = fm.codigo_familia\n"
+           "and un.codigo_unidade_medida = pr.codigo_unidade_medida\n"
+           "and i.id_integracao_neogrid = :id_integracao_neogrid";
+}
+
 std::string Q_Produto() {
     return "select 'V' tipo_registro,\n"
            "       f.cgc cnpj_fornecedor,\n"
@@ -109,21 +116,8 @@ std::string Q_Produto() {
            "       'UN' unidade_produto,\n"
            "       1 * 1000 volume_embalagem,\n"
            "       case when p.integracao_ativa = 1 then 'A' else 'I' end status_produto,\n"
-           "       to_char(m.data_alteracao,'YYYYMMDD') data_cadastro\n"
-           "from korax_ven.produto_neogrid p,\n"
-           "     korax_ven.produto pr,\n"
-           "     korax_ven.integracao_neogrid i,\n"
-           "     korax_mat.material m,\n"
-           "     korax_mat.familia fm,\n"
-           "     korax_mat.unidade_medida un,\n"
-           "     korax_mat.fornecedor f\n"
-           "where p.id_integracao_neogrid = i.id_integracao_neogrid\n"
-           "and p.sequencial_produto = pr.sequencial_produto\n"
-           "and i.codigo_fornecedor = f.codigo_fornecedor\n"
-           "and pr.codigo_material = m.codigo_material\n"
-           "and m.codigo_familia = fm.codigo_familia\n"
-           "and un.codigo_unidade_medida = pr.codigo_unidade_medida\n"
-           "and i.id_integracao_neogrid = :id_integracao_neogrid";
+           "       to_char(m.data_alteracao,'YYYYMMDD') data_cadastro\n" +
+           CatalogueSource();
 }
 
 std::string Q_CDS() {

@@ -17,10 +17,14 @@ struct LimitRule {
 
 LimitRule RuleOf(FieldLimit limit) {
     switch (limit) {
-        case FieldLimit::Quantity: return {10000, "no máximo 15 dígitos inteiros (14 se negativa) e 4 decimais"};
-        case FieldLimit::UnitPrice: return {100, "de 0.00 a 99999.99"};
-        case FieldLimit::Stock: return {10000, "no máximo 15 dígitos inteiros e 4 decimais"};
-        case FieldLimit::PostalCode: return {1, "no máximo 8 dígitos"};
+        case FieldLimit::Quantity:
+            return {10000, "no máximo 15 dígitos inteiros (14 se negativa) e 4 decimais"};
+        case FieldLimit::UnitPrice:
+            return {100, "de 0.00 a 99999.99"};
+        case FieldLimit::Stock:
+            return {10000, "no máximo 15 dígitos inteiros e 4 decimais"};
+        case FieldLimit::PostalCode:
+            return {1, "no máximo 8 dígitos"};
     }
     return {1, ""};
 }
@@ -30,10 +34,14 @@ bool Fits(FieldLimit limit, const data::Value& value) {
     const double v = value.AsNumber();
     if (std::trunc(v) != v) return false;  // more decimals than the field has
     switch (limit) {
-        case FieldLimit::Quantity: return v >= 0 ? v < 1e19 : v > -1e18;
-        case FieldLimit::UnitPrice: return v >= 0 && v < 1e7;
-        case FieldLimit::Stock: return v >= 0 && v < 1e19;
-        case FieldLimit::PostalCode: break;
+        case FieldLimit::Quantity:
+            return v >= 0 ? v < 1e19 : v > -1e18;
+        case FieldLimit::UnitPrice:
+            return v >= 0 && v < 1e7;
+        case FieldLimit::Stock:
+            return v >= 0 && v < 1e19;
+        case FieldLimit::PostalCode:
+            break;
     }
     return true;
 }
@@ -61,7 +69,8 @@ int PositionalLayout::Width() const {
 
 LayoutChecker::LayoutChecker(const PositionalLayout& layout, const data::Query& query, std::string fileName)
     : fileName_(std::move(fileName)) {
-    for (const FieldCheck& check : layout.checks) checks_.push_back({ColumnOf(query, check.column), check.limit, check.field});
+    for (const FieldCheck& check : layout.checks)
+        checks_.push_back({ColumnOf(query, check.column), check.limit, check.field});
     for (const auto& [column, label] : layout.record) record_.emplace_back(ColumnOf(query, column), label);
 }
 

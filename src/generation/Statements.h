@@ -42,6 +42,10 @@ std::string Q_MTrixv11CabecalhoProduto();
 std::string Q_MTrixv11IdentificacaoProduto();
 std::string Q_MTrixv11MovimentoProduto();
 
+// The enabled products of an integration with their material, family, unit
+// and the integration's supplier (p the enabled product, pr the product).
+std::string CatalogueSource();
+
 // The product's EAN-13 or EAN-14 code of the company `companyColumn`, else
 // `fallback`, named `numero_cod_barras`.
 std::string CodigoBarras(const std::string& companyColumn, const std::string& fallback);

@@ -132,6 +132,27 @@ void TF_IntegracaoNeoGridDataModule::BindDate(data::Query& query, const char* na
     query.ParamByName(name).SetDate(std::trunc(date));
 }
 
+TF_IntegracaoNeoGridDataModule::Binder TF_IntegracaoNeoGridDataModule::ById(std::int32_t id) {
+    return [id](data::Query& query) { BindId(query, id); };
+}
+
+TF_IntegracaoNeoGridDataModule::Binder TF_IntegracaoNeoGridDataModule::ByDate(std::int32_t id, const char* name,
+                                                                              double date) {
+    return [=](data::Query& query) {
+        BindId(query, id);
+        BindDate(query, name, date);
+    };
+}
+
+TF_IntegracaoNeoGridDataModule::Binder TF_IntegracaoNeoGridDataModule::ByPeriod(std::int32_t id, double data_inicial,
+                                                                                double data_final) {
+    return [=](data::Query& query) {
+        BindId(query, id);
+        BindDate(query, "data_inicial", data_inicial);
+        BindDate(query, "data_final", data_final);
+    };
+}
+
 void TF_IntegracaoNeoGridDataModule::gerar_arquivos(std::int32_t id_integracao_neogrid, double data_inicial,
                                                     double data_final, bool Automatico, bool GerarResumo) {
     id_integracao_neogrid_ = id_integracao_neogrid;
@@ -175,8 +196,8 @@ void TF_IntegracaoNeoGridDataModule::GerarIntegracao(bool GerarResumo) {
                                     data_final_);
         gerar_arquivo_mtrix_clientes(outcome.id, outcome.folder, name("mtrix_arquivo_clientes"), data_inicial_,
                                      data_final_);
-        gerar_arquivo_mtrix_forcavendas(outcome.id, outcome.folder, name("mtrix_arquivo_forcavendas"),
-                                        data_inicial_, data_final_);
+        gerar_arquivo_mtrix_forcavendas(outcome.id, outcome.folder, name("mtrix_arquivo_forcavendas"), data_inicial_,
+                                        data_final_);
         gerar_arquivo_mtrix_produtos(outcome.id, outcome.folder, name("mtrix_arquivo_produtos"), data_inicial_,
                                      data_final_);
         return;
@@ -192,8 +213,7 @@ void TF_IntegracaoNeoGridDataModule::GerarIntegracao(bool GerarResumo) {
 }
 
 void TF_IntegracaoNeoGridDataModule::GravarArquivo(std::int32_t id, const std::string& pasta,
-                                                   const std::string& arquivo,
-                                                   std::initializer_list<FileStep> steps) {
+                                                   const std::string& arquivo, std::initializer_list<FileStep> steps) {
     const std::filesystem::path path = ExchangeFilePath(pasta, arquivo);
     std::error_code ignored;
     const std::filesystem::path key = std::filesystem::weakly_canonical(std::filesystem::absolute(path), ignored);
@@ -225,135 +245,85 @@ void TF_IntegracaoNeoGridDataModule::GravarArquivo(std::int32_t id, const std::s
 
 void TF_IntegracaoNeoGridDataModule::gerar_arquivo_produtos(std::int32_t id, const std::string& pasta,
                                                             const std::string& arquivo) {
-    const auto bindId = [id](data::Query& q) { BindId(q, id); };
-    GravarArquivo(id, pasta, arquivo, {{Q_Cabecalho, bindId}, {Q_Produto, bindId}, {Q_Fim, nullptr}});
+    GravarArquivo(id, pasta, arquivo, {{Q_Cabecalho, ById(id)}, {Q_Produto, ById(id)}, {Q_Fim, nullptr}});
 }
 
 void TF_IntegracaoNeoGridDataModule::gerar_arquivo_cds(std::int32_t id, const std::string& pasta,
                                                        const std::string& arquivo) {
-    const auto bindId = [id](data::Query& q) { BindId(q, id); };
-    GravarArquivo(id, pasta, arquivo, {{Q_Cabecalho, bindId}, {Q_CDS, bindId}, {Q_Fim, nullptr}});
+    GravarArquivo(id, pasta, arquivo, {{Q_Cabecalho, ById(id)}, {Q_CDS, ById(id)}, {Q_Fim, nullptr}});
 }
 
 void TF_IntegracaoNeoGridDataModule::gerar_arquivo_estoque(std::int32_t id, const std::string& pasta,
                                                            const std::string& arquivo, double data_inicial,
                                                            double data_final) {
-    const auto bindHeader = [=](data::Query& q) {
-        BindId(q, id);
-        BindDate(q, "data_inicial", data_inicial);
-        BindDate(q, "data_final", data_final);
-    };
-    const auto bindDetail = [=](data::Query& q) {
-        BindId(q, id);
-        BindDate(q, "data_inicial", data_inicial);
-    };
     GravarArquivo(id, pasta, arquivo,
-                  {{Q_CabecalhoMovimento, bindHeader}, {Q_PosicaoEstoque, bindDetail}, {Q_Fim, nullptr}});
+                  {{Q_CabecalhoMovimento, ByPeriod(id, data_inicial, data_final)},
+                   {Q_PosicaoEstoque, ByDate(id, "data_inicial", data_inicial)},
+                   {Q_Fim, nullptr}});
 }
 
 void TF_IntegracaoNeoGridDataModule::gerar_arquivo_vendas(std::int32_t id, const std::string& pasta,
                                                           const std::string& arquivo, double data_inicial,
                                                           double data_final) {
-    const auto bindPeriod = [=](data::Query& q) {
-        BindId(q, id);
-        BindDate(q, "data_inicial", data_inicial);
-        BindDate(q, "data_final", data_final);
-    };
-    GravarArquivo(id, pasta, arquivo, {{Q_CabecalhoMovimento, bindPeriod}, {Q_Vendas, bindPeriod}, {Q_Fim, nullptr}});
+    GravarArquivo(id, pasta, arquivo,
+                  {{Q_CabecalhoMovimento, ByPeriod(id, data_inicial, data_final)},
+                   {Q_Vendas, ByPeriod(id, data_inicial, data_final)},
+                   {Q_Fim, nullptr}});
 }
 
 void TF_IntegracaoNeoGridDataModule::gerar_arquivo_clientes(std::int32_t id, const std::string& pasta,
                                                             const std::string& arquivo, double data_inicial,
                                                             double data_final) {
-    const auto bindId = [id](data::Query& q) { BindId(q, id); };
-    const auto bindPeriod = [=](data::Query& q) {
-        BindId(q, id);
-        BindDate(q, "data_inicial", data_inicial);
-        BindDate(q, "data_final", data_final);
-    };
-    GravarArquivo(id, pasta, arquivo, {{Q_Cabecalho, bindId}, {Q_Clientes, bindPeriod}, {Q_Fim, nullptr}});
+    GravarArquivo(id, pasta, arquivo,
+                  {{Q_Cabecalho, ById(id)}, {Q_Clientes, ByPeriod(id, data_inicial, data_final)}, {Q_Fim, nullptr}});
 }
 
 void TF_IntegracaoNeoGridDataModule::gerar_arquivo_vendas_resumo(std::int32_t id, const std::string& pasta,
                                                                  const std::string& arquivo, double data_inicial,
                                                                  double data_final) {
-    const auto bindPeriod = [=](data::Query& q) {
-        BindId(q, id);
-        BindDate(q, "data_inicial", data_inicial);
-        BindDate(q, "data_final", data_final);
-    };
-    GravarArquivo(id, pasta, arquivo, {{Q_ResumoVendas, bindPeriod}});
+    GravarArquivo(id, pasta, arquivo, {{Q_ResumoVendas, ByPeriod(id, data_inicial, data_final)}});
 }
 
 void TF_IntegracaoNeoGridDataModule::gerar_arquivo_mtrix_vendas(std::int32_t id, const std::string& pasta,
                                                                 const std::string& arquivo, double data_inicial,
                                                                 double data_final) {
-    const auto bindId = [id](data::Query& q) { BindId(q, id); };
-    const auto bindPeriod = [=](data::Query& q) {
-        BindId(q, id);
-        BindDate(q, "data_inicial", data_inicial);
-        BindDate(q, "data_final", data_final);
-    };
     GravarArquivo(id, pasta, arquivo,
-                  {{Q_MTrixv11CabecalhoVenda, bindId, &mtrix::CabecalhoVenda()},
-                   {Q_MTrixv11MovimentoVenda, bindPeriod, &mtrix::MovimentoVenda()}});
+                  {{Q_MTrixv11CabecalhoVenda, ById(id), &mtrix::CabecalhoVenda()},
+                   {Q_MTrixv11MovimentoVenda, ByPeriod(id, data_inicial, data_final), &mtrix::MovimentoVenda()}});
 }
 
 void TF_IntegracaoNeoGridDataModule::gerar_arquivo_mtrix_estoque(std::int32_t id, const std::string& pasta,
                                                                  const std::string& arquivo, double data_inicial,
                                                                  double) {
-    const auto bindHeader = [=](data::Query& q) {
-        BindDate(q, "data_estoque", data_inicial);
-        BindId(q, id);
-    };
-    const auto bindDetail = [=](data::Query& q) {
-        BindId(q, id);
-        BindDate(q, "data_inicial", data_inicial);
-    };
     GravarArquivo(id, pasta, arquivo,
-                  {{Q_MTrixv11CabecalhoEstoque, bindHeader, &mtrix::CabecalhoEstoque()},
-                   {Q_MTrixv11MovimentoEstoque, bindDetail, &mtrix::MovimentoEstoque()}});
+                  {{Q_MTrixv11CabecalhoEstoque, ByDate(id, "data_estoque", data_inicial), &mtrix::CabecalhoEstoque()},
+                   {Q_MTrixv11MovimentoEstoque, ByDate(id, "data_inicial", data_inicial), &mtrix::MovimentoEstoque()}});
 }
 
 void TF_IntegracaoNeoGridDataModule::gerar_arquivo_mtrix_clientes(std::int32_t id, const std::string& pasta,
                                                                   const std::string& arquivo, double data_inicial,
                                                                   double data_final) {
-    const auto bindId = [id](data::Query& q) { BindId(q, id); };
-    const auto bindPeriod = [=](data::Query& q) {
-        BindId(q, id);
-        BindDate(q, "data_inicial", data_inicial);
-        BindDate(q, "data_final", data_final);
-    };
     GravarArquivo(id, pasta, arquivo,
-                  {{Q_MTrixv11CabecalhoClientes, bindId, &mtrix::CabecalhoClientes()},
-                   {Q_MTrixv11MovimentoClientes, bindPeriod, &mtrix::MovimentoClientes()}});
+                  {{Q_MTrixv11CabecalhoClientes, ById(id), &mtrix::CabecalhoClientes()},
+                   {Q_MTrixv11MovimentoClientes, ByPeriod(id, data_inicial, data_final), &mtrix::MovimentoClientes()}});
 }
 
 void TF_IntegracaoNeoGridDataModule::gerar_arquivo_mtrix_forcavendas(std::int32_t id, const std::string& pasta,
                                                                      const std::string& arquivo, double,
                                                                      double data_final) {
-    const auto bindId = [id](data::Query& q) { BindId(q, id); };
-    const auto bindEnd = [=](data::Query& q) {
-        BindId(q, id);
-        BindDate(q, "data_final", data_final);
-    };
-    GravarArquivo(id, pasta, arquivo,
-                  {{Q_MTrixv11CabecalhoForcaVendas, bindId, &mtrix::CabecalhoForcaVendas()},
-                   {Q_MTrixv11MovimentoForcaVendas, bindEnd, &mtrix::MovimentoForcaVendas()}});
+    GravarArquivo(
+        id, pasta, arquivo,
+        {{Q_MTrixv11CabecalhoForcaVendas, ById(id), &mtrix::CabecalhoForcaVendas()},
+         {Q_MTrixv11MovimentoForcaVendas, ByDate(id, "data_final", data_final), &mtrix::MovimentoForcaVendas()}});
 }
 
 void TF_IntegracaoNeoGridDataModule::gerar_arquivo_mtrix_produtos(std::int32_t id, const std::string& pasta,
                                                                   const std::string& arquivo, double data_inicial,
                                                                   double) {
-    const auto bindId = [id](data::Query& q) { BindId(q, id); };
-    const auto bindHeader = [=](data::Query& q) {
-        BindId(q, id);
-        BindDate(q, "data_inicial", data_inicial);
-    };
     GravarArquivo(id, pasta, arquivo,
-                  {{Q_MTrixv11CabecalhoProduto, bindHeader, &mtrix::CabecalhoProduto()},
-                   {Q_MTrixv11IdentificacaoProduto, bindId, &mtrix::IdentificacaoProduto()},
-                   {Q_MTrixv11MovimentoProduto, bindId, &mtrix::MovimentoProduto()}});
+                  {{Q_MTrixv11CabecalhoProduto, ByDate(id, "data_inicial", data_inicial), &mtrix::CabecalhoProduto()},
+                   {Q_MTrixv11IdentificacaoProduto, ById(id), &mtrix::IdentificacaoProduto()},
+                   {Q_MTrixv11MovimentoProduto, ById(id), &mtrix::MovimentoProduto()}});
 }
 
 void TF_IntegracaoNeoGridDataModule::GravarHistorico(IntegrationOutcome& outcome) {

@@ -66,9 +66,10 @@ public:
 private:
     // One query of a file, how its parameters are bound and, for a
     // positional file, its record (a delimited file has none).
+    using Binder = std::function<void(data::Query&)>;
     struct FileStep {
         data::Query& query;
-        std::function<void(data::Query&)> bind;
+        Binder bind;
         const PositionalLayout* layout = nullptr;
     };
 
@@ -82,6 +83,10 @@ private:
 
     static void BindId(data::Query& query, std::int32_t id);
     static void BindDate(data::Query& query, const char* name, double date);
+    // The integration alone; with one date; with the period.
+    static Binder ById(std::int32_t id);
+    static Binder ByDate(std::int32_t id, const char* name, double date);
+    static Binder ByPeriod(std::int32_t id, double data_inicial, double data_final);
 
     data::Connection& connection_;
     RunListener* listener_;

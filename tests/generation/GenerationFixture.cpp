@@ -18,18 +18,18 @@ std::filesystem::path DataFolder() { return GENERATION_TEST_DATA; }
 
 double GenerationFixture::Date(int year, int month, int day) { return data::EncodeDateTime(year, month, day); }
 
-std::filesystem::path CreateFixtureDatabase(const std::filesystem::path& folder) {
+std::filesystem::path CreateFixtureDatabase(const std::filesystem::path& folder, const std::filesystem::path& script) {
     setenv(erp::kRolePasswordVariable, "PAPEL-GERACAO", 1);
     setenv(erp::kAdminPasswordVariable, kAdminPassword, 1);
     unsetenv("INTEGRACAO_NEOGRID_CONFIG");
     const auto database = folder / "erp.db";
     erp::CreateDatabase(database, {});
 
-    std::ifstream script(DataFolder() / "fixture.sql");
-    if (!script) throw std::runtime_error("fixture.sql não encontrado em " + DataFolder().string());
+    std::ifstream in(script);
+    if (!in) throw std::runtime_error(script.string() + " não encontrado");
     std::ostringstream out, err;
-    if (app::SqlCommand({database.string()}, script, out, err) != 0)
-        throw std::runtime_error("fixture.sql recusado: " + err.str());
+    if (app::SqlCommand({database.string()}, in, out, err) != 0)
+        throw std::runtime_error(script.string() + " recusado: " + err.str());
 
     std::filesystem::create_directories(folder / "out1");
     std::filesystem::create_directories(folder / "out2");
@@ -42,13 +42,12 @@ std::filesystem::path CreateFixtureDatabase(const std::filesystem::path& folder)
 }
 
 void GenerationFixture::SetUp() {
-    database = CreateFixtureDatabase(dir.Path());
+    database = CreateFixtureDatabase(dir.Path(), FixtureScript());
     out1 = dir.File("out1");
     out2 = dir.File("out2");
 
     auto engine = erp::CreateErpEngine();
-    static_cast<engine::OracleEngine&>(*engine).SetClock(
-        [] { return data::EncodeDateTime(2024, 7, 1, 9, 15, 0); });
+    static_cast<engine::OracleEngine&>(*engine).SetClock([] { return data::EncodeDateTime(2024, 7, 1, 9, 15, 0); });
     library = std::make_unique<session::TGlobal_Library>(engine, dir.Path());
     session::Global_Library = library.get();
     data::Connection& connection = library->DBXConnection();

@@ -13,6 +13,9 @@
 
 namespace generationtest {
 
+// Where the fixture scripts and the expected files lie.
+std::filesystem::path DataFolder();
+
 // Remembers what a run told its listener.
 class RecordingListener : public generation::RunListener {
 public:
@@ -28,7 +31,7 @@ public:
     std::vector<std::string> progressFiles;
 };
 
-// The fixture database (data/fixture.sql loaded through the program's `sql`)
+// The fixture database (data/fixture.sql, or another script, loaded through the program's `sql`)
 // in a temporary folder, the module's session open on it with the database
 // clock at 2024-07-01 09:15:00, and the output folders of integrations 1 and
 // 2 set to out1 and out2/ (the second with its trailing separator).
@@ -41,6 +44,8 @@ public:
 protected:
     void SetUp() override;
     void TearDown() override;
+    // The script that fills the database.
+    virtual std::filesystem::path FixtureScript() const { return DataFolder() / "fixture.sql"; }
 
     // Runs plain SQL on the fixture database (test set-up only).
     void Exec(const std::string& sql) const;
@@ -57,13 +62,11 @@ protected:
     RecordingListener listener;
 };
 
-// Where the fixture script and the expected files lie.
-std::filesystem::path DataFolder();
-
 // The fixture database in `folder` (settings beside it, administrator
 // password kAdminPassword), the output folders of integrations 1, 3 and 4 set
 // to folder/out1 and of integration 2 to folder/out2/.
-std::filesystem::path CreateFixtureDatabase(const std::filesystem::path& folder);
+std::filesystem::path CreateFixtureDatabase(const std::filesystem::path& folder,
+                                            const std::filesystem::path& script = DataFolder() / "fixture.sql");
 inline const char* const kAdminPassword = "admin-geracao";
 
 }  // namespace generationtest

@@ -15,9 +15,9 @@ namespace {
 using GenerationRun = GenerationFixture;
 using generation::MessageKind;
 
-const std::vector<std::string> kNeoGridFiles = {
-    "07_ACC_CADPROD_20240630.txt", "07_ACC_CADSITE_20240630.txt", "07_ACC_PDVS_20240630.txt",
-    "07_ACC_POSESTQ_20240630.txt", "07_ACC_SELLOUT_20240630.txt"};
+const std::vector<std::string> kNeoGridFiles = {"07_ACC_CADPROD_20240630.txt", "07_ACC_CADSITE_20240630.txt",
+                                                "07_ACC_PDVS_20240630.txt", "07_ACC_POSESTQ_20240630.txt",
+                                                "07_ACC_SELLOUT_20240630.txt"};
 
 }  // namespace
 
@@ -60,9 +60,9 @@ TEST_F(GenerationRun, SummaryOnlyWhenAskedAutomaticRunsShowNothing) {
 
 TEST_F(GenerationRun, OnlyLayoutNIsNeoGrid) {
     // one clock reading names every Mtrix file of the run; no acronym, nothing in its place
-    const std::vector<std::string> mtrixFiles = {
-        "CLIENTES0107202409150033300.TXT", "ESTOQUE0107202409150033300.TXT", "FORCAVENDAS0107202409150033300.TXT",
-        "PRODUTOS0107202409150033300.TXT", "VENDAS0107202409150033300.TXT"};
+    const std::vector<std::string> mtrixFiles = {"CLIENTES0107202409150033300.TXT", "ESTOQUE0107202409150033300.TXT",
+                                                 "FORCAVENDAS0107202409150033300.TXT",
+                                                 "PRODUTOS0107202409150033300.TXT", "VENDAS0107202409150033300.TXT"};
     for (const char* layout : {"'Mv11'", "'n'", "''", "null", "'N'"}) {
         Exec(std::string("update korax_ven__integracao_neogrid set layout_integracao = ") + layout +
              " where id_integracao_neogrid = 1; delete from korax_ven__historico_neogrid;");
@@ -90,7 +90,7 @@ TEST_F(GenerationRun, FailingWriterKeepsEarlierFilesAndLeavesNoFileOfItsOwn) {
 
     // CADPROD, CADSITE and POSESTQ were written; SELLOUT failed; PDVS and the summary never ran
     EXPECT_EQ(FilesIn(out1), (std::vector<std::string>{"07_ACC_CADPROD_20240630.txt", "07_ACC_CADSITE_20240630.txt",
-                                                        "07_ACC_POSESTQ_20240630.txt", "07_ACC_SELLOUT_20240630.txt"}));
+                                                       "07_ACC_POSESTQ_20240630.txt", "07_ACC_SELLOUT_20240630.txt"}));
     EXPECT_EQ(ReadFile(out1 / "07_ACC_SELLOUT_20240630.txt"), "anterior");
     const std::string message = dataModule.Resultados().at(0).mensagem;
     EXPECT_TRUE(message.starts_with("Erro: ")) << message;
@@ -108,13 +108,18 @@ TEST_F(GenerationRun, ClosingMessageReportsEveryFailedIntegration) {
     };
     const std::string missing = dir.File("nao-existe").string();
     for (const Case& c : std::vector<Case>{
-             {"first fails, second succeeds", "", out2.string(),
+             {"first fails, second succeeds",
+              "",
+              out2.string(),
               {"Integração 1: Erro: A integração não tem pasta de arquivos"}},
-             {"both fail", "  ", missing,
+             {"both fail",
+              "  ",
+              missing,
               {"Integração 1: Erro: A integração não tem pasta de arquivos",
                "Integração 2: Erro: Não foi possível criar o arquivo " + missing + "/12_ACC_CADPROD_20240630.txt"}}}) {
         Exec("update korax_ven__integracao_neogrid set integracao_neogrid_caminho = '" + c.folder1 +
-             "' where id_integracao_neogrid = 1; update korax_ven__integracao_neogrid set integracao_neogrid_caminho = '" +
+             "' where id_integracao_neogrid = 1; update korax_ven__integracao_neogrid set integracao_neogrid_caminho = "
+             "'" +
              c.folder2 + "' where id_integracao_neogrid = 2;");
         RecordingListener heard;
         generation::TF_IntegracaoNeoGridDataModule dataModule(&heard);

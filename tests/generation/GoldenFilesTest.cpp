@@ -31,8 +31,11 @@ TEST_F(GoldenFiles, EveryActiveIntegrationWithSummary) {
     // integrations 3 (inactive) and 4 (no products) are not selected
     EXPECT_EQ(History(),
               "H\n"
-              "1|7|20240601|20240630|0|" + out1.string() + "||20240701092005\n"
-              "2|123|20240601|20240630|0|" + out2.string() + "/||20240701092005\n");
+              "1|7|20240601|20240630|0|" +
+                  out1.string() +
+                  "||20240701092005\n"
+                  "2|123|20240601|20240630|0|" +
+                  out2.string() + "/||20240701092005\n");
     ASSERT_EQ(listener.messages.size(), 1u);
     EXPECT_EQ(listener.messages[0].kind, generation::MessageKind::Information);
     EXPECT_EQ(listener.messages[0].text, "Arquivos gerados com suceso!");
@@ -43,6 +46,39 @@ TEST_F(GoldenFiles, TimeOfDayOfThePeriodIsIgnored) {
     generation::TF_IntegracaoNeoGridDataModule dataModule(&listener);
     dataModule.gerar_arquivos(1, Date(2024, 6, 1) + 0.75, Date(2024, 6, 30) + 0.9, true, true);
     ExpectSameFiles(DataFolder() / "expected" / "integracao1", out1);
+}
+
+class MtrixGoldenFiles : public GenerationFixture {
+protected:
+    std::filesystem::path FixtureScript() const override { return DataFolder() / "mtrix" / "fixture.sql"; }
+};
+
+TEST_F(MtrixGoldenFiles, EveryActiveIntegration) {
+    generation::TF_IntegracaoNeoGridDataModule dataModule(&listener);
+    dataModule.gerar_arquivos(0, Date(2024, 6, 1), Date(2024, 6, 30), false, true);
+    for (const auto& outcome : dataModule.Resultados()) EXPECT_TRUE(outcome.Succeeded()) << outcome.mensagem;
+
+    ExpectSameFiles(DataFolder() / "mtrix" / "expected" / "integracao1", out1);
+    ExpectSameFiles(DataFolder() / "mtrix" / "expected" / "integracao2", out2);
+    ASSERT_EQ(listener.messages.size(), 1u);
+    EXPECT_EQ(listener.messages[0].text, "Arquivos gerados com suceso!");
+}
+
+TEST_F(MtrixGoldenFiles, ValueBeyondItsFieldFailsTheIntegration) {
+    // 120 units at 100000.00: more than the unit price's five integer digits
+    Exec("update korax_nfe__item_nota set total_item = 12000000 where id_nota_fiscal = 101");
+    generation::TF_IntegracaoNeoGridDataModule dataModule(&listener);
+    dataModule.gerar_arquivos(1, Date(2024, 6, 1), Date(2024, 6, 30), true, false);
+
+    // VENDAS is the first file: nothing of this integration is written
+    EXPECT_TRUE(FilesIn(out1).empty());
+    const std::string message = dataModule.Resultados().at(0).mensagem;
+    EXPECT_EQ(message.substr(0, message.find(':', 7) + 1),
+              "Erro: arquivo VENDASTST0107202409150033300.TXT, nota 11001, produto 7891000000011:")
+        << message;
+    EXPECT_NE(message.find("o campo valor_unitario não comporta o valor 100000 (de 0.00 a 99999.99)"),
+              std::string::npos)
+        << message;
 }
 
 }  // namespace generationtest

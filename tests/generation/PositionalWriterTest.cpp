@@ -42,17 +42,14 @@ protected:
     data::Connection connection;
 };
 
-const generation::PositionalLayout kLayout{
-    {{"tipo", 1}, {"nome", 5}, {"quantidade", 6, "0000.0"}},
-    {{"valor_quantidade", FieldLimit::Quantity, "quantidade"},
-     {"valor_preco", FieldLimit::UnitPrice, "valor_unitario"},
-     {"valor_estoque", FieldLimit::Stock, "quantidade_estoque"},
-     {"valor_cep", FieldLimit::PostalCode, "cep_cliente"}},
-    {{"nota", "nota"}, {"produto", "produto"}}};
+const generation::PositionalLayout kLayout{{{"tipo", 1}, {"nome", 5}, {"quantidade", 6, "0000.0"}},
+                                           {{"valor_quantidade", FieldLimit::Quantity, "quantidade"},
+                                            {"valor_preco", FieldLimit::UnitPrice, "valor_unitario"},
+                                            {"valor_estoque", FieldLimit::Stock, "quantidade_estoque"},
+                                            {"valor_cep", FieldLimit::PostalCode, "cep_cliente"}},
+                                           {{"nota", "nota"}, {"produto", "produto"}}};
 
-std::string Row(const std::string& values) {
-    return "select 'D' tipo, " + values + " , 'N1' nota, 'P9' produto";
-}
+std::string Row(const std::string& values) { return "select 'D' tipo, " + values + " , 'N1' nota, 'P9' produto"; }
 
 }  // namespace
 
@@ -60,8 +57,7 @@ TEST_F(PositionalWriter, NullFieldsKeepTheRecordWidth) {
     // a null text is blanks of its width, a null number pattern its zero form; columns after the fields are not written
     EXPECT_EQ(Write(Row("null nome, null quantidade, 1 valor_quantidade, 1 valor_preco, 1 valor_estoque, "
                         "'1' valor_cep") +
-                        " union all " +
-                        Row("'ABCDE', '0012.5', 125000, 9999999, 0, '12345678'"),
+                        " union all " + Row("'ABCDE', '0012.5', 125000, 9999999, 0, '12345678'"),
                     kLayout),
               "D     0000.0\r\nDABCDE0012.5\r\n");
 }

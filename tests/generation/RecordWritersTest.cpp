@@ -63,7 +63,8 @@ TEST(ExchangeFilePath, JoinsAndRefuses) {
     EXPECT_EQ(generation::ExchangeFilePath("/a/b", "X.txt"), "/a/b/X.txt");
     EXPECT_EQ(generation::ExchangeFilePath("/a/b/", "X.txt"), "/a/b/X.txt");
     for (const char* folder : {"", "   "})
-        EXPECT_THROW(generation::ExchangeFilePath(folder, "X.txt"), generation::GenerationError) << "'" << folder << "'";
+        EXPECT_THROW(generation::ExchangeFilePath(folder, "X.txt"), generation::GenerationError)
+            << "'" << folder << "'";
     // a file name (a configured acronym goes into Mtrix names) never leaves its folder
     for (const char* name : {"", ".", "..", "../X.txt", "a/b.txt"})
         EXPECT_THROW(generation::ExchangeFilePath("/a", name), generation::GenerationError) << name;
@@ -113,17 +114,31 @@ TEST(RunStatements, AreInTheEngineCorpus) {
     for (const auto& sql : testsupport::ReadStatementFile(std::string(ENGINE_TEST_DATA) + "/module_statements.sql"))
         corpus.push_back(normalized(sql));
     namespace s = generation::statements;
-    for (const std::string& sql : {s::Q_EmpresaSelecionada(), s::Q_historico(), s::Q_Cabecalho(),
-                                   s::Q_CabecalhoMovimento(), s::Q_Fim(), s::Q_Produto(), s::Q_CDS(),
-                                   s::Q_PosicaoEstoque(), s::Q_Vendas(), s::Q_Clientes(), s::Q_ResumoVendas(),
-                                   s::Q_MTrixv11CabecalhoVenda(), s::Q_MTrixv11MovimentoVenda(),
-                                   s::Q_MTrixv11CabecalhoEstoque(), s::Q_MTrixv11MovimentoEstoque(),
-                                   s::Q_MTrixv11CabecalhoClientes(), s::Q_MTrixv11MovimentoClientes(),
-                                   s::Q_MTrixv11CabecalhoForcaVendas(), s::Q_MTrixv11MovimentoForcaVendas(),
-                                   s::Q_MTrixv11CabecalhoProduto(), s::Q_MTrixv11IdentificacaoProduto(),
+    for (const std::string& sql : {s::Q_EmpresaSelecionada(),
+                                   s::Q_historico(),
+                                   s::Q_Cabecalho(),
+                                   s::Q_CabecalhoMovimento(),
+                                   s::Q_Fim(),
+                                   s::Q_Produto(),
+                                   s::Q_CDS(),
+                                   s::Q_PosicaoEstoque(),
+                                   s::Q_Vendas(),
+                                   s::Q_Clientes(),
+                                   s::Q_ResumoVendas(),
+                                   s::Q_MTrixv11CabecalhoVenda(),
+                                   s::Q_MTrixv11MovimentoVenda(),
+                                   s::Q_MTrixv11CabecalhoEstoque(),
+                                   s::Q_MTrixv11MovimentoEstoque(),
+                                   s::Q_MTrixv11CabecalhoClientes(),
+                                   s::Q_MTrixv11MovimentoClientes(),
+                                   s::Q_MTrixv11CabecalhoForcaVendas(),
+                                   s::Q_MTrixv11MovimentoForcaVendas(),
+                                   s::Q_MTrixv11CabecalhoProduto(),
+                                   s::Q_MTrixv11IdentificacaoProduto(),
                                    s::Q_MTrixv11MovimentoProduto()})
         EXPECT_NE(std::find(corpus.begin(), corpus.end(), normalized(sql)), corpus.end())
-            << "fora de tests/engine/data/module_statements.sql:\n" << sql;
+            << "fora de tests/engine/data/module_statements.sql:\n"
+            << sql;
 }
 
 }  // namespace generationtest
