@@ -56,9 +56,9 @@ void TGlobal_Library::FormCreate() { sqlConectionThreads_.Close(); }
 
 std::string TGlobal_Library::RolePassword(const data::Connection& connection) const {
     // A host program's --config reaches the module through INTEGRACAO_NEOGRID_CONFIG.
-    const auto file = data::Settings::Locate(std::nullopt, connection.Database(), libraryFolder_);
-    const data::Settings settings = file ? data::Settings::Load(*file) : data::Settings();
-    return settings.Require(data::Settings::kSecretsSection, data::Settings::kRolePassword);
+    const auto file = Settings::Locate(std::nullopt, connection.Database(), libraryFolder_);
+    const Settings settings = file ? Settings::Load(*file) : Settings();
+    return settings.Require(Settings::kSecretsSection, Settings::kRolePassword);
 }
 
 void TGlobal_Library::DBXConnectionAfterConnect(data::Connection& sender) {

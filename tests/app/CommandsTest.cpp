@@ -7,7 +7,8 @@
 
 #include "Commands.h"
 #include "DataError.h"
-#include "DatabaseCreation.h"
+#include "DatabaseInstallation.h"
+#include "SessionError.h"
 #include "TempDir.h"
 
 namespace {
@@ -15,8 +16,8 @@ namespace {
 class CommandsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        setenv(erp::kRolePasswordVariable, "PAPEL1", 1);
-        setenv(erp::kAdminPasswordVariable, "admin1", 1);
+        setenv(app::kRolePasswordVariable, "PAPEL1", 1);
+        setenv(app::kAdminPasswordVariable, "admin1", 1);
         database = dir.File("erp.db").string();
         std::ostringstream out, err;
         ASSERT_EQ(app::CreateDatabaseCommand({database}, out, err), 0);
@@ -45,7 +46,7 @@ TEST_F(CommandsTest, CreatesDatabaseAndClosedSettingsWithoutPrintingSecrets) {
     EXPECT_EQ(creationOutput.find("admin1"), std::string::npos);
 
     std::ostringstream out, err;
-    EXPECT_THROW(app::CreateDatabaseCommand({database}, out, err), data::DataError);  // never overwrites
+    EXPECT_THROW(app::CreateDatabaseCommand({database}, out, err), app::CommandError);  // never overwrites
     EXPECT_EQ(app::CreateDatabaseCommand({database, "--substituir"}, out, err), 0);
     EXPECT_THROW(app::CreateDatabaseCommand({database, "--escala", "x"}, out, err), app::UsageError);
     EXPECT_THROW(app::CreateDatabaseCommand({database, "--nada"}, out, err), app::UsageError);
@@ -73,7 +74,7 @@ TEST_F(CommandsTest, SqlStopsAtTheFirstFailingStatement) {
 
 TEST_F(CommandsTest, SqlNeedsTheSettingsPassword) {
     setenv("INTEGRACAO_NEOGRID_CONFIG", dir.File("outro.ini").c_str(), 1);
-    EXPECT_THROW(Sql({"select 1 from dual"}), data::DataError);  // named file missing
+    EXPECT_THROW(Sql({"select 1 from dual"}), session::SessionError);  // named file missing
     unsetenv("INTEGRACAO_NEOGRID_CONFIG");
 }
 

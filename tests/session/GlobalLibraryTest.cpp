@@ -8,6 +8,7 @@
 #include "ErpTestDatabase.h"
 #include "FormatSettings.h"
 #include "Query.h"
+#include "SessionError.h"
 #include "Settings.h"
 #include "TempDir.h"
 #include "U_Global_Library.h"
@@ -156,9 +157,9 @@ TEST_F(GlobalLibraryTest, RefusalsReachTheCallerWithoutTheRolePassword) {
     }
     // a wrong role password: Oracle's refusal, and neither password in the text
     library->DBXConnection().SetPassword(sessiontest::kAdminPassword);
-    data::Settings settings = data::Settings::Load(dir.File(data::Settings::kFileName));
-    settings.Set(data::Settings::kSecretsSection, data::Settings::kRolePassword, "ERRADA99");
-    settings.Save(dir.File(data::Settings::kFileName));
+    session::Settings settings = session::Settings::Load(dir.File(session::Settings::kFileName));
+    settings.Set(session::Settings::kSecretsSection, session::Settings::kRolePassword, "ERRADA99");
+    settings.Save(dir.File(session::Settings::kFileName));
     try {
         library->DBXConnection().Open();
         ADD_FAILURE() << "senha do papel errada aceita";
@@ -170,12 +171,12 @@ TEST_F(GlobalLibraryTest, RefusalsReachTheCallerWithoutTheRolePassword) {
     }
     EXPECT_FALSE(library->DBXConnection().Connected());
     // no role password at all: the setting is named
-    settings.Set(data::Settings::kSecretsSection, data::Settings::kRolePassword, "");
-    settings.Save(dir.File(data::Settings::kFileName));
+    settings.Set(session::Settings::kSecretsSection, session::Settings::kRolePassword, "");
+    settings.Save(dir.File(session::Settings::kFileName));
     try {
         library->DBXConnection().Open();
         ADD_FAILURE() << "conexão sem senha do papel";
-    } catch (const data::DataError& error) {
+    } catch (const session::SessionError& error) {
         EXPECT_NE(std::string(error.what()).find("[segredos] senha_papel"), std::string::npos) << error.what();
     }
 }
