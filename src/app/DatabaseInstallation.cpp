@@ -107,7 +107,7 @@ void RestoreSettings(const fs::path& file, const std::optional<session::Settings
 Installation InstallDatabase(const fs::path& database, const InstallationOptions& options) {
     Installation result;
     result.database = database;
-    result.settingsFile = options.settingsFile.value_or(FolderOf(database) / session::Settings::kFileName);
+    result.settingsFile = options.settingsFile.value_or(database.parent_path() / session::Settings::kFileName);
     CheckPlaces(database, result.settingsFile, options);
 
     std::optional<erp::DatabaseLock> replaced;
