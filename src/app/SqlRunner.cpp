@@ -4,6 +4,7 @@
 
 #include "DataError.h"
 #include "Query.h"
+#include "SecretMask.h"
 #include "SqlLexer.h"
 
 namespace app {
@@ -47,7 +48,7 @@ int RunStatements(data::Connection& connection, const std::vector<std::string>& 
             }
         } catch (const std::exception& error) {
             out.flush();
-            err << "Erro: " << error.what() << '\n';
+            err << "Erro: " << MaskSecrets(error.what(), statement) << '\n';
             return 1;
         }
     }

@@ -8,6 +8,7 @@
 #include "Commands.h"
 #include "DataError.h"
 #include "DatabaseInstallation.h"
+#include "ModuleSession.h"
 #include "SessionError.h"
 #include "TempDir.h"
 
@@ -76,6 +77,75 @@ TEST_F(CommandsTest, SqlNeedsTheSettingsPassword) {
     setenv("INTEGRACAO_NEOGRID_CONFIG", dir.File("outro.ini").c_str(), 1);
     EXPECT_THROW(Sql({"select 1 from dual"}), session::SessionError);  // named file missing
     unsetenv("INTEGRACAO_NEOGRID_CONFIG");
+}
+
+TEST_F(CommandsTest, SqlNeverPrintsARolePassword) {
+    struct Case {
+        const char* why;
+        std::string statement;
+        std::string secret;
+    };
+    const Case cases[] = {
+        {"a wrong password", "SET ROLE KORAX_USER IDENTIFIED BY errada99", "errada99"},
+        {"lower case, between double quotes", "set role korax_user identified by \"Errada Com Brancos\"",
+         "Errada Com Brancos"},
+        {"BY left out: the parser quotes the next word", "SET ROLE KORAX_USER IDENTIFIED segredo7", "segredo7"},
+        {"an unknown role", "SET ROLE OUTRO IDENTIFIED BY segredo8", "segredo8"},
+        {"a password the lexer refuses", "SET ROLE KORAX_USER IDENTIFIED BY a/*segredo9", "segredo9"},
+        {"a password that looks like a parameter", "SET ROLE KORAX_USER IDENTIFIED BY x:segredo10", "segredo10"},
+    };
+    for (const auto& c : cases) {
+        const auto [status, out, err] = Sql({c.statement});
+        EXPECT_EQ(status, 1) << c.why;
+        EXPECT_NE(err.find("Erro"), std::string::npos) << c.why;
+        EXPECT_EQ(err.find(c.secret), std::string::npos) << c.why << ": " << err;
+    }
+    EXPECT_EQ(std::get<0>(Sql({"SET ROLE KORAX_USER IDENTIFIED BY PAPEL1"})), 0);
+}
+
+// Every password criar-banco takes from the environment opens the database
+// afterwards: the administrator's at logon, the role's in SET ROLE.
+TEST(CreatedPasswordsTest, EveryAcceptedPasswordWorksAtLogon) {
+    struct Case {
+        const char* why;
+        std::string password;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"blanks around it", "  a b  ", true},
+        {"a quote of SQL", "d'água", true},
+        {"a comment opener of SQL", "p/*q", true},
+        {"a double quote", "a\"b", true},
+        {"a colon and a word", "x:y", true},
+        {"a line break cannot be kept in the settings file", "linha\nquebrada", false},
+    };
+    unsetenv("INTEGRACAO_NEOGRID_CONFIG");
+    for (const auto& c : cases) {
+        testsupport::TempDir dir;
+        const std::string database = dir.File("erp.db").string();
+        setenv(app::kRolePasswordVariable, (c.password + "R").c_str(), 1);
+        setenv(app::kAdminPasswordVariable, c.password.c_str(), 1);
+        std::ostringstream out, err;
+        try {
+            EXPECT_EQ(app::CreateDatabaseCommand({database}, out, err), 0) << c.why;
+            EXPECT_TRUE(c.accepted) << c.why;
+        } catch (const app::CommandError& error) {
+            EXPECT_FALSE(c.accepted) << c.why << ": " << error.what();
+            EXPECT_EQ(std::string(error.what()).find("quebrada"), std::string::npos) << error.what();
+            EXPECT_FALSE(std::filesystem::exists(database)) << c.why;
+            continue;
+        }
+        std::istringstream in;
+        std::ostringstream rows;
+        EXPECT_EQ(app::SqlCommand({database, "select 1 um from dual"}, in, rows, err), 0) << c.why << ": " << err.str();
+        try {
+            app::ModuleSession session(database, std::nullopt);  // logon, then SET ROLE
+        } catch (const std::exception& error) {
+            ADD_FAILURE() << c.why << ": " << error.what();
+        }
+    }
+    unsetenv(app::kRolePasswordVariable);
+    unsetenv(app::kAdminPasswordVariable);
 }
 
 }  // namespace

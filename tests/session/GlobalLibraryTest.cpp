@@ -97,7 +97,7 @@ TEST_F(GlobalLibraryTest, CreatedAndReleasedWithoutConnecting) {
 TEST_F(GlobalLibraryTest, SetUpRunsInOrderOnEveryConnect) {
     library->DBXConnection().Params().Set("DEFAULT COMPANY", "1");
     library->DBXConnection().Open();
-    const std::vector<std::string> expected = {"SET ROLE KORAX_USER IDENTIFIED BY ***",
+    const std::vector<std::string> expected = {"SET ROLE KORAX_USER IDENTIFIED BY \"***\"",
                                                "BEGIN KORAX.SET_NLS_PARAMETERS; END;",
                                                "BEGIN KORAX.PKG_KORAX.SET_EMPRESA(:empresa); END;"};
     EXPECT_EQ(SetUpStatements(), expected);
@@ -178,6 +178,39 @@ TEST_F(GlobalLibraryTest, RefusalsReachTheCallerWithoutTheRolePassword) {
         ADD_FAILURE() << "conexão sem senha do papel";
     } catch (const session::SessionError& error) {
         EXPECT_NE(std::string(error.what()).find("[segredos] senha_papel"), std::string::npos) << error.what();
+    }
+}
+
+TEST_F(GlobalLibraryTest, AnyRolePasswordOfTheSettingsEnablesTheRole) {
+    struct Case {
+        const char* why;
+        std::string password;
+    };
+    const Case cases[] = {
+        {"blanks around it", "  papel com brancos  "},
+        {"a quote of SQL", "d'água"},
+        {"a comment opener of SQL", "a/*b"},
+        {"a line comment of SQL", "a -- b"},
+        {"a double quote", "a\"b"},
+        {"a word like a parameter", "x:senha"},
+        {"a semicolon", "a;b"},
+    };
+    int number = 0;
+    for (const auto& c : cases) {
+        const auto folder = dir.Path() / ("banco" + std::to_string(++number));
+        std::filesystem::create_directory(folder);
+        const auto other = sessiontest::CreateDatabaseWithSettings(folder / "erp.db", c.password, "admin");
+        session::TGlobal_Library otherLibrary(erp::CreateErpEngine(), folder);
+        data::Connection& connection = otherLibrary.DBXConnection();
+        connection.SetDatabase(other.string());
+        connection.SetUserName("KORAX$ADMIN");
+        connection.SetPassword("admin");
+        try {
+            connection.Open();
+        } catch (const std::exception& error) {
+            ADD_FAILURE() << c.why << ": " << error.what();
+        }
+        EXPECT_TRUE(connection.Connected()) << c.why;
     }
 }
 
