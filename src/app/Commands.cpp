@@ -7,6 +7,8 @@
 
 #include "Arguments.h"
 #include "Connection.h"
+#include "DataError.h"
+#include "DatabaseCheck.h"
 #include "DatabaseCreation.h"
 #include "DatabaseInstallation.h"
 #include "ModuleSession.h"
@@ -62,8 +64,14 @@ int SqlCommand(const std::vector<std::string>& arguments, std::istream& in, std:
     if (args.size() > 1) {
         for (std::size_t i = 1; i < args.size(); ++i) statements.push_back(StatementFromArgument(args[i]));
     } else {
-        statements = SplitScript(std::string(std::istreambuf_iterator<char>(in), {}));
+        try {
+            statements = SplitScript(std::string(std::istreambuf_iterator<char>(in), {}));
+        } catch (const data::DataError& error) {
+            throw CommandError(std::string("Script da entrada padrão recusado: ") + error.what());
+        }
     }
+    // Read first, so that a locked or foreign file is reported as such, after one wait.
+    erp::CheckErpDatabase(database);
     connection.Open();
     return RunStatements(connection, statements, out, err);
 }

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "DataError.h"
+#include "DatabaseCheck.h"
 #include "DatabaseCreation.h"
 #include "ErpEngine.h"
 #include "Settings.h"
@@ -24,6 +25,7 @@ ModuleSession::ModuleSession(const std::filesystem::path& database,
     const auto file = session::Settings::Locate(settingsFile, database, ProgramFolder());
     const session::Settings settings = file ? session::Settings::Load(*file) : session::Settings();
 
+    erp::CheckErpDatabase(database);
     library_ = std::make_unique<session::TGlobal_Library>(erp::CreateErpEngine(), ProgramFolder());
     data::Connection& connection = library_->DBXConnection();
     connection.SetDatabase(database.string());

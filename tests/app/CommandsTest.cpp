@@ -1,13 +1,18 @@
 // criar-banco and sql, run as the program runs them.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 
 #include <cstdlib>
+#include <functional>
+#include <fstream>
 #include <sstream>
 
 #include "Commands.h"
 #include "DataError.h"
 #include "DatabaseInstallation.h"
+#include "ErpTestDatabase.h"
+#include "LockingProcess.h"
 #include "ModuleSession.h"
 #include "SessionError.h"
 #include "TempDir.h"
@@ -60,7 +65,7 @@ TEST_F(CommandsTest, SqlRunsScriptsAndPrintsRows) {
                                         "BEGIN\n  KORAX.PKG_KORAX.SET_EMPRESA(0);\nEND;\n/\n"
                                         "select id_entidade, fone, 0.5 metade\n  from korax_ven.entidade\n order by 1;\n");
     EXPECT_EQ(status, 0) << err;
-    EXPECT_EQ(out, "ID_ENTIDADE|FONE|METADE\n1|1234|0.5\n2||0.5\n");  // '' is NULL, printed empty
+    EXPECT_EQ(out, "ID_ENTIDADE|FONE|METADE\n1|1234|.5\n2||.5\n");  // '' is NULL, printed empty
     // statements as arguments
     const auto [status2, out2, err2] = Sql({"select count(*) n from korax_ven.entidade;"});
     EXPECT_EQ(out2, "N\n2\n");
@@ -77,6 +82,110 @@ TEST_F(CommandsTest, SqlNeedsTheSettingsPassword) {
     setenv("INTEGRACAO_NEOGRID_CONFIG", dir.File("outro.ini").c_str(), 1);
     EXPECT_THROW(Sql({"select 1 from dual"}), session::SessionError);  // named file missing
     unsetenv("INTEGRACAO_NEOGRID_CONFIG");
+}
+
+TEST_F(CommandsTest, SqlRunsACallInOneTransaction) {
+    const std::string insert = "insert into korax_ven.entidade (id_entidade, nome, ativa) values ";
+    struct Case {
+        const char* why;
+        std::string script;
+        int status;
+        std::string kept;  // the rows left, by id
+    };
+    const Case cases[] = {
+        {"all ran: committed at the end", insert + "(1, 'a', 1);\n" + insert + "(2, 'b', 1);\n", 0, "ID\n1\n2\n"},
+        {"the first error rolls back what ran before it", insert + "(1, 'a', 1);\n" + insert + "(1, 'repetida', 1);\n",
+         1, "ID\n"},
+        {"COMMIT keeps what came before a later error",
+         insert + "(1, 'a', 1);\ncommit;\n" + insert + "(2, 'b', 1);\n" + insert + "(2, 'repetida', 1);\n", 1,
+         "ID\n1\n"},
+        {"ROLLBACK WORK undoes what came before it", insert + "(1, 'a', 1);\nrollback work;\n" + insert + "(2, 'b', 1);\n",
+         0, "ID\n2\n"},
+        {"COMMIT WORK", insert + "(3, 'c', 1);\nCOMMIT WORK;\n", 0, "ID\n3\n"},
+    };
+    for (const auto& c : cases) {
+        ASSERT_EQ(std::get<0>(Sql({"delete from korax_ven.entidade"})), 0);
+        const auto [status, out, err] = Sql({}, c.script);
+        EXPECT_EQ(status, c.status) << c.why << ": " << err;
+        EXPECT_EQ(std::get<1>(Sql({"select id_entidade id from korax_ven.entidade order by 1"})), c.kept) << c.why;
+    }
+}
+
+TEST_F(CommandsTest, SqlShowsNumbersAsOracleDoes) {
+    const auto [status, out, err] = Sql({"select 0.6 a, -0.25 b, 1.5 c, 10 d, 0 e, '0.5' f from dual"});
+    EXPECT_EQ(out, "A|B|C|D|E|F\n.6|-.25|1.5|10|0|0.5\n") << err;
+}
+
+TEST_F(CommandsTest, SqlReportsAFileThatIsNoErpDatabase) {
+    struct Case {
+        const char* why;
+        std::string name;
+        std::function<void(const std::filesystem::path&)> make;
+    };
+    const Case cases[] = {
+        {"an empty file", "vazio.db", [](const auto& file) { std::ofstream{file}; }},
+        {"a text file", "texto.db", [](const auto& file) { std::ofstream(file) << "select 1 from dual;\n"; }},
+        {"a SQLite database of something else", "outro.db",
+         [](const auto& file) { sessiontest::SqliteExec(file, "create table t (x)"); }},
+    };
+    const auto bytes = [](const std::filesystem::path& file) {
+        std::ifstream in(file, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    for (const auto& c : cases) {
+        const auto file = dir.File(c.name);
+        c.make(file);
+        const std::string before = bytes(file);
+        std::istringstream in;
+        std::ostringstream out, err;
+        try {
+            app::SqlCommand({file.string(), "select 1 from dual"}, in, out, err);
+            ADD_FAILURE() << c.why << ": aceito";
+        } catch (const std::exception& error) {
+            EXPECT_NE(std::string(error.what()).find(file.string() + " não é um banco do ERP"), std::string::npos)
+                << c.why << ": " << error.what();
+        }
+        EXPECT_EQ(bytes(file), before) << c.why;  // left as it was
+    }
+}
+
+// Another process holds the database: sql waits once and says so, with the file.
+TEST_F(CommandsTest, SqlReportsADatabaseBusyInAnotherProcess) {
+    struct Case {
+        const char* why;
+        std::string lock;
+        std::string statement;
+    };
+    const Case cases[] = {
+        {"a write transaction: writing waits for it",
+         "BEGIN IMMEDIATE; DELETE FROM korax__usuario_empresa", "delete from korax_ven.entidade"},
+        {"an exclusive lock: even reading waits for it", "BEGIN EXCLUSIVE", "select 1 from dual"},
+    };
+    for (const auto& c : cases) {
+        testsupport::LockingProcess other(database, c.lock, "ROLLBACK");
+        std::string message;  // what the program prints, from a refusal or a failed statement
+        try {
+            const auto [status, out, err] = Sql({c.statement});
+            EXPECT_EQ(status, 1) << c.why;
+            message = err;
+        } catch (const std::exception& error) {
+            message = error.what();
+        }
+        EXPECT_TRUE(other.Finish()) << c.why;
+        EXPECT_NE(message.find("banco ocupado por outro processo: " + database), std::string::npos)
+            << c.why << ": " << message;
+    }
+}
+
+TEST(SqlProgramTest, HelpPrintsTheUsageAndSucceeds) {
+    testsupport::TempDir dir;
+    const std::string output = dir.File("saida.txt").string();
+    const int status = std::system((std::string(PROGRAM) + " sql --help > " + output).c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    std::ifstream in(output);
+    const std::string text(std::istreambuf_iterator<char>(in), {});
+    EXPECT_NE(text.find("sql BANCO"), std::string::npos) << text;
 }
 
 TEST_F(CommandsTest, SqlNeverPrintsARolePassword) {

@@ -2,8 +2,6 @@
 // failure leaves the folder as it was, and the old database still opens.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -12,6 +10,7 @@
 
 #include "Commands.h"
 #include "DatabaseInstallation.h"
+#include "LockingProcess.h"
 #include "TempDir.h"
 
 namespace {
@@ -154,41 +153,19 @@ TEST_F(CreateDatabaseTest, ReplacingKeepsOtherSettingsAndTakesNewPasswords) {
 // criar-banco --substituir runs: the replacement is refused, and the other
 // process's transaction commits into the database that is still in place.
 TEST_F(CreateDatabaseTest, ADatabaseInUseByAnotherProcessIsNotReplaced) {
-    int locked[2], release[2];
-    ASSERT_EQ(pipe(locked), 0);
-    ASSERT_EQ(pipe(release), 0);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        sqlite3* db = nullptr;
-        char signal = 0;
-        bool ok = sqlite3_open(database.c_str(), &db) == SQLITE_OK &&
-                  sqlite3_exec(db, "BEGIN IMMEDIATE; CREATE TABLE outro_processo (x)", nullptr, nullptr, nullptr) ==
-                      SQLITE_OK;
-        ok = write(locked[1], "1", 1) == 1 && ok;
-        ok = read(release[0], &signal, 1) == 1 && ok;
-        ok = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK && ok;
-        sqlite3_close(db);
-        _exit(ok ? 0 : 1);
-    }
-    char signal = 0;
-    ASSERT_EQ(read(locked[0], &signal, 1), 1);
+    testsupport::LockingProcess other(database, "BEGIN IMMEDIATE; CREATE TABLE outro_processo (x)");
     const auto before = Snapshot(dir.Path());
     const std::string refusal = Create({database, "--substituir"});
     const auto after = Snapshot(dir.Path());
-    ASSERT_EQ(write(release[1], "1", 1), 1);
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(other.Finish());
     EXPECT_NE(refusal.find("em uso por outro processo"), std::string::npos) << refusal;
     EXPECT_NE(refusal.find(database), std::string::npos) << refusal;
     EXPECT_EQ(after, before);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     EXPECT_TRUE(Opens(database));
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(database.c_str(), &db), SQLITE_OK);
     EXPECT_EQ(sqlite3_exec(db, "select x from outro_processo", nullptr, nullptr, nullptr), SQLITE_OK);
     sqlite3_close(db);
-    for (int fd : {locked[0], locked[1], release[0], release[1]}) close(fd);
 }
 
 }  // namespace
