@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "DatabaseCreation.h"
+#include "DatabaseInstallation.h"
 #include "DemoData.h"
 #include "ErpRoutines.h"
 #include "Harness.h"
@@ -110,7 +111,7 @@ std::uint64_t ModuleRun(const std::string& file) {
     const std::filesystem::path database(file);
     // Opening the session (logon and role, each an Argon2 hash of 64 MiB) is
     // the host's doing, once per session, and stays out of time and peak.
-    const app::ModuleSession session(database, database.parent_path() / data::Settings::kFileName);
+    const app::ModuleSession session(database, database.parent_path() / session::Settings::kFileName);
     bench::StartTiming();
     generation::TF_IntegracaoNeoGridDataModule dataModule;
     dataModule.gerar_arquivos(kIntegration, erp::DemoPeriodStart(), erp::DemoPeriodEnd(), true, true);
@@ -421,10 +422,10 @@ std::filesystem::path CreateDemo(const std::filesystem::path& parent, int escala
     std::fflush(stdout);
     const auto folder = parent / ("escala" + std::to_string(escala));
     std::filesystem::create_directories(folder / kModuleFolder);
-    erp::CreationOptions options;
+    app::InstallationOptions options;
     options.demo = true;
     options.escala = escala;
-    const std::filesystem::path database = erp::CreateDatabase(folder / "erp.db", options).database;
+    const std::filesystem::path database = app::InstallDatabase(folder / "erp.db", options).database;
     SetIntegrationFolder(database, folder / kModuleFolder);
     return database;
 }

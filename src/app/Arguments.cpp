@@ -1,6 +1,7 @@
 #include "Arguments.h"
 
 #include <cctype>
+#include <limits>
 
 #include "Commands.h"
 #include "Value.h"
@@ -9,7 +10,8 @@ namespace app {
 
 namespace {
 
-int Integer(const std::string& text, const std::string& option, int minimum, const char* expected) {
+int Integer(const std::string& text, const std::string& option, int minimum, const std::string& expected,
+            int maximum = std::numeric_limits<int>::max()) {
     std::size_t used = 0;
     int value = 0;
     try {
@@ -17,7 +19,7 @@ int Integer(const std::string& text, const std::string& option, int minimum, con
     } catch (const std::exception&) {
         used = 0;
     }
-    if (text.empty() || used != text.size() || value < minimum)
+    if (text.empty() || used != text.size() || value < minimum || value > maximum)
         throw UsageError(option + " espera " + expected + ", não '" + text + "'");
     return value;
 }
@@ -55,6 +57,11 @@ int PositiveInteger(const std::string& text, const std::string& option) {
 
 int NonNegativeInteger(const std::string& text, const std::string& option) {
     return Integer(text, option, 0, "um inteiro não negativo");
+}
+
+int IntegerInRange(const std::string& text, const std::string& option, int minimum, int maximum) {
+    return Integer(text, option, minimum, "um inteiro de " + std::to_string(minimum) + " a " + std::to_string(maximum),
+                   maximum);
 }
 
 double DateArgument(const std::string& text, const std::string& option) {

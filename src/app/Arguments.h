@@ -17,6 +17,7 @@ void RefuseUnknownOptions(const std::vector<std::string>& args);
 
 int PositiveInteger(const std::string& text, const std::string& option);
 int NonNegativeInteger(const std::string& text, const std::string& option);
+int IntegerInRange(const std::string& text, const std::string& option, int minimum, int maximum);
 // A calendar date written AAAA-MM-DD, as days since 1899-12-30.
 double DateArgument(const std::string& text, const std::string& option);
 

@@ -7,7 +7,10 @@
 
 #include "Arguments.h"
 #include "Connection.h"
+#include "DataError.h"
+#include "DatabaseCheck.h"
 #include "DatabaseCreation.h"
+#include "DatabaseInstallation.h"
 #include "ModuleSession.h"
 #include "ErpEngine.h"
 #include "Settings.h"
@@ -18,15 +21,19 @@ namespace app {
 
 int CreateDatabaseCommand(const std::vector<std::string>& arguments, std::ostream& out, std::ostream&) {
     std::vector<std::string> args = arguments;
-    erp::CreationOptions options;
+    InstallationOptions options;
     if (const auto config = TakeOption(args, "--config")) options.settingsFile = *config;
-    if (const auto scale = TakeOption(args, "--escala")) options.escala = PositiveInteger(*scale, "--escala");
+    const auto scale = TakeOption(args, "--escala");
     options.demo = TakeFlag(args, "--demo");
     options.replace = TakeFlag(args, "--substituir");
     RefuseUnknownOptions(args);
     if (args.size() != 1) throw UsageError("informe um arquivo de banco (BANCO)");
+    if (scale) {
+        if (!options.demo) throw UsageError("--escala só vale com --demo");
+        options.escala = IntegerInRange(*scale, "--escala", 1, erp::kMaxDemoScale);
+    }
 
-    const erp::CreationResult result = erp::CreateDatabase(args[0], options);
+    const Installation result = InstallDatabase(args[0], options);
     out << "Banco criado: " << result.database.string() << '\n'
         << "Configuração (senhas do papel KORAX_USER e do usuário " << erp::kAdminUser
         << "): " << result.settingsFile.string() << '\n';
@@ -44,21 +51,27 @@ int SqlCommand(const std::vector<std::string>& arguments, std::istream& in, std:
     if (args.empty()) throw UsageError("informe o arquivo de banco (BANCO)");
     const std::filesystem::path database = args[0];
 
-    const auto settingsFile = data::Settings::Locate(
+    const auto settingsFile = session::Settings::Locate(
         config ? std::optional<std::filesystem::path>(*config) : std::nullopt, database, ProgramFolder());
-    const data::Settings settings = settingsFile ? data::Settings::Load(*settingsFile) : data::Settings();
+    const session::Settings settings = settingsFile ? session::Settings::Load(*settingsFile) : session::Settings();
 
     data::Connection connection(erp::CreateErpEngine(), "sql");
     connection.SetDatabase(database.string());
     connection.SetUserName(erp::kAdminUser);
-    connection.SetPassword(settings.Require(data::Settings::kSecretsSection, data::Settings::kDefaultPassword));
+    connection.SetPassword(settings.Require(session::Settings::kSecretsSection, session::Settings::kDefaultPassword));
 
     std::vector<std::string> statements;
     if (args.size() > 1) {
         for (std::size_t i = 1; i < args.size(); ++i) statements.push_back(StatementFromArgument(args[i]));
     } else {
-        statements = SplitScript(std::string(std::istreambuf_iterator<char>(in), {}));
+        try {
+            statements = SplitScript(std::string(std::istreambuf_iterator<char>(in), {}));
+        } catch (const data::DataError& error) {
+            throw CommandError(std::string("Script da entrada padrão recusado: ") + error.what());
+        }
     }
+    // Read first, so that a locked or foreign file is reported as such, after one wait.
+    erp::CheckErpDatabase(database);
     connection.Open();
     return RunStatements(connection, statements, out, err);
 }

@@ -13,6 +13,12 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// A sub-command refused or failed: the program prints the message and exits 1.
+class CommandError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
 int CreateDatabaseCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 // gerar BANCO --de AAAA-MM-DD --ate AAAA-MM-DD [--integracao N] [--resumo] [--config ARQUIVO]:
 // the unattended generation run. 0 when every integration succeeded, 1 when any failed.

@@ -6,6 +6,7 @@
 
 #include "Arguments.h"
 #include "Commands.h"
+#include "DatabaseInstallation.h"
 #include "DataError.h"
 #include "DatabaseCreation.h"
 #include "ModuleSession.h"
@@ -78,7 +79,7 @@ int GenerateCommand(const std::vector<std::string>& arguments, std::ostream& out
 
 int DemoCommand(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
     std::vector<std::string> args = arguments;
-    erp::CreationOptions options;
+    InstallationOptions options;
     options.demo = true;
     options.replace = TakeFlag(args, "--substituir");
     RefuseUnknownOptions(args);
@@ -94,7 +95,7 @@ int DemoCommand(const std::vector<std::string>& arguments, std::ostream& out, st
     options.settingsFile = folder / "integracao-neogrid.ini";
 
     out << "Criando o banco de demonstração em " << database.string() << " ...\n" << std::flush;
-    const erp::CreationResult created = erp::CreateDatabase(database, options);
+    const Installation created = InstallDatabase(database, options);
     const double start = erp::DemoPeriodStart();
     const double end = erp::DemoPeriodEnd();
     out << "Gerando os arquivos de todas as integrações ativas, de " << data::DateTimeToText(start) << " a "

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "DataError.h"
+#include "DatabaseCheck.h"
 #include "DatabaseCreation.h"
 #include "ErpEngine.h"
 #include "Settings.h"
@@ -20,15 +21,16 @@ ModuleSession::ModuleSession(const std::filesystem::path& database,
                              const std::optional<std::filesystem::path>& settingsFile) {
     if (session::Global_Library) throw data::DataError("A sessão do módulo já está aberta neste processo");
     // The module finds its settings the way a host hands them over.
-    if (settingsFile) setenv(data::Settings::kEnvironmentVariable, settingsFile->c_str(), 1);
-    const auto file = data::Settings::Locate(settingsFile, database, ProgramFolder());
-    const data::Settings settings = file ? data::Settings::Load(*file) : data::Settings();
+    if (settingsFile) setenv(session::Settings::kEnvironmentVariable, settingsFile->c_str(), 1);
+    const auto file = session::Settings::Locate(settingsFile, database, ProgramFolder());
+    const session::Settings settings = file ? session::Settings::Load(*file) : session::Settings();
 
+    erp::CheckErpDatabase(database);
     library_ = std::make_unique<session::TGlobal_Library>(erp::CreateErpEngine(), ProgramFolder());
     data::Connection& connection = library_->DBXConnection();
     connection.SetDatabase(database.string());
     connection.SetUserName(erp::kAdminUser);
-    connection.SetPassword(settings.Require(data::Settings::kSecretsSection, data::Settings::kDefaultPassword));
+    connection.SetPassword(settings.Require(session::Settings::kSecretsSection, session::Settings::kDefaultPassword));
     connection.Params().Set("DEFAULT COMPANY", "0");
     session::Global_Library = library_.get();
     try {

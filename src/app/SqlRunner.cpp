@@ -4,26 +4,90 @@
 
 #include "DataError.h"
 #include "Query.h"
+#include "SecretMask.h"
 #include "SqlLexer.h"
 
 namespace app {
 
 namespace {
 
-bool ReturnsRows(const std::string& statement) {
-    const auto tokens = data::Tokenize(statement);
+enum class TransactionControl { None, Commit, Rollback };
+
+// COMMIT or ROLLBACK, with or without WORK.
+TransactionControl ControlOf(const std::vector<data::Token>& tokens) {
+    const auto word = [&](std::size_t i) {
+        return i < tokens.size() && tokens[i].kind == data::TokenKind::Identifier ? tokens[i].value : std::string();
+    };
+    const std::size_t end = word(1) == "WORK" ? 2 : 1;
+    if (tokens.size() != end + 1) return TransactionControl::None;  // the End token follows
+    if (word(0) == "COMMIT") return TransactionControl::Commit;
+    if (word(0) == "ROLLBACK") return TransactionControl::Rollback;
+    return TransactionControl::None;
+}
+
+bool ReturnsRows(const std::vector<data::Token>& tokens) {
     const data::Token& first = tokens.front();
     return (first.kind == data::TokenKind::Identifier && (first.value == "SELECT" || first.value == "WITH")) ||
            (first.kind == data::TokenKind::Symbol && first.value == "(");
+}
+
+// Oracle shows a number between -1 and 1 without the zero before the point.
+std::string FieldText(const data::Field& field) {
+    std::string text = field.AsText();
+    if (field.GetValue().Kind() != data::ValueKind::Number) return text;
+    if (text.starts_with("0.")) text.erase(0, 1);
+    if (text.starts_with("-0.")) text.erase(1, 1);
+    return text;
 }
 
 void PrintRows(data::Query& query, std::ostream& out) {
     for (int i = 0; i < query.FieldCount(); ++i) out << (i ? "|" : "") << query.Fields(i).Name();
     out << '\n';
     for (; !query.Eof(); query.Next()) {
-        for (int i = 0; i < query.FieldCount(); ++i) out << (i ? "|" : "") << query.Fields(i).AsText();
+        for (int i = 0; i < query.FieldCount(); ++i) out << (i ? "|" : "") << FieldText(query.Fields(i));
         out << '\n';
     }
+}
+
+void Run(data::Connection& connection, data::Query& query, const std::string& statement, std::ostream& out) {
+    std::vector<data::Token> tokens;
+    try {
+        tokens = data::Tokenize(statement);
+    } catch (const data::DataError&) {
+        tokens.push_back({});  // the engine reports what the lexer refuses
+    }
+    switch (ControlOf(tokens)) {
+        case TransactionControl::Commit:
+            connection.Commit();
+            connection.StartTransaction();
+            return;
+        case TransactionControl::Rollback:
+            connection.Rollback();
+            connection.StartTransaction();
+            return;
+        case TransactionControl::None: break;
+    }
+    query.SetSQLText(statement);
+    if (!query.Params().empty())
+        throw data::DataError("parâmetros (" + query.Params().front()->Name() +
+                              ") não são aceitos aqui; escreva os valores no comando");
+    if (ReturnsRows(tokens)) {
+        query.Open();
+        PrintRows(query, out);
+        query.Close();
+    } else {
+        query.ExecSQL();
+    }
+}
+
+// The error as the user reads it: no secret of the statement, and a lock
+// held by another process named as such ("database is locked" is SQLite's
+// text for it).
+std::string Describe(const std::exception& error, const std::string& statement, const data::Connection& connection) {
+    std::string message = MaskSecrets(error.what(), statement);
+    if (message.find("database is locked") != std::string::npos)
+        message = "banco ocupado por outro processo: " + connection.Database() + "; nada foi gravado\n" + message;
+    return message;
 }
 
 }  // namespace
@@ -32,26 +96,30 @@ int RunStatements(data::Connection& connection, const std::vector<std::string>& 
                   std::ostream& err) {
     data::Query query(connection, "sql");
     query.SetUnidirectional(true);  // results of any size stream through
-    for (const auto& statement : statements) {
-        try {
-            query.SetSQLText(statement);
-            if (!query.Params().empty())
-                throw data::DataError("parâmetros (" + query.Params().front()->Name() +
-                                      ") não são aceitos aqui; escreva os valores no comando");
-            if (ReturnsRows(statement)) {
-                query.Open();
-                PrintRows(query, out);
-                query.Close();
-            } else {
-                query.ExecSQL();
-            }
-        } catch (const std::exception& error) {
-            out.flush();
-            err << "Erro: " << error.what() << '\n';
-            return 1;
+    std::string statement;
+    try {
+        // One transaction for the call: a script of thousands of inserts
+        // waits for the disk once, and a failure leaves nothing half done.
+        connection.StartTransaction();
+        for (const auto& each : statements) {
+            statement = each;
+            Run(connection, query, statement, out);
         }
+        statement.clear();
+        connection.Commit();
+        return 0;
+    } catch (const std::exception& error) {
+        out.flush();
+        err << "Erro: " << Describe(error, statement, connection) << '\n';
+        if (connection.InTransaction()) {
+            try {
+                connection.Rollback();
+            } catch (const std::exception&) {
+                // Closing the connection ends the transaction anyway.
+            }
+        }
+        return 1;
     }
-    return 0;
 }
 
 }  // namespace app

@@ -6,9 +6,14 @@
 
 namespace app {
 
-// Splits a script into statements: a statement ends at a ";" at the end of a
-// line (the ";" is not part of it); a PL/SQL block (BEGIN or DECLARE ...)
-// ends at a line holding only "/". Text left at the end is a last statement.
+// Splits a script into statements with the project's SQL lexer, in one pass:
+// a statement ends at a ";" (not part of it) or at a line holding only "/";
+// a PL/SQL block (BEGIN or DECLARE ...) ends only at the "/" line. A ";" or
+// "/" inside a literal, a quoted name or a comment never ends anything; the
+// comments before a statement are left out. Text left at the end is a last
+// statement. A UTF-8 byte-order mark at the start is skipped. Throws
+// DataError naming the line and column of text the lexer refuses (an
+// unterminated literal or comment).
 std::vector<std::string> SplitScript(const std::string& script);
 
 // One statement given whole (a command-line argument): a trailing ";" is

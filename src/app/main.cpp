@@ -16,10 +16,14 @@ const char* const kUsage =
     "      cria um banco de demonstração em PASTA (./demo) e gera os arquivos das suas integrações\n"
     "  gerar BANCO --de AAAA-MM-DD --ate AAAA-MM-DD [--integracao N] [--resumo] [--config ARQUIVO]\n"
     "      gera os arquivos do período de uma integração (N) ou de todas as ativas, sem mensagens\n"
-    "  criar-banco BANCO [--demo] [--escala N] [--substituir] [--config ARQUIVO]\n"
+    "  criar-banco BANCO [--demo [--escala N]] [--substituir] [--config ARQUIVO]\n"
     "      cria o banco do ERP no arquivo BANCO e o arquivo de configuração ao lado dele\n"
+    "      (N de 1 a 100)\n"
     "  sql BANCO [--config ARQUIVO] [COMANDO...]\n"
-    "      executa comandos SQL (dialeto Oracle) dos argumentos ou da entrada padrão\n";
+    "      executa comandos SQL (dialeto Oracle) dos argumentos ou da entrada padrão,\n"
+    "      numa só transação: gravada no fim, desfeita no primeiro erro (COMMIT e ROLLBACK valem)\n"
+    "\n"
+    "--help em qualquer subcomando mostra este texto.\n";
 
 }  // namespace
 
@@ -30,6 +34,12 @@ int main(int argc, char** argv) {
         return args.empty() ? 2 : 0;
     }
     const std::vector<std::string> rest(args.begin() + 1, args.end());
+    for (const auto& arg : rest) {
+        if (arg == "--help" || arg == "-h") {
+            std::cout << kUsage;
+            return 0;
+        }
+    }
     try {
         if (args[0] == "criar-banco") return app::CreateDatabaseCommand(rest, std::cout, std::cerr);
         if (args[0] == "gerar") return app::GenerateCommand(rest, std::cout, std::cerr);

@@ -158,7 +158,7 @@ std::unique_ptr<EngineSession> SqliteEngine::Open(const ParameterList& parameter
     // One connection is only ever used by one thread at a time (the module's
     // user-interface thread), so SQLite need not lock it on every call.
     int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX;
-    if (!EqualsIgnoreCase(parameters.Value("OpenMode"), "ReadWrite")) flags |= SQLITE_OPEN_CREATE;
+    if (EqualsIgnoreCase(parameters.Value("OpenMode"), "Create")) flags |= SQLITE_OPEN_CREATE;
     sqlite3* db = nullptr;
     if (sqlite3_open_v2(file.c_str(), &db, flags, nullptr) != SQLITE_OK) {
         const std::string message = db ? sqlite3_errmsg(db) : "sem memória";

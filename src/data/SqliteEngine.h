@@ -5,8 +5,9 @@
 namespace data {
 
 // Plain SQLite behind the engine interface: statements reach SQLite as they
-// are written. Parameter lines read: "Database" (the file), "OpenMode"
-// ("ReadWrite" refuses to create a missing file; anything else creates it).
+// are written. Parameter lines read: "Database" (the file) and "OpenMode":
+// as in the Oracle engine, a missing file is created only with "Create",
+// otherwise it is refused.
 class SqliteEngine : public Engine {
 public:
     std::unique_ptr<EngineSession> Open(const ParameterList& parameters) override;

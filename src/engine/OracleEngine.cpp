@@ -1,5 +1,7 @@
 #include "OracleEngine.h"
 
+#include <string.h>
+
 #include <chrono>
 #include <ctime>
 
@@ -8,6 +10,7 @@
 #include "SchemaNaming.h"
 #include "SessionContext.h"
 #include "SqliteEngine.h"
+#include "SqlLexer.h"
 #include "SqliteValues.h"
 #include "TextUtil.h"
 
@@ -76,10 +79,13 @@ private:
 
 class OracleSession;
 
-// SET ROLE runs through the registry's role check, not SQLite.
+// SET ROLE runs through the registry's role check, not SQLite. Its password
+// lives only in this statement's own translation (never in the cache of
+// translations) and is wiped once checked, so it runs once.
 class SetRoleStatement : public data::EngineStatement {
 public:
-    SetRoleStatement(SessionContext& context, std::shared_ptr<const Translation> t) : context_(context), t_(std::move(t)) {}
+    SetRoleStatement(SessionContext& context, Translation t) : context_(context), t_(std::move(t)) {}
+    ~SetRoleStatement() override { WipeSecret(); }
     int ParameterCount() const override { return 0; }
     std::string ParameterName(int) const override { return {}; }
     void Bind(int index, const data::Value&) override {
@@ -87,12 +93,19 @@ public:
     }
     bool Step() override {
         const RoleChecker& checker = context_.registry->Roles();
-        const RoleCheck result = checker ? checker(context_.state, *context_.session, t_->role, t_->secret) : RoleCheck::UnknownRole;
+        RoleCheck result = RoleCheck::UnknownRole;
+        try {
+            if (checker) result = checker(context_.state, *context_.session, t_.role, t_.secret);
+        } catch (...) {
+            WipeSecret();
+            throw;
+        }
+        WipeSecret();
         if (result == RoleCheck::UnknownRole)
-            ThrowOracle(1924, "role '" + t_->role + "' not granted or does not exist");
+            ThrowOracle(1924, "role '" + t_.role + "' not granted or does not exist");
         if (result == RoleCheck::WrongPassword)
-            ThrowOracle(1979, "missing or invalid password for role '" + t_->role + "'");
-        context_.state.roles.push_back(t_->role);
+            ThrowOracle(1979, "missing or invalid password for role '" + t_.role + "'");
+        context_.state.roles.push_back(t_.role);
         return false;
     }
     void Reset() override {}
@@ -106,9 +119,28 @@ public:
     std::int64_t AffectedRows() const override { return 0; }
 
 private:
+    void WipeSecret() {
+        explicit_bzero(t_.secret.data(), t_.secret.capacity());
+        t_.secret.clear();
+    }
+
     SessionContext& context_;
-    std::shared_ptr<const Translation> t_;
+    Translation t_;
 };
+
+// Whether the text is a SET ROLE; text the lexer refuses is left to the
+// translation, which reports it.
+bool IsSetRole(const std::string& sql) {
+    try {
+        const auto tokens = data::Tokenize(sql);
+        const auto isWord = [&](std::size_t i, const char* word) {
+            return i < tokens.size() && tokens[i].kind == data::TokenKind::Identifier && tokens[i].value == word;
+        };
+        return isWord(0, "SET") && isWord(1, "ROLE");
+    } catch (const data::DataError&) {
+        return false;
+    }
+}
 
 class OracleStatement : public data::EngineStatement {
 public:
@@ -251,8 +283,8 @@ public:
     ~OracleSession() override { sqlite3_close_v2(context_.db); }
 
     std::unique_ptr<data::EngineStatement> Prepare(const std::string& sql) override {
+        if (IsSetRole(sql)) return std::make_unique<SetRoleStatement>(context_, Translate(sql, *registry_, catalog_));
         const auto translation = cache_->Get(sql, *registry_, catalog_);
-        if (translation->kind == StatementKind::SetRole) return std::make_unique<SetRoleStatement>(context_, translation);
         for (const auto& sequence : translation->sequences)
             if (!SequenceExists(context_.db, sequence)) ThrowOracle(2289, "sequence does not exist: " + sequence);
         sqlite3_stmt* stmt = nullptr;

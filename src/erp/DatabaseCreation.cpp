@@ -2,86 +2,69 @@
 
 #include <sqlite3.h>
 
-#include <cstdlib>
-
-#include "DataError.h"
-#include "PasswordHash.h"
+#include "ErpError.h"
 #include "PhysicalNames.h"
 #include "SchemaCreation.h"
 #include "SchemaNaming.h"
-#include "TextUtil.h"
-#include "Settings.h"
+#include "SqliteStatement.h"
 
 namespace erp {
 
 namespace {
-
-std::string SecretFromEnvironmentOrFresh(const char* variable) {
-    const char* value = std::getenv(variable);
-    return value && *value ? std::string(value) : GenerateSecret();
-}
-
-void Exec(sqlite3* db, const std::string& sql) {
-    char* error = nullptr;
-    if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
-        const std::string message = error ? error : "erro desconhecido";
-        sqlite3_free(error);
-        throw data::DataError("Falha ao criar o banco: " + message);
-    }
-}
 
 struct Database {
     sqlite3* db = nullptr;
     ~Database() { sqlite3_close(db); }
 };
 
+void InsertCredentials(sqlite3* db, const CreationOptions& options) {
+    SqliteStatement role(db, "INSERT INTO " + QuoteIdentifier(PhysicalTableName("korax", "papel")) +
+                                 " (nome_papel, senha_hash) VALUES ('KORAX_USER', ?1)");
+    role.Bind(1, options.rolePasswordHash);
+    role.Step();
+    SqliteStatement admin(db, "INSERT INTO " + QuoteIdentifier(PhysicalTableName("korax", "usuario")) +
+                                  " (nome_usuario, nome_completo, senha_hash, ativo) VALUES (?1, 'Administrador', ?2, 1)");
+    admin.Bind(1, kAdminUser);
+    admin.Bind(2, options.adminPasswordHash);
+    admin.Step();
+}
+
 }  // namespace
 
-CreationResult CreateDatabase(const std::filesystem::path& database, const CreationOptions& options) {
-    if (std::filesystem::exists(database) && !options.replace)
-        throw data::DataError("O banco " + database.string() + " já existe; use --substituir para recriá-lo");
-    if (options.escala < 1) throw data::DataError("--escala deve ser um número inteiro a partir de 1");
-    std::filesystem::remove(database);
+std::optional<DemoSummary> CreateDatabase(const std::filesystem::path& database, const CreationOptions& options) {
+    if (options.escala < 1 || options.escala > kMaxDemoScale)
+        throw ErpError("A escala dos dados de demonstração vai de 1 a " + std::to_string(kMaxDemoScale) + ", não " +
+                       std::to_string(options.escala));
+    if (options.rolePasswordHash.empty() || options.adminPasswordHash.empty())
+        throw ErpError("Banco " + database.string() + " sem as senhas do papel KORAX_USER e do usuário " + kAdminUser);
 
-    const std::string rolePassword = SecretFromEnvironmentOrFresh(kRolePasswordVariable);
-    const std::string adminPassword = SecretFromEnvironmentOrFresh(kAdminPasswordVariable);
-
-    CreationResult result;
-    result.database = database;
-    {
-        Database handle;
-        if (sqlite3_open_v2(database.c_str(), &handle.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
-            SQLITE_OK)
-            throw data::DataError("Não foi possível criar o banco " + database.string() + ": " +
-                                  sqlite3_errmsg(handle.db));
+    Database handle;
+    if (sqlite3_open_v2(database.c_str(), &handle.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK)
+        throw ErpError("Não foi possível criar o banco " + database.string() + ": " + sqlite3_errmsg(handle.db));
+    try {
         CreateSchema(handle.db);
-        Exec(handle.db, "BEGIN");
-        Exec(handle.db, "INSERT INTO " + QuoteIdentifier(PhysicalTableName("korax", "papel")) +
-                            " (nome_papel, senha_hash) VALUES ('KORAX_USER', " + data::Quoted(HashPassword(rolePassword), '\'') + ")");
-        Exec(handle.db, "INSERT INTO " + QuoteIdentifier(PhysicalTableName("korax", "usuario")) +
-                            " (nome_usuario, nome_completo, senha_hash, ativo) VALUES (" + data::Quoted(kAdminUser, '\'') +
-                            ", 'Administrador', " + data::Quoted(HashPassword(adminPassword), '\'') + ", 1)");
-        Exec(handle.db, "COMMIT");
+        ExecuteSql(handle.db, "BEGIN");
+        InsertCredentials(handle.db, options);
+        ExecuteSql(handle.db, "COMMIT");
+        std::optional<DemoSummary> summary;
         if (options.demo) {
             DemoOptions demo;
             demo.escala = options.escala;
-            demo.pastaArquivos = std::filesystem::absolute(database).parent_path() / "arquivos";
+            demo.pastaArquivos = options.demoFilesFolder.empty()
+                                     ? std::filesystem::absolute(database).parent_path() / "arquivos"
+                                     : options.demoFilesFolder;
             demo.usuario = kAdminUser;
-            result.demo = GenerateDemoData(handle.db, demo);
+            summary = GenerateDemoData(handle.db, demo);
         }
         // Sequences start past the keys already stored.
-        Exec(handle.db, engine::CreateSequenceTableSql());
+        ExecuteSql(handle.db, engine::CreateSequenceTableSql());
         for (const SequenceDefinition& sequence : Sequences())
-            Exec(handle.db, engine::CreateSequenceSql(std::string(sequence.schema) + "." + std::string(sequence.name),
-                                                      FirstFreeKey(handle.db, sequence)));
+            ExecuteSql(handle.db, engine::CreateSequenceSql(std::string(sequence.schema) + "." + std::string(sequence.name),
+                                                            FirstFreeKey(handle.db, sequence)));
+        return summary;
+    } catch (const std::exception& error) {
+        throw ErpError("Falha ao criar o banco " + database.string() + ": " + error.what());
     }
-
-    data::Settings settings;
-    settings.Set(data::Settings::kSecretsSection, data::Settings::kRolePassword, rolePassword);
-    settings.Set(data::Settings::kSecretsSection, data::Settings::kDefaultPassword, adminPassword);
-    result.settingsFile = options.settingsFile.value_or(database.parent_path() / data::Settings::kFileName);
-    settings.Save(result.settingsFile);
-    return result;
 }
 
 }  // namespace erp

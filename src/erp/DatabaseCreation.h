@@ -1,38 +1,34 @@
 #pragma once
 
 #include <filesystem>
-#include <iosfwd>
 #include <optional>
+#include <string>
 
 #include "DemoData.h"
 
 namespace erp {
 
-struct CreationOptions {
-    bool replace = false;  // overwrite an existing database file
-    bool demo = false;     // fill it with the demo data
-    int escala = 1;        // demo movement volume
-    // Where the settings file goes; beside the database when not given.
-    std::optional<std::filesystem::path> settingsFile;
-};
+// The largest demo movement volume: 100 gives over ten million invoice items.
+inline constexpr int kMaxDemoScale = 100;
 
-struct CreationResult {
-    std::filesystem::path database;
-    std::filesystem::path settingsFile;
-    std::optional<DemoSummary> demo;
+struct CreationOptions {
+    // Salted hashes (HashPassword) of the passwords of the role KORAX_USER and
+    // of the user KORAX$ADMIN; the passwords themselves never reach this layer.
+    std::string rolePasswordHash;
+    std::string adminPasswordHash;
+    bool demo = false;  // fill it with the demo data
+    int escala = 1;     // demo movement volume, 1 to kMaxDemoScale
+    // Where the demo integrations write their files; beside the database when not given.
+    std::filesystem::path demoFilesFolder;
 };
 
 // The administrator the database is created with.
 inline constexpr const char* kAdminUser = "KORAX$ADMIN";
-// Environment variables that supply the secrets instead of fresh random ones.
-inline constexpr const char* kRolePasswordVariable = "INTEGRACAO_NEOGRID_SENHA_PAPEL";
-inline constexpr const char* kAdminPasswordVariable = "INTEGRACAO_NEOGRID_SENHA_ADMIN";
 
-// Creates the ERP database: schema, sequences, the role KORAX_USER and the
-// user KORAX$ADMIN with salted hashes of their passwords (fresh random ones,
-// or those of the environment), the settings file holding both passwords
-// (mode 0600), and on request the demo data. Refuses an existing file unless
-// `replace`. No secret is printed.
-CreationResult CreateDatabase(const std::filesystem::path& database, const CreationOptions& options);
+// Creates the ERP database in `database`, a file that does not exist or is
+// empty: schema, sequences, the role KORAX_USER and the user KORAX$ADMIN with
+// the given hashes, and on request the demo data. Returns the demo data's
+// summary when there is one. Raises ErpError naming the file.
+std::optional<DemoSummary> CreateDatabase(const std::filesystem::path& database, const CreationOptions& options);
 
 }  // namespace erp

@@ -1,7 +1,9 @@
 // The library's entry points, as plain C symbols. No exception crosses this
 // boundary: each entry point returns 0 on success and non-zero on failure,
 // keeping the failure's text for UltimoErro().
-#include <cstdint>
+#include "EntryPoints.h"
+
+#include <mutex>
 #include <string>
 
 #include "ConnectionText.h"
@@ -10,10 +12,14 @@
 
 namespace {
 
+// The host may call from several threads; the module's state (one
+// connection, its data sets, SQLite's handle) is used by one at a time.
+std::mutex entryPointLock;
 std::string lastError;
 
 template <typename Body>
 int Guarded(Body body) {
+    const std::lock_guard<std::mutex> lock(entryPointLock);
     try {
         body();
         lastError.clear();
@@ -40,6 +46,9 @@ __attribute__((visibility("default"))) int DBSyncXE(std::int32_t, std::int32_t, 
         if (!parameters) throw std::runtime_error("DBSyncXE: texto de parâmetros de conexão nulo");
         data::Connection& connection = Library().DBXConnection();
         const data::ParameterList text = module::ParseConnectionText(parameters);
+        // A second call is a new connection: nothing of the old session may
+        // stand in for a check of the new parameters.
+        connection.Close();
         connection.SetDatabase(text.Value("SERVER NAME"));
         connection.SetUserName(text.Value("USER NAME"));
         connection.SetPassword(text.Value("PASSWORD"));
@@ -60,6 +69,9 @@ __attribute__((visibility("default"))) int LibExit() {
     return Guarded([] { module::TearDown(); });
 }
 
-__attribute__((visibility("default"))) const char* UltimoErro() { return lastError.c_str(); }
+__attribute__((visibility("default"))) const char* UltimoErro() {
+    const std::lock_guard<std::mutex> lock(entryPointLock);
+    return lastError.c_str();
+}
 
 }  // extern "C"

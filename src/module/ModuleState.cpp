@@ -38,11 +38,14 @@ void TearDown() {
     delete library;
 }
 
-// Runs when the loader maps the library, before dlopen returns; defined last
-// so that this file's other objects already exist.
+// Runs when the loader maps the library, before dlopen returns, and when it
+// unmaps it (dlclose, or the end of the process): a host that never called
+// LibExit leaves no state and no open database behind. Defined last so that
+// this file's other objects already exist.
 namespace {
 struct Loader {
     Loader() { StartUp(); }
+    ~Loader() { TearDown(); }
 } loader;
 }  // namespace
 

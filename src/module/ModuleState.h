@@ -5,7 +5,7 @@
 namespace module {
 
 // Start-up at library load creates Global_Library (nothing touches the
-// database); TearDown, called by LibExit, releases it.
+// database); TearDown, called by LibExit and at unload, releases it.
 void StartUp();
 void TearDown();
 

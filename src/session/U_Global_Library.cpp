@@ -4,6 +4,8 @@
 #include "FormatSettings.h"
 #include "Query.h"
 #include "Settings.h"
+#include "TextUtil.h"
+#include "Wipe.h"
 
 namespace session {
 
@@ -18,9 +20,9 @@ std::filesystem::path HostProgramFolder() {
 }
 
 // The text with every occurrence of `secret` masked.
-std::string Masked(std::string text, const std::string& secret) {
+std::string Masked(std::string text, std::string_view secret) {
     if (secret.empty()) return text;
-    for (auto at = text.find(secret); at != std::string::npos; at = text.find(secret, at))
+    for (auto at = text.find(secret); at != std::string::npos; at = text.find(secret, at + 3))
         text.replace(at, secret.size(), "***");
     return text;
 }
@@ -56,24 +58,41 @@ void TGlobal_Library::FormCreate() { sqlConectionThreads_.Close(); }
 
 std::string TGlobal_Library::RolePassword(const data::Connection& connection) const {
     // A host program's --config reaches the module through INTEGRACAO_NEOGRID_CONFIG.
-    const auto file = data::Settings::Locate(std::nullopt, connection.Database(), libraryFolder_);
-    const data::Settings settings = file ? data::Settings::Load(*file) : data::Settings();
-    return settings.Require(data::Settings::kSecretsSection, data::Settings::kRolePassword);
+    const auto file = Settings::Locate(std::nullopt, connection.Database(), libraryFolder_);
+    const Settings settings = file ? Settings::Load(*file) : Settings();
+    return settings.Require(Settings::kSecretsSection, Settings::kRolePassword);
+}
+
+// The password reaches the session in the text of one statement made here and
+// wiped after the call, so no data set or cache keeps it. Between double
+// quotes it is read whole, whatever it holds (blanks, quotes, comment marks).
+void TGlobal_Library::EnableRole(data::Connection& sender) {
+    std::string password = RolePassword(sender);
+    std::string statement = "SET ROLE KORAX_USER IDENTIFIED BY ";
+    const std::size_t secretStart = statement.size();
+    statement += data::Quoted(password, '"');
+    const auto masked = [&](const std::string& text) {
+        // The statement carries the role password: it never reaches a message.
+        return "DBXConnectionAfterConnect: " + Masked(Masked(text, std::string_view(statement).substr(secretStart)), password);
+    };
+    try {
+        sender.Session().Prepare(statement)->Step();
+    } catch (const data::EngineError& error) {
+        const data::EngineError safe(masked(error.what()), error.Code());
+        Wipe(password), Wipe(statement);
+        throw safe;
+    } catch (const std::exception& error) {
+        const data::DataError safe(masked(error.what()));
+        Wipe(password), Wipe(statement);
+        throw safe;
+    }
+    Wipe(password), Wipe(statement);
 }
 
 void TGlobal_Library::DBXConnectionAfterConnect(data::Connection& sender) {
     if (FePDVOFFLine_) return;
+    EnableRole(sender);
     data::Query query(sender, "DBXConnectionAfterConnect");
-    const std::string password = RolePassword(sender);
-    try {
-        query.SetSQLText("SET ROLE KORAX_USER IDENTIFIED BY " + password);
-        query.ExecSQL();
-    } catch (const data::EngineError& error) {
-        // The statement carries the role password: it never reaches a message.
-        throw data::EngineError(Masked(error.what(), password), error.Code());
-    } catch (const std::exception& error) {
-        throw data::DataError(Masked(error.what(), password));
-    }
     query.SetSQLText("BEGIN KORAX.SET_NLS_PARAMETERS; END;");
     query.ExecSQL();
     const double company =

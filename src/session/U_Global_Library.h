@@ -49,6 +49,8 @@ public:
 private:
     void FormCreate();
     std::string RolePassword(const data::Connection& connection) const;
+    // SET ROLE KORAX_USER with the password of the settings file.
+    void EnableRole(data::Connection& sender);
 
     data::Connection sqlConectionThreads_;
     data::Connection dbxConnection_;

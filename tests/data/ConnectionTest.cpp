@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <optional>
+
 #include "DataFixture.h"
 #include "ParameterList.h"
 
@@ -90,4 +93,35 @@ TEST_F(ConnectionTest, MissingDatabaseFileIsRefusedInReadWriteMode) {
     connection.SetDatabase(dir.File("nao-existe.db").string());
     connection.Params().Set("OpenMode", "ReadWrite");
     ExpectDataError([&] { connection.Open(); }, {"nao-existe.db"});
+}
+
+TEST_F(ConnectionTest, MissingDatabaseFileIsCreatedOnlyInCreateMode) {
+    // The same rule as the Oracle engine's.
+    struct Case {
+        const char* why;
+        std::optional<std::string> openMode;
+        bool created;
+    };
+    const Case cases[] = {
+        {"no open mode", std::nullopt, false},
+        {"read and write", "ReadWrite", false},
+        {"a mode of no meaning", "Qualquer", false},
+        {"create", "Create", true},
+        {"create, in another case", "create", true},
+    };
+    for (const auto& c : cases) {
+        const auto file = dir.File("novo.db");
+        connection.Close();
+        connection.SetDatabase(file.string());
+        connection.Params().Remove("OpenMode");
+        if (c.openMode) connection.Params().Set("OpenMode", *c.openMode);
+        if (c.created) {
+            connection.Open();
+        } else {
+            ExpectDataError([&] { connection.Open(); }, {file.string()});
+        }
+        EXPECT_EQ(std::filesystem::exists(file), c.created) << c.why;
+        connection.Close();
+        std::filesystem::remove(file);
+    }
 }

@@ -17,6 +17,7 @@ class DataFixture : public ::testing::Test {
 protected:
     DataFixture() : connection(std::make_shared<data::SqliteEngine>(), "TestConnection") {
         connection.SetDatabase(dir.File("test.db").string());
+        connection.Params().Set("OpenMode", "Create");
     }
 
     void Exec(const std::string& sql) { connection.ExecSQL(sql); }

@@ -81,6 +81,24 @@ TEST(Routines, SetRole) {
     });
 }
 
+TEST(Routines, SetRoleKeepsNoPasswordAfterTheCall) {
+    EngineFixture f;
+    AddKoraxRoutines(f.Registry());
+    f.Reopen();
+    auto statement = f.Session().Prepare("SET ROLE KORAX_USER IDENTIFIED BY S3GRED0");
+    EXPECT_FALSE(statement->Step());
+    // run again, the statement has no password left to give
+    statement->Reset();
+    try {
+        statement->Step();
+        ADD_FAILURE() << "a senha do papel ficou guardada no comando";
+    } catch (const data::EngineError& error) {
+        EXPECT_EQ(error.Code(), 1979) << error.what();
+    }
+    // the same text prepared again is translated again, with its password
+    EXPECT_EQ(f.Run("SET ROLE KORAX_USER IDENTIFIED BY S3GRED0"), "");
+}
+
 TEST(Routines, Sequences) {
     EngineFixture f;
     f.Sqlite(engine::CreateSequenceTableSql() + ";" + engine::CreateSequenceSql("korax_ven.sq_historico_neogrid", 5));

@@ -11,6 +11,7 @@
 #include "ErpEngine.h"
 #include "ErpTestDatabase.h"
 #include "ErpTestSupport.h"
+#include "PasswordHash.h"
 #include "Query.h"
 #include "SqlLexer.h"
 #include "StatementFile.h"
@@ -33,10 +34,10 @@ data::Connection& Connect(data::Connection& connection, const std::filesystem::p
 TEST(ErpDatabaseTest, EveryModuleStatementRunsOnAFreshDemoDatabase) {
     testsupport::TempDir dir;
     // the corpus enables the role with the password written in it
-    setenv(erp::kRolePasswordVariable, "A1B2C3D4E5F6G7H8I9J0K1L2M3N4O", 1);
-    setenv(erp::kAdminPasswordVariable, "admin", 1);
     const auto database = dir.File("erp.db");
     erp::CreationOptions options;
+    options.rolePasswordHash = erp::HashPassword("A1B2C3D4E5F6G7H8I9J0K1L2M3N4O");
+    options.adminPasswordHash = erp::HashPassword("admin");
     options.demo = true;
     erp::CreateDatabase(database, options);
 

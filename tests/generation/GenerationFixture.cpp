@@ -19,11 +19,8 @@ std::filesystem::path DataFolder() { return GENERATION_TEST_DATA; }
 double GenerationFixture::Date(int year, int month, int day) { return data::EncodeDateTime(year, month, day); }
 
 std::filesystem::path CreateFixtureDatabase(const std::filesystem::path& folder, const std::filesystem::path& script) {
-    setenv(erp::kRolePasswordVariable, "PAPEL-GERACAO", 1);
-    setenv(erp::kAdminPasswordVariable, kAdminPassword, 1);
     unsetenv("INTEGRACAO_NEOGRID_CONFIG");
-    const auto database = folder / "erp.db";
-    erp::CreateDatabase(database, {});
+    const auto database = sessiontest::CreateDatabaseWithSettings(folder / "erp.db", "PAPEL-GERACAO", kAdminPassword);
 
     std::ifstream in(script);
     if (!in) throw std::runtime_error(script.string() + " não encontrado");

@@ -22,6 +22,7 @@ class PositionalWriter : public ::testing::Test {
 protected:
     PositionalWriter() : connection(std::make_shared<data::SqliteEngine>(), "Teste") {
         connection.SetDatabase(dir.File("t.db").string());
+        connection.Params().Set("OpenMode", "Create");
     }
 
     // Writes the rows of `sql` with `layout` into a file; its text without BOM and CR LF.

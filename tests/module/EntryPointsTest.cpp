@@ -3,21 +3,35 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdint>
 #include <fstream>
 #include <string>
+#include <thread>
 
+#include "EntryPoints.h"
 #include "ErpTestDatabase.h"
 #include "TempDir.h"
 
 namespace {
 
+// Whether this process holds a file descriptor open on `file`.
+bool HoldsOpen(const std::filesystem::path& file) {
+    const auto target = std::filesystem::canonical(file);
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+        std::error_code error;
+        const auto opened = std::filesystem::read_symlink(entry.path(), error);
+        if (!error && opened == target) return true;
+    }
+    return false;
+}
+
 class EntryPointsTest : public ::testing::Test {
 protected:
-    using DBSyncXEFn = int (*)(std::int32_t, std::int32_t, const char*);
-    using SetEmpresaFn = int (*)(double);
-    using LibExitFn = int (*)();
-    using UltimoErroFn = const char* (*)();
+    using DBSyncXEFn = decltype(&::DBSyncXE);
+    using SetEmpresaFn = decltype(&::SetEmpresa);
+    using LibExitFn = decltype(&::LibExit);
+    using UltimoErroFn = decltype(&::UltimoErro);
 
     void SetUp() override {
         database = sessiontest::CreateTestDatabase(dir.Path());
@@ -132,6 +146,77 @@ TEST_F(EntryPointsTest, LibExitReleasesEverything) {
     exited = true;
     EXPECT_NE(SetEmpresa(1), 0);  // nothing left to work with after LibExit
     EXPECT_NE(std::string(UltimoErro()).find("LibExit"), std::string::npos);
+}
+
+TEST_F(EntryPointsTest, ASecondConnectChecksTheNewParameters) {
+    // Each case connects anew over a working connection. The second database
+    // permits the administrator no company, so SetEmpresa(1) tells which
+    // database the session is on.
+    std::filesystem::create_directory(dir.File("outro"));
+    const auto other = sessiontest::CreateDatabaseWithSettings(dir.File("outro") / "erp.db", "PAPEL2", "admin2");
+    const std::string pw = sessiontest::kAdminPassword;
+    struct Case {
+        const char* why;
+        std::string text;
+        std::string error;  // "" = connects
+        bool onFirstDatabase;
+    };
+    const Case cases[] = {
+        {"the same text again", Text("DEFAULT COMPANY=1"), "", true},
+        {"a wrong password", "SERVER NAME=" + database.string() + "\nUSER NAME=KORAX$ADMIN\nPASSWORD=errada", "ORA-01017",
+         false},
+        {"a database file that does not exist",
+         "SERVER NAME=" + dir.File("falta.db").string() + "\nUSER NAME=KORAX$ADMIN\nPASSWORD=" + pw, "falta.db", false},
+        {"a company the user may not use", Text("DEFAULT COMPANY=2"), "empresa 2 não permitida", false},
+        {"another database", "SERVER NAME=" + other.string() + "\nUSER NAME=KORAX$ADMIN\nPASSWORD=admin2", "", false},
+    };
+    for (const auto& c : cases) {
+        ASSERT_EQ(Connect(Text("DEFAULT COMPANY=1")), "") << c.why;
+        const std::string error = Connect(c.text);
+        if (c.error.empty())
+            EXPECT_EQ(error, "") << c.why;
+        else
+            EXPECT_NE(error.find(c.error), std::string::npos) << c.why << ": " << error;
+        EXPECT_EQ(SetEmpresa(1) == 0, c.onFirstDatabase) << c.why << ": " << UltimoErro();
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir.File("falta.db")));
+}
+
+TEST_F(EntryPointsTest, EntryPointsFromSeveralThreadsRunOneAtATime) {
+    ASSERT_EQ(Connect(Text("DEFAULT COMPANY=1")), "");
+    // two threads choosing companies on the one session
+    std::atomic<int> failures{0};
+    const auto choose = [&](double company) {
+        for (int i = 0; i < 100; ++i) failures += SetEmpresa(company) != 0;
+    };
+    std::thread first(choose, 1.0), second(choose, 3.0);
+    first.join();
+    second.join();
+    EXPECT_EQ(failures, 0);
+    // LibExit while another thread connects again and again
+    std::atomic<int> connects{0};
+    std::thread connecting([&] {
+        const std::string text = Text("DEFAULT COMPANY=1");
+        for (int i = 0; i < 20; ++i, ++connects) DBSyncXE(0, 0, text.c_str());
+    });
+    while (connects == 0) std::this_thread::yield();
+    EXPECT_EQ(LibExit(), 0);
+    exited = true;
+    connecting.join();
+    EXPECT_NE(SetEmpresa(1), 0);
+    EXPECT_NE(std::string(UltimoErro()).find("LibExit"), std::string::npos) << UltimoErro();
+}
+
+TEST_F(EntryPointsTest, UnloadingWithoutLibExitReleasesTheDatabase) {
+    ASSERT_EQ(Connect(Text("DEFAULT COMPANY=1")), "");
+    EXPECT_TRUE(HoldsOpen(database));
+    dlclose(handle);  // a careless host: no LibExit
+    handle = nullptr;
+    EXPECT_EQ(dlopen(MODULE_LIBRARY, RTLD_NOW | RTLD_NOLOAD), nullptr);  // really unloaded
+    EXPECT_FALSE(HoldsOpen(database));
+    // loaded again, the module starts afresh
+    Load();
+    EXPECT_EQ(Connect(Text("DEFAULT COMPANY=1")), "");
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "ErpTestDatabase.h"
 #include "FormatSettings.h"
 #include "Query.h"
+#include "SessionError.h"
 #include "Settings.h"
 #include "TempDir.h"
 #include "U_Global_Library.h"
@@ -96,7 +97,7 @@ TEST_F(GlobalLibraryTest, CreatedAndReleasedWithoutConnecting) {
 TEST_F(GlobalLibraryTest, SetUpRunsInOrderOnEveryConnect) {
     library->DBXConnection().Params().Set("DEFAULT COMPANY", "1");
     library->DBXConnection().Open();
-    const std::vector<std::string> expected = {"SET ROLE KORAX_USER IDENTIFIED BY ***",
+    const std::vector<std::string> expected = {"SET ROLE KORAX_USER IDENTIFIED BY \"***\"",
                                                "BEGIN KORAX.SET_NLS_PARAMETERS; END;",
                                                "BEGIN KORAX.PKG_KORAX.SET_EMPRESA(:empresa); END;"};
     EXPECT_EQ(SetUpStatements(), expected);
@@ -156,9 +157,9 @@ TEST_F(GlobalLibraryTest, RefusalsReachTheCallerWithoutTheRolePassword) {
     }
     // a wrong role password: Oracle's refusal, and neither password in the text
     library->DBXConnection().SetPassword(sessiontest::kAdminPassword);
-    data::Settings settings = data::Settings::Load(dir.File(data::Settings::kFileName));
-    settings.Set(data::Settings::kSecretsSection, data::Settings::kRolePassword, "ERRADA99");
-    settings.Save(dir.File(data::Settings::kFileName));
+    session::Settings settings = session::Settings::Load(dir.File(session::Settings::kFileName));
+    settings.Set(session::Settings::kSecretsSection, session::Settings::kRolePassword, "ERRADA99");
+    settings.Save(dir.File(session::Settings::kFileName));
     try {
         library->DBXConnection().Open();
         ADD_FAILURE() << "senha do papel errada aceita";
@@ -170,13 +171,46 @@ TEST_F(GlobalLibraryTest, RefusalsReachTheCallerWithoutTheRolePassword) {
     }
     EXPECT_FALSE(library->DBXConnection().Connected());
     // no role password at all: the setting is named
-    settings.Set(data::Settings::kSecretsSection, data::Settings::kRolePassword, "");
-    settings.Save(dir.File(data::Settings::kFileName));
+    settings.Set(session::Settings::kSecretsSection, session::Settings::kRolePassword, "");
+    settings.Save(dir.File(session::Settings::kFileName));
     try {
         library->DBXConnection().Open();
         ADD_FAILURE() << "conexão sem senha do papel";
-    } catch (const data::DataError& error) {
+    } catch (const session::SessionError& error) {
         EXPECT_NE(std::string(error.what()).find("[segredos] senha_papel"), std::string::npos) << error.what();
+    }
+}
+
+TEST_F(GlobalLibraryTest, AnyRolePasswordOfTheSettingsEnablesTheRole) {
+    struct Case {
+        const char* why;
+        std::string password;
+    };
+    const Case cases[] = {
+        {"blanks around it", "  papel com brancos  "},
+        {"a quote of SQL", "d'água"},
+        {"a comment opener of SQL", "a/*b"},
+        {"a line comment of SQL", "a -- b"},
+        {"a double quote", "a\"b"},
+        {"a word like a parameter", "x:senha"},
+        {"a semicolon", "a;b"},
+    };
+    int number = 0;
+    for (const auto& c : cases) {
+        const auto folder = dir.Path() / ("banco" + std::to_string(++number));
+        std::filesystem::create_directory(folder);
+        const auto other = sessiontest::CreateDatabaseWithSettings(folder / "erp.db", c.password, "admin");
+        session::TGlobal_Library otherLibrary(erp::CreateErpEngine(), folder);
+        data::Connection& connection = otherLibrary.DBXConnection();
+        connection.SetDatabase(other.string());
+        connection.SetUserName("KORAX$ADMIN");
+        connection.SetPassword("admin");
+        try {
+            connection.Open();
+        } catch (const std::exception& error) {
+            ADD_FAILURE() << c.why << ": " << error.what();
+        }
+        EXPECT_TRUE(connection.Connected()) << c.why;
     }
 }
 

@@ -2,11 +2,12 @@
 
 #include <sqlite3.h>
 
-#include <cstdlib>
 #include <stdexcept>
 
 #include "DatabaseCreation.h"
+#include "PasswordHash.h"
 #include "PhysicalNames.h"
+#include "Settings.h"
 
 namespace sessiontest {
 
@@ -21,11 +22,21 @@ void SqliteExec(const std::filesystem::path& database, const std::string& sql) {
     if (rc != SQLITE_OK) throw std::runtime_error("preparação do teste recusada: " + message + "\n" + sql);
 }
 
+std::filesystem::path CreateDatabaseWithSettings(const std::filesystem::path& database, const std::string& rolePassword,
+                                                 const std::string& adminPassword) {
+    erp::CreationOptions options;
+    options.rolePasswordHash = erp::HashPassword(rolePassword);
+    options.adminPasswordHash = erp::HashPassword(adminPassword);
+    erp::CreateDatabase(database, options);
+    session::Settings settings;
+    settings.Set(session::Settings::kSecretsSection, session::Settings::kRolePassword, rolePassword);
+    settings.Set(session::Settings::kSecretsSection, session::Settings::kDefaultPassword, adminPassword);
+    settings.Save(database.parent_path() / session::Settings::kFileName);
+    return database;
+}
+
 std::filesystem::path CreateTestDatabase(const std::filesystem::path& folder) {
-    setenv(erp::kRolePasswordVariable, kRolePassword, 1);
-    setenv(erp::kAdminPasswordVariable, kAdminPassword, 1);
-    const auto database = folder / "erp.db";
-    erp::CreateDatabase(database, {});
+    const auto database = CreateDatabaseWithSettings(folder / "erp.db", kRolePassword, kAdminPassword);
     const auto table = [](const char* schema, const char* name) {
         return erp::QuoteIdentifier(erp::PhysicalTableName(schema, name));
     };

@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
-namespace data {
+#include "StagedFile.h"
+
+namespace session {
 
 // The module's settings file, an INI file named "integracao-neogrid.ini":
 //
@@ -14,9 +16,12 @@ namespace data {
 //   senha_padrao=...       default password of the main connection
 //   senha_pdv_offline=...  password of the offline point-of-sale user
 //
-// A file that holds any secret must not be readable by group or others (like
-// .pgpass); loading one that is raises DataError. Secrets have no value in the
-// source: a missing one is an error naming the setting when it is needed.
+// Blanks around a value are dropped unless it is written between double
+// quotes: senha_papel=" a b " is " a b ". A file that holds any secret must
+// not be readable by group or others (like .pgpass), and a symbolic link is
+// never read. Secrets have no value in the source: a missing one is an error
+// naming the setting when it is needed. Failures raise SessionError naming
+// the file.
 class Settings {
 public:
     static constexpr const char* kFileName = "integracao-neogrid.ini";
@@ -26,8 +31,17 @@ public:
     static constexpr const char* kDefaultPassword = "senha_padrao";
     static constexpr const char* kOfflinePassword = "senha_pdv_offline";
 
-    // Reads `file`; throws DataError naming the file and line of a malformed
-    // line, or the file when it cannot be read or is open to other users.
+    Settings() = default;
+    // The values are wiped when the object goes: they may be passwords.
+    ~Settings();
+    Settings(const Settings&) = default;
+    Settings& operator=(const Settings&) = default;
+    Settings(Settings&&) = default;
+    Settings& operator=(Settings&&) = default;
+
+    // Reads `file`, opened once: refuses a symbolic link, anything but a
+    // regular file, a file with a secret that others may read, and a
+    // malformed line (naming its number).
     static Settings Load(const std::filesystem::path& file);
 
     // Where the settings are: `explicitFile` (--config) when given, else the
@@ -40,11 +54,16 @@ public:
                                                        const std::filesystem::path& libraryFolder);
 
     std::optional<std::string> Find(const std::string& section, const std::string& key) const;
-    // The value; throws DataError naming the setting and the file when absent or empty.
+    // The value; throws SessionError naming the setting and the file when absent or empty.
     std::string Require(const std::string& section, const std::string& key) const;
     void Set(const std::string& section, const std::string& key, const std::string& value);
+    // Whether any setting of [segredos] has a value.
+    bool HoldsSecrets() const;
 
-    // Writes the file with mode 0600, replacing it atomically.
+    // The file written whole under a temporary name beside `file` (mode 0600
+    // from creation, flushed to the disk), put in place by its Commit.
+    StagedFile Stage(const std::filesystem::path& file) const;
+    // Stage(file).Commit(): replaces `file` atomically.
     void Save(const std::filesystem::path& file) const;
 
     const std::filesystem::path& File() const { return file_; }
@@ -53,8 +72,10 @@ private:
     struct Entry {
         std::string section, key, value;
     };
+    std::string Text() const;
+
     std::vector<Entry> entries_;
     std::filesystem::path file_;
 };
 
-}  // namespace data
+}  // namespace session

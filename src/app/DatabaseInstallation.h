@@ -1,0 +1,39 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+
+#include "DemoData.h"
+
+namespace app {
+
+// Environment variables that supply the secrets instead of fresh random ones.
+inline constexpr const char* kRolePasswordVariable = "INTEGRACAO_NEOGRID_SENHA_PAPEL";
+inline constexpr const char* kAdminPasswordVariable = "INTEGRACAO_NEOGRID_SENHA_ADMIN";
+
+struct InstallationOptions {
+    bool replace = false;  // an existing database file may be replaced
+    bool demo = false;     // fill the database with the demo data
+    int escala = 1;        // demo movement volume
+    // Where the settings file goes; beside the database when not given.
+    std::optional<std::filesystem::path> settingsFile;
+};
+
+struct Installation {
+    std::filesystem::path database;
+    std::filesystem::path settingsFile;
+    std::optional<erp::DemoSummary> demo;
+};
+
+// What criar-banco does: a new ERP database and the settings file holding its
+// passwords (fresh random ones, or those of the environment; the database
+// keeps only their hashes). Both are made under temporary names beside their
+// places and renamed into place only when everything succeeded; until then an
+// old database and settings file stay as they were. An existing database is
+// replaced only with `replace` and only while no other process has a
+// transaction on it; a settings file holding another database's passwords is
+// never overwritten. Refusals raise CommandError (UsageError for a path that
+// names nothing) before anything is written. No secret is printed.
+Installation InstallDatabase(const std::filesystem::path& database, const InstallationOptions& options);
+
+}  // namespace app

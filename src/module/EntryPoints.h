@@ -1,0 +1,37 @@
+/* The module's entry points, as the ERP host calls them (C linkage).
+ *
+ * Every entry point returns 0 on success and non-zero on failure; the
+ * failure's text is then available from UltimoErro(). The entry points may be
+ * called from any thread: one lock makes them run one at a time. */
+#ifndef INTEGRACAO_NEOGRID_ENTRY_POINTS_H
+#define INTEGRACAO_NEOGRID_ENTRY_POINTS_H
+
+#include <stdint.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* Connects the module's session with the host's connection text ("SERVER
+ * NAME=", "USER NAME=", "PASSWORD=", "DEFAULT COMPANY=" lines). Called again,
+ * it closes the session and connects anew with the new text: it succeeds only
+ * when the new parameters work. */
+int DBSyncXE(int32_t reserved1, int32_t reserved2, const char* parameters);
+
+/* Selects the company the session works with. */
+int SetEmpresa(double codigo_empresa);
+
+/* Releases everything the module holds; unloading the library without it
+ * releases the same. No other entry point works after it. */
+int LibExit(void);
+
+/* The text of the last failure, "" after a success. The text belongs to the
+ * module and stays valid until the next call of any entry point (from any
+ * thread); copy it to keep it. */
+const char* UltimoErro(void);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif
