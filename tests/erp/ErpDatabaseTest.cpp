@@ -47,6 +47,7 @@ TEST(ErpDatabaseTest, EveryModuleStatementRunsOnAFreshDemoDatabase) {
         {"ID_INTEGRACAO_NEOGRID", Value::Number(1)},
         {"DATA_INICIAL", Value::Date(erp::DemoPeriodStart())},
         {"DATA_FINAL", Value::Date(erp::DemoPeriodEnd())},
+        {"DATA_ESTOQUE", Value::Date(erp::DemoPeriodEnd())},
         {"P1", Value::Text("%A%")},             {"N1", Value::Number(900)},
         {"N2", Value::Number(1)},               {"N3", Value::Number(101)},
         {"N4", Value::Text("N")},               {"N5", Value::Number(1)},
