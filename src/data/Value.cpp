@@ -141,6 +141,9 @@ double EncodeDateTime(int year, int month, int day, int hour, int minute, double
 }
 
 CivilDateTime DecodeDateTime(double days) {
+    // Far past any calendar in use; the day count must fit the integer maths below.
+    constexpr double kLimit = 1e11;
+    if (!(std::fabs(days) < kLimit)) throw DataError("Data fora do calendário: " + NumberToText(days) + " dias");
     const double whole = std::trunc(days);
     long long ms = std::llround(std::fabs(days - whole) * 86400000.0);
     long long dayNumber = static_cast<long long>(whole);

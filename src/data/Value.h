@@ -81,6 +81,8 @@ double EncodeDateTime(int year, int month, int day, int hour = 0, int minute = 0
 struct CivilDateTime {
     int year, month, day, hour, minute, second, millisecond;
 };
+// Raises DataError for a day count no calendar holds (not finite, or beyond
+// a hundred billion days).
 CivilDateTime DecodeDateTime(double days);
 
 }  // namespace data

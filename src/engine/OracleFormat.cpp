@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "DateRange.h"
 #include "OracleError.h"
 #include "TextUtil.h"
 #include "Value.h"
@@ -198,7 +199,7 @@ std::string FormatNumber(const Decimal& value, std::string_view model) {
 std::string FormatDate(double days, std::string_view model) {
     const auto tokens = ParseDateModel(model);
     // Whole seconds, as Oracle's DATE keeps them.
-    const double rounded = std::floor(days * 86400.0 + 0.5) / 86400.0;
+    const double rounded = std::floor(CheckedDate(days) * 86400.0 + 0.5) / 86400.0;
     const data::CivilDateTime t = data::DecodeDateTime(rounded);
     std::string out;
     for (const auto& token : tokens) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "DateRange.h"
 #include "Decimal.h"
 #include "OracleError.h"
 #include "OracleFormat.h"
@@ -47,7 +48,7 @@ std::optional<double> DateArg(sqlite3_value* v) {
     switch (sqlite3_value_type(v)) {
         case SQLITE_NULL: return std::nullopt;
         case SQLITE_INTEGER:
-        case SQLITE_FLOAT: return sqlite3_value_double(v);
+        case SQLITE_FLOAT: return CheckedDate(sqlite3_value_double(v));
         case SQLITE_TEXT:
             if (sqlite3_value_bytes(v) == 0) return std::nullopt;
             return ParseDate(reinterpret_cast<const char*>(sqlite3_value_text(v)), kDefaultDateFormat);
@@ -84,11 +85,13 @@ std::optional<std::string> TextArg(sqlite3_value* v) {
 // 1/3 || '' gives .3333333333333333 here. Decimals of up to 15 digits, such as
 // every NUMBER(p,s) amount of the ERP and the exact results of + - * on them,
 // come back exactly (trunc(0.29 * 100) is 29).
+// Every result is fitted to NUMBER first: past its range is ORA-01426.
 void ResultNumber(sqlite3_context* c, const Decimal& d) {
-    if (const auto i = d.ToInteger())
+    const Decimal fitted = FitToNumber(d);
+    if (const auto i = fitted.ToInteger())
         sqlite3_result_int64(c, *i);
     else
-        sqlite3_result_double(c, d.ToDouble());
+        sqlite3_result_double(c, fitted.ToDouble());
 }
 
 void ResultText(sqlite3_context* c, const std::string& s) {
@@ -203,7 +206,7 @@ int PlacesArg(int n, Args v, bool& isNull) {
 double DateToUnit(double days, const std::string& format, bool round) {
     const double whole = std::floor(days * 86400.0 + 0.5) / 86400.0;  // DATE keeps whole seconds
     const data::CivilDateTime t = data::DecodeDateTime(whole);
-    if (format == "DD" || format == "DDD" || format == "J") return std::floor(round ? whole + 0.5 : whole);
+    if (format == "DD" || format == "DDD" || format == "J") return CheckedDate(std::floor(round ? whole + 0.5 : whole));
     if (format == "MM" || format == "MON" || format == "MONTH" || format == "RM") {
         if (!round || t.day < 16) return data::EncodeDateTime(t.year, t.month, 1);
         return t.month == 12 ? data::EncodeDateTime(t.year + 1, 1, 1) : data::EncodeDateTime(t.year, t.month + 1, 1);
@@ -452,7 +455,7 @@ void ToDateFn(sqlite3_context* c, int n, Args v) {
     if (sqlite3_value_type(v[0]) == SQLITE_INTEGER || sqlite3_value_type(v[0]) == SQLITE_FLOAT) {
         // A DATE given to TO_DATE goes through the session format and back: the
         // same date to the second.
-        const double days = sqlite3_value_double(v[0]);
+        const double days = CheckedDate(sqlite3_value_double(v[0]));
         return sqlite3_result_double(c, std::floor(days * 86400.0 + 0.5) / 86400.0);
     }
     const auto text = TextArg(v[0]);
@@ -473,9 +476,13 @@ void AddMonthsFn(sqlite3_context* c, int, Args v) {
     if (!days || !months) return sqlite3_result_null(c);
     const data::CivilDateTime t = data::DecodeDateTime(*days);
     const double timeOfDay = *days - std::floor(*days);
+    // Months past the whole DATE range cannot land inside it (and would overflow).
+    constexpr std::int64_t kMonthsAcrossRange = 12 * 15000;
+    if (*months > kMonthsAcrossRange || *months < -kMonthsAcrossRange) CheckedYear(t.year + *months / 12);
     const std::int64_t total = static_cast<std::int64_t>(t.year) * 12 + (t.month - 1) + *months;
-    const int year = static_cast<int>(total / 12);
-    const int month = static_cast<int>(total % 12) + 1;
+    const std::int64_t yearOfTotal = (total >= 0 ? total : total - 11) / 12;  // rounded down
+    const int year = CheckedYear(yearOfTotal);
+    const int month = static_cast<int>(total - yearOfTotal * 12) + 1;
     const int last = DaysInMonth(year, month);
     // The last day of a month goes to the last day of the target month.
     const int day = t.day == DaysInMonth(t.year, t.month) || t.day > last ? last : t.day;
@@ -558,16 +565,27 @@ void SumAdd(sqlite3_context* c, sqlite3_value* v, bool inverse) {
 void SumStep(sqlite3_context* c, int, Args v) { SumAdd(c, v[0], false); }
 void SumInverse(sqlite3_context* c, int, Args v) { SumAdd(c, v[0], true); }
 
-void SumValue(sqlite3_context* c) {
+void SumResult(sqlite3_context* c) {
     DecimalSum state;
     if (!LoadSum(c, 0, state) || state.count == 0) return sqlite3_result_null(c);
     ResultNumber(c, state.sum);
 }
 
-void AvgValue(sqlite3_context* c) {
+void AvgResult(sqlite3_context* c) {
     DecimalSum state;
     if (!LoadSum(c, 0, state) || state.count == 0) return sqlite3_result_null(c);
     ResultNumber(c, Divide(state.sum, Decimal::FromInteger(state.count)));
+}
+
+// Results of aggregates raise as the scalar functions do (a sum past
+// NUMBER's range is ORA-01426), never by an exception through SQLite.
+template <void (*F)(sqlite3_context*)>
+void GuardedResult(sqlite3_context* c) {
+    try {
+        F(c);
+    } catch (const std::exception& e) {
+        sqlite3_result_error(c, e.what(), -1);
+    }
 }
 
 struct ScalarFunction {
@@ -630,9 +648,9 @@ void RegisterOracleFunctions(SessionContext& context) {
         sqlite3_create_function_v2(context.db, f.name, f.args, flags, &context, f.fn, nullptr, nullptr, nullptr);
     }
     sqlite3_create_window_function(context.db, "ORA_SUM", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, &context, SumStep,
-                                   SumValue, SumValue, SumInverse, nullptr);
+                                   GuardedResult<SumResult>, GuardedResult<SumResult>, SumInverse, nullptr);
     sqlite3_create_window_function(context.db, "ORA_AVG", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, &context, SumStep,
-                                   AvgValue, AvgValue, SumInverse, nullptr);
+                                   GuardedResult<AvgResult>, GuardedResult<AvgResult>, SumInverse, nullptr);
 }
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "Decimal.h"
 #include "OracleError.h"
 #include "SqlLexer.h"
 #include "TextUtil.h"
@@ -403,7 +404,7 @@ private:
         const Token& t = Peek();
         const SourcePos at = PosOf(t);
         switch (t.kind) {
-            case TokenKind::Number: Advance(); return std::make_unique<Literal>(at, Literal::Type::Number, t.value);
+            case TokenKind::Number: Advance(); return NumberLiteral(t);
             case TokenKind::String: Advance(); return std::make_unique<Literal>(at, Literal::Type::String, t.value);
             case TokenKind::Parameter: Advance(); return std::make_unique<Parameter>(at, t.value);
             case TokenKind::Symbol:
@@ -449,6 +450,16 @@ private:
         if (t.value == "CAST" && IsSymbol("(", 1)) ThrowUnsupported("CAST", at);
         if (ReservedWords().count(t.value)) Fail(936, "missing expression");
         return ParseNameExpr();
+    }
+
+    // Oracle refuses a literal past NUMBER's range where it is written.
+    static ExprPtr NumberLiteral(const Token& t) {
+        try {
+            Decimal::FromText(t.value);
+        } catch (const data::EngineError&) {
+            ThrowOracle(1426, "numeric overflow: " + t.text, PosOf(t));
+        }
+        return std::make_unique<Literal>(PosOf(t), Literal::Type::Number, t.value);
     }
 
     // column, alias.column, schema.package.routine[(args)], function(args) [OVER (...)]
