@@ -278,7 +278,7 @@ void ForEachBlockExpr(QueryBlock& block, const ExprVisitor& visit);
 Query* NestedQuery(Expr& e);
 
 // Splits a condition into its top-level AND terms (taking ownership) and joins
-// terms back with AND.
+// terms back with AND, as a balanced tree however many there are.
 std::vector<ExprPtr> SplitConjuncts(ExprPtr condition);
 ExprPtr JoinConjuncts(std::vector<ExprPtr> terms);
 

@@ -33,11 +33,15 @@ data::EngineError MapError(const std::string& message, const std::string& contex
         {"ambiguous column name: ", 918, "column ambiguously defined: "},
         {"no such function: ", 904, "invalid identifier: "},
         {"misuse of aggregate", 934, "group function is not allowed here: "},
+        {"misuse of window function", 30483, "window functions are not allowed here: "},
         {"UNIQUE constraint failed: ", 1, "unique constraint violated: "},
         {"NOT NULL constraint failed: ", 1400, "cannot insert NULL into "},
         {"FOREIGN KEY constraint failed", 2291, "integrity constraint violated: "},
         {"CHECK constraint failed: ", 2290, "check constraint violated: "},
         {"sub-select returns ", 913, "too many values: "},
+        // SQLite's own nesting limits, reached below the engine's
+        {"Expression tree is too large", 3095, "expression level is too deep: "},
+        {"parser stack overflow", 3095, "expression level is too deep: "},
     };
     for (const auto& rule : kRules) {
         if (StartsWith(message, rule.prefix)) {

@@ -208,6 +208,7 @@ private:
         }
         if (parts.size() == 2 && scope.HasQualifier(parts[0].text)) return;
         const std::string name = JoinNames(parts);
+        if (parts.size() > 3) ThrowOracle(904, QuotedParts(parts) + ": invalid identifier", column.pos);
         if (registry_.Find(name)) {
             auto call = std::make_unique<FunctionCall>(column.pos, parts);
             call->parentheses = false;

@@ -24,7 +24,22 @@ const char* ArithmeticFunction(const std::string& op) {
     return nullptr;
 }
 
-std::string StringLiteral(const std::string& text) { return data::Quoted(text, '\''); }
+// SQLite reads statement text only up to a NUL byte: text holding one is
+// written as the bytes of a blob read back as text.
+std::string StringLiteral(const std::string& text) {
+    if (text.find('\0') == std::string::npos) return data::Quoted(text, '\'');
+    static const char kHex[] = "0123456789ABCDEF";
+    std::string out = "CAST(X'";
+    for (unsigned char c : text) {
+        out += kHex[c >> 4];
+        out += kHex[c & 0xF];
+    }
+    return out + "' AS TEXT)";
+}
+
+// SQLite takes at most 127 arguments to a function: longer concatenations
+// are printed as concatenations of concatenations.
+constexpr std::size_t kConcatArguments = 100;
 
 bool IsComparison(const std::string& op) {
     return op == "=" || op == "<>" || op == "<" || op == "<=" || op == ">" || op == ">=";
@@ -391,16 +406,30 @@ private:
         }
     }
 
+    // ORA_CONCAT of operands [begin, end), split into groups SQLite accepts.
+    void Concat(const std::vector<const engine::Expr*>& operands, std::size_t begin, std::size_t end) {
+        out_ += "ORA_CONCAT(";
+        if (end - begin <= kConcatArguments) {
+            for (std::size_t i = begin; i < end; ++i) {
+                if (i > begin) out_ += ", ";
+                AsText(*operands[i]);
+            }
+        } else {
+            std::size_t group = kConcatArguments;
+            while ((end - begin + group - 1) / group > kConcatArguments) group *= kConcatArguments;
+            for (std::size_t from = begin; from < end; from += group) {
+                if (from > begin) out_ += ", ";
+                Concat(operands, from, std::min(end, from + group));
+            }
+        }
+        out_ += ")";
+    }
+
     void Binary(const engine::Binary& b) {
         if (b.op == "||") {
             std::vector<const engine::Expr*> operands;
             ConcatOperands(b, operands);
-            out_ += "ORA_CONCAT(";
-            for (std::size_t i = 0; i < operands.size(); ++i) {
-                if (i) out_ += ", ";
-                AsText(*operands[i]);
-            }
-            out_ += ")";
+            Concat(operands, 0, operands.size());
             return;
         }
         if (const char* function = ArithmeticFunction(b.op)) {
