@@ -15,6 +15,11 @@ std::string FromItem::Qualifier() const {
     return table.empty() ? std::string() : table.back().text;
 }
 
+bool FromItem::IsDual() const {
+    return !subquery && ((table.size() == 1 && table[0].text == "DUAL") ||
+                         (table.size() == 2 && table[0].text == "SYS" && table[1].text == "DUAL"));
+}
+
 void ForEachChild(Expr& e, const ExprVisitor& visit) {
     const auto orderItems = [&](std::vector<OrderItem>& items) {
         for (auto& item : items) visit(item.expr);
@@ -138,6 +143,12 @@ std::string JoinNames(const std::vector<Name>& parts) {
         if (!out.empty()) out += '.';
         out += part.text;
     }
+    return out;
+}
+
+std::string QuotedNames(const std::vector<Name>& parts) {
+    std::string out;
+    for (const auto& part : parts) out += (out.empty() ? "\"" : ".\"") + part.text + "\"";
     return out;
 }
 

@@ -55,4 +55,29 @@ const OracleFunction* FindOracleFunction(const std::string& name) {
     return nullptr;
 }
 
+bool IsGroupAggregate(const Expr& e) {
+    if (!e.Is<FunctionCall>()) return false;
+    const auto& f = e.As<FunctionCall>();
+    if (f.over || f.targetQuoted || f.name.size() != 1 || f.name[0].quoted) return false;
+    const OracleFunction* def = FindOracleFunction(f.name[0].text);
+    return def && def->form == FunctionForm::Aggregate;
+}
+
+namespace {
+
+bool Holds(const Expr& e, bool (*match)(const Expr&)) {
+    if (match(e)) return true;
+    bool found = false;
+    // The walker hands out owning slots for rewrites; here they are only read.
+    ForEachChild(const_cast<Expr&>(e), [&](ExprPtr& child) { found = found || Holds(*child, match); });
+    return found;
+}
+
+bool IsAnalytic(const Expr& e) { return e.Is<FunctionCall>() && e.As<FunctionCall>().over; }
+
+}  // namespace
+
+bool HasGroupAggregate(const Expr& e) { return Holds(e, IsGroupAggregate); }
+bool HasAnalytic(const Expr& e) { return Holds(e, IsAnalytic); }
+
 }  // namespace engine

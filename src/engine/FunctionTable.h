@@ -30,4 +30,11 @@ struct OracleFunction {
 // Oracle names to the engine's implementations.
 const OracleFunction* FindOracleFunction(const std::string& name);
 
+// A grouping aggregate call (SUM(x), not SUM(x) OVER (...)).
+bool IsGroupAggregate(const Expr& e);
+// A grouping aggregate anywhere in `e`, sub-queries left out.
+bool HasGroupAggregate(const Expr& e);
+// An analytic function (anything with OVER) anywhere in `e`, sub-queries left out.
+bool HasAnalytic(const Expr& e);
+
 }  // namespace engine

@@ -62,13 +62,15 @@ class SqliteCatalog : public SchemaCatalog {
 public:
     explicit SqliteCatalog(sqlite3* db) : db_(db) {}
 
-    std::vector<std::string> Columns(const std::string& table) override {
-        std::vector<std::string> columns;
+    std::vector<CatalogColumn> Columns(const std::string& table) override {
+        std::vector<CatalogColumn> columns;
         sqlite3_stmt* stmt = nullptr;
         const std::string sql = "PRAGMA table_info(" + QuoteSqlite(table) + ")";
         if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &stmt, nullptr) == SQLITE_OK)
-            while (sqlite3_step(stmt) == SQLITE_ROW)
-                columns.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1)));
+            while (sqlite3_step(stmt) == SQLITE_ROW) {
+                const auto* type = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 2));
+                columns.push_back({reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1)), type ? type : ""});
+            }
         sqlite3_finalize(stmt);
         if (columns.empty()) ThrowOracle(942, "table or view does not exist: " + table);
         return columns;

@@ -7,7 +7,7 @@
 #include "FunctionTable.h"
 #include "OracleError.h"
 #include "OracleFormat.h"
-#include "Resolver.h"
+#include "TypeInference.h"
 #include "SchemaNaming.h"
 #include "TextUtil.h"
 
@@ -54,11 +54,6 @@ const char* ConversionTo(ValueType other, const Expr& e) {
     if (other == ValueType::Number) return "ORA_TO_NUMBER";
     if (other == ValueType::Date) return "ORA_TO_DATE";
     return nullptr;
-}
-
-bool IsDual(const FromItem& item) {
-    return !item.subquery && ((item.table.size() == 1 && item.table[0].text == "DUAL") ||
-                              (item.table.size() == 2 && item.table[0].text == "SYS" && item.table[1].text == "DUAL"));
 }
 
 std::string TableName(const std::vector<Name>& parts) {
@@ -127,7 +122,8 @@ private:
     }
 
     // `cap`: at most that many rows, on top of the query's own ROWNUM limit.
-    void Query(const engine::Query& q, std::optional<std::int64_t> cap = std::nullopt) {
+    // `view`: the query is read in a FROM.
+    void Query(const engine::Query& q, std::optional<std::int64_t> cap = std::nullopt, bool view = false) {
         const bool compound = !q.rest.empty();
         Member(*q.first, compound);
         for (const auto& [op, block] : q.rest) {
@@ -145,7 +141,15 @@ private:
         }
         std::optional<std::int64_t> limit = compound ? std::nullopt : q.first->limit;
         if (cap) limit = limit ? std::min(*limit, *cap) : *cap;
-        if (limit) out_ += " LIMIT " + std::to_string(*limit);
+        if (limit) Limit(*limit, view);
+    }
+
+    // SQLite 3.40 may merge a limited view into an outer query that sorts,
+    // and then sort before it limits; an OFFSET keeps the view apart (SQLite
+    // never flattens a sub-query with an OFFSET).
+    void Limit(std::int64_t rows, bool view) {
+        out_ += " LIMIT " + std::to_string(rows);
+        if (view) out_ += " OFFSET 0";
     }
 
     // A scalar sub-query. SQLite answers with the first row where Oracle
@@ -171,25 +175,11 @@ private:
         if (!q.rest.empty()) return false;
         const QueryBlock& b = *q.first;
         if (b.limit && *b.limit <= 1) return true;
-        if (b.from.size() == 1 && IsDual(b.from[0])) return true;
+        if (b.from.size() == 1 && b.from[0].IsDual()) return true;
         if (!b.groupBy.empty()) return false;
         for (const auto& item : b.items)
-            if (item.expr && HasAggregate(*item.expr)) return true;
-        return b.having != nullptr && HasAggregate(*b.having);
-    }
-
-    // A grouping aggregate (not an analytic one) in `e`, outside sub-queries.
-    static bool HasAggregate(const engine::Expr& e) {
-        if (e.Is<FunctionCall>()) {
-            const auto& f = e.As<FunctionCall>();
-            const OracleFunction* def =
-                !f.targetQuoted && f.name.size() == 1 ? FindOracleFunction(f.name[0].text) : nullptr;
-            if (def && def->form == FunctionForm::Aggregate && !f.over) return true;
-        }
-        bool found = false;
-        // The walker hands out owning slots for rewrites; here they are only read.
-        ForEachChild(const_cast<engine::Expr&>(e), [&](ExprPtr& child) { found = found || HasAggregate(*child); });
-        return found;
+            if (item.expr && HasGroupAggregate(*item.expr)) return true;
+        return b.having != nullptr && HasGroupAggregate(*b.having);
     }
 
     // SQLite takes LIMIT only at the end of a compound: a limited member
@@ -198,7 +188,8 @@ private:
         if (compound && block.limit) {
             out_ += "SELECT * FROM (";
             Block(block);
-            out_ += " LIMIT " + std::to_string(*block.limit) + ")";
+            Limit(*block.limit, true);
+            out_ += ")";
             return;
         }
         Block(block);
@@ -234,13 +225,13 @@ private:
     }
 
     void From(const FromItem& item) {
-        if (IsDual(item)) {
+        if (item.IsDual()) {
             out_ += "(SELECT 'X' AS \"DUMMY\") AS " + QuoteSqlite(item.alias ? item.alias->text : "DUAL");
             return;
         }
         if (item.subquery) {
             out_ += "(";
-            Query(*item.subquery);
+            Query(*item.subquery, std::nullopt, true);
             out_ += ")";
             if (item.alias) out_ += " AS " + QuoteSqlite(item.alias->text);
             return;

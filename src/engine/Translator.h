@@ -9,16 +9,9 @@
 
 #include "Ast.h"
 #include "Routines.h"
+#include "SchemaCatalog.h"
 
 namespace engine {
-
-// Column names of the SQLite tables, for expanding * and alias.*.
-class SchemaCatalog {
-public:
-    virtual ~SchemaCatalog() = default;
-    // The columns of an SQLite table; raises ORA-00942 when there is none.
-    virtual std::vector<std::string> Columns(const std::string& sqliteTable) = 0;
-};
 
 struct TranslatedColumn {
     std::string heading;  // the name Oracle reports
@@ -35,7 +28,8 @@ struct Translation {
     std::string role, secret;              // SET ROLE
 };
 
-// Parses, rewrites and prints one statement.
+// Parses one statement, runs the passes that make it SQLite's (each a
+// tree-to-tree step of its own) and prints it.
 Translation Translate(std::string_view oracleSql, const RoutineRegistry& registry, SchemaCatalog& catalog);
 
 // Translations kept by statement text, so that each text is translated once.

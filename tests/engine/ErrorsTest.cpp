@@ -34,7 +34,6 @@ TEST(Errors, RefusedStatements) {
         {"with x as (select 1 from dual) select * from x", "ERROR:ORA-03001: unimplemented feature: a cláusula WITH"},
         {"select id from k.t connect by prior id = id", "ERROR:ORA-03001"},
         {"select rownum from dual", "ERROR:ORA-03001: unimplemented feature: ROWNUM fora"},
-        {"select id from k.t where rownum = 1 order by id", "ERROR:ORA-03001"},
         {"select count(*) over (order by id rows between 1 preceding and current row) from k.t", "ERROR:ORA-03001"},
         // a window function without OVER
         {"select row_number() from dual", "ERROR:ORA-30484"},
