@@ -215,6 +215,8 @@ double Decimal::ToDouble() const {
     return std::strtod(text.c_str(), nullptr);
 }
 
+int Decimal::LeadingExponent() const { return DigitCount(coefficient) - 1 + exponent; }
+
 std::string Decimal::Digits() const {
     const Decimal d = Normalized();
     Int128 v = Abs(d.coefficient);
@@ -301,7 +303,7 @@ Decimal FitToNumber(const Decimal& d) {
     if (DigitCount(fitted.coefficient) > kMaxDigits) fitted = Shrink(fitted, kMaxDigits);  // 10^38 after rounding
     fitted = fitted.Normalized();
     if (fitted.IsZero()) return Decimal{};
-    const int leading = DigitCount(fitted.coefficient) - 1 + fitted.exponent;  // power of ten of the first digit
+    const int leading = fitted.LeadingExponent();
     if (leading >= kMaxExponent) ThrowOracle(1426, "numeric overflow");
     if (leading < kMinExponent) return Decimal{};
     return fitted;

@@ -36,6 +36,9 @@ struct Decimal {
     Decimal Normalized() const;
     // Sign, all digits of the absolute coefficient, and the exponent.
     std::string Digits() const;
+    // The power of ten of the first significant digit (2 for 123.4, -2 for
+    // .05); the caller checks that the number is not zero.
+    int LeadingExponent() const;
 };
 
 // `d` as a NUMBER holds it: rounded to 38 significant digits, 0 when under

@@ -1,11 +1,13 @@
 #include "Translator.h"
 
 #include "AstWalk.h"
+#include "ColumnTypeConversion.h"
 #include "GroupByCheck.h"
 #include "OuterJoinRewrite.h"
 #include "Parser.h"
 #include "Resolver.h"
 #include "RownumRewrite.h"
+#include "SequencePlacement.h"
 #include "SqlitePrinter.h"
 #include "StarExpansion.h"
 #include "TextUtil.h"
@@ -49,8 +51,10 @@ Translation Translate(std::string_view oracleSql, const RoutineRegistry& registr
     RewriteOuterJoins(*statement);
     ExpandStars(*statement, catalog);
     ResolveNames(*statement, registry, t.sequences);
+    CheckSequencePlacement(*statement);
     CheckGroupBy(*statement);
     RewriteRownum(*statement);
+    ConvertToColumnTypes(*statement, catalog);
     if (statement->kind == StatementKind::Select)
         for (const auto& item : statement->query->first->items)
             t.columns.push_back({item.heading, InferType(*item.expr)});
