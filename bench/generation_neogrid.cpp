@@ -32,6 +32,7 @@
 #include "DatabaseCreation.h"
 #include "DemoData.h"
 #include "ErpRoutines.h"
+#include "FunctionTable.h"
 #include "Harness.h"
 #include "ModuleSession.h"
 #include "OracleEngine.h"

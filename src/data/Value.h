@@ -74,6 +74,9 @@ std::string NumberToText(double v);
 // Date-time as "dd/mm/yyyy", with " hh:nn:ss" when it has a time of day.
 std::string DateTimeToText(double days);
 
+// Days in a month (1-12) of a proleptic Gregorian year.
+int DaysInMonth(int year, int month);
+
 // Days since 1899-12-30 of a calendar date and time; throws DataError on an
 // impossible date.
 double EncodeDateTime(int year, int month, int day, int hour = 0, int minute = 0, double second = 0);

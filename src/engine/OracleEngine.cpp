@@ -3,6 +3,7 @@
 #include <chrono>
 #include <ctime>
 
+#include "FunctionTable.h"
 #include "OracleError.h"
 #include "ParameterList.h"
 #include "SchemaNaming.h"

@@ -149,7 +149,7 @@ private:
         if (!f.target.empty() || f.name.empty()) return;
         const std::string name = JoinNames(f.name);
         if (f.name.size() == 1 && !f.name[0].quoted) {
-            if (const OracleFunction* def = FindOracleFunction(name)) {
+            if (const FunctionDefinition* def = FindOracleFunction(name)) {
                 const int count = static_cast<int>(f.args.size()) + (f.starArg ? 1 : 0);
                 if (f.starArg && name != "COUNT") ThrowOracle(936, "missing expression: " + name + "(*)", f.pos);
                 if (count < def->minArgs || (def->maxArgs >= 0 && count > def->maxArgs))
@@ -163,10 +163,10 @@ private:
                 if (f.distinct && f.over) ThrowUnsupported("DISTINCT em função analítica", f.pos);
                 f.target = def->target;
                 f.resultType = def->result;
-                if (def->resultFromArgument)
+                if (def->flags & kResultFromArguments)
                     for (const auto& arg : f.args)
                         if (f.resultType == ValueType::Unknown) f.resultType = InferType(*arg);
-                if (def->dateFromFirstArgument && !f.args.empty() && InferType(*f.args[0]) == ValueType::Date)
+                if ((def->flags & kDateFromFirstArgument) && !f.args.empty() && InferType(*f.args[0]) == ValueType::Date)
                     f.resultType = ValueType::Date;
                 return;
             }

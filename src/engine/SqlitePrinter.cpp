@@ -445,7 +445,7 @@ private:
     }
 
     void Function(const FunctionCall& f) {
-        const OracleFunction* def =
+        const FunctionDefinition* def =
             !f.targetQuoted && f.name.size() == 1 ? FindOracleFunction(f.name[0].text) : nullptr;
         if (def && def->form == FunctionForm::Decode) return Decode(f);
         if (def && def->form == FunctionForm::Nvl2) {
@@ -458,7 +458,7 @@ private:
             out_ += " END)";
             return;
         }
-        if (def && f.args.size() == 1 && std::string(def->oracleName) == "TO_CHAR") {
+        if (def && f.args.size() == 1 && (def->flags & kDateAloneAsText)) {
             // Without a model a DATE takes the session's date format.
             out_ += "ORA_TO_CHAR(";
             AsText(*f.args[0]);
