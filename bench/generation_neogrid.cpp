@@ -204,7 +204,7 @@ public:
 
     // An Oracle-dialect statement made ready for SQLite, translated once.
     std::shared_ptr<const engine::Translation> Translated(const std::string& oracleSql) {
-        return cache_.Get(oracleSql, registry_, *this);
+        return cache_.Get(oracleSql, engine::SchemaStamp{}, registry_, *this);
     }
 
     StatementPtr PrepareNative(const std::string& sql) {

@@ -10,6 +10,7 @@
 #include "SessionContext.h"
 #include "SqliteEngine.h"
 #include "SqliteValues.h"
+#include "TranslationCache.h"
 #include "TextUtil.h"
 
 namespace engine {
@@ -59,20 +60,44 @@ std::string Shorten(const std::string& sql) {
     return flat.size() > 200 ? flat.substr(0, 200) + "..." : flat;
 }
 
+// Raises SQLite's last error on `db` in Oracle's words, with what was being done.
+[[noreturn]] void Fail(sqlite3* db, const std::string& context) { throw MapError(sqlite3_errmsg(db), context); }
+
+// An SQLite connection, closed when it goes from the moment it is opened.
+struct ConnectionCloser {
+    void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
+};
+using Connection = std::unique_ptr<sqlite3, ConnectionCloser>;
+
+// A statement finalized when it goes.
+struct StatementFinalizer {
+    void operator()(sqlite3_stmt* stmt) const { sqlite3_finalize(stmt); }
+};
+using StatementHandle = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
+
+StatementHandle PrepareOn(sqlite3* db, const std::string& sql, const std::string& context) {
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db, sql.c_str(), static_cast<int>(sql.size()), &stmt, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(stmt);
+        Fail(db, context);
+    }
+    return StatementHandle(stmt);
+}
+
 class SqliteCatalog : public SchemaCatalog {
 public:
     explicit SqliteCatalog(sqlite3* db) : db_(db) {}
 
     std::vector<CatalogColumn> Columns(const std::string& table) override {
+        const std::string context = "ao ler as colunas de " + table;
+        const StatementHandle stmt = PrepareOn(db_, "PRAGMA table_info(" + QuoteSqlite(table) + ")", context);
         std::vector<CatalogColumn> columns;
-        sqlite3_stmt* stmt = nullptr;
-        const std::string sql = "PRAGMA table_info(" + QuoteSqlite(table) + ")";
-        if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &stmt, nullptr) == SQLITE_OK)
-            while (sqlite3_step(stmt) == SQLITE_ROW) {
-                const auto* type = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 2));
-                columns.push_back({reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1)), type ? type : ""});
-            }
-        sqlite3_finalize(stmt);
+        int rc;
+        while ((rc = sqlite3_step(stmt.get())) == SQLITE_ROW) {
+            const auto* type = reinterpret_cast<const char*>(sqlite3_column_text(stmt.get(), 2));
+            columns.push_back({reinterpret_cast<const char*>(sqlite3_column_text(stmt.get(), 1)), type ? type : ""});
+        }
+        if (rc != SQLITE_DONE) Fail(db_, context);
         if (columns.empty()) ThrowOracle(942, "table or view does not exist: " + table);
         return columns;
     }
@@ -161,15 +186,14 @@ public:
             context_.statementClock = context_.clock();
             started_ = true;
         }
-        const int rc = sqlite3_step(stmt_);
-        if (rc == SQLITE_ROW) {
-            if (t_->kind == StatementKind::Call) {
-                while (sqlite3_step(stmt_) == SQLITE_ROW) {
-                }
-                return false;
+        int rc = sqlite3_step(stmt_);
+        if (rc == SQLITE_ROW && t_->kind == StatementKind::Call) {
+            // A routine call gives no rows; an error after its first one still counts.
+            while ((rc = sqlite3_step(stmt_)) == SQLITE_ROW) {
             }
-            return true;
+            if (rc == SQLITE_DONE) return false;
         }
+        if (rc == SQLITE_ROW) return true;
         if (rc == SQLITE_DONE) {
             changes_ = t_->kind == StatementKind::Select || t_->kind == StatementKind::Call ? 0
                                                                                             : sqlite3_changes64(context_.db);
@@ -243,10 +267,16 @@ private:
 
 class OracleSession : public data::EngineSession {
 public:
-    OracleSession(sqlite3* db, std::shared_ptr<const RoutineRegistry> registry, std::shared_ptr<TranslationCache> cache,
+    OracleSession(Connection db, std::shared_ptr<const RoutineRegistry> registry, std::shared_ptr<TranslationCache> cache,
                   std::function<double()> clock, std::string user)
-        : registry_(std::move(registry)), cache_(std::move(cache)), catalog_(db) {
-        context_.db = db;
+        : db_(std::move(db)),
+          registry_(std::move(registry)),
+          cache_(std::move(cache)),
+          catalog_(db_.get()),
+          schemaVersion_(PrepareOn(db_.get(), "PRAGMA schema_version", "ao preparar a sessão")) {
+        const char* file = sqlite3_db_filename(db_.get(), "main");
+        schema_.database = file ? file : "";
+        context_.db = db_.get();
         context_.registry = registry_.get();
         context_.session = this;
         context_.clock = std::move(clock);
@@ -255,10 +285,10 @@ public:
         RegisterOracleFunctions(context_);
         RegisterRoutines(context_);
     }
-    ~OracleSession() override { sqlite3_close_v2(context_.db); }
 
     std::unique_ptr<data::EngineStatement> Prepare(const std::string& sql) override {
-        const auto translation = cache_->Get(sql, *registry_, catalog_);
+        schema_.version = SchemaVersion();
+        const auto translation = cache_->Get(sql, schema_, *registry_, catalog_);
         if (translation->kind == StatementKind::SetRole) return std::make_unique<SetRoleStatement>(context_, translation);
         for (const auto& sequence : translation->sequences)
             if (!SequenceExists(context_.db, sequence)) ThrowOracle(2289, "sequence does not exist: " + sequence);
@@ -285,11 +315,41 @@ private:
             throw data::EngineError(std::string("Falha em ") + sql + ": " + sqlite3_errmsg(context_.db));
     }
 
+    // Changes with every change of any table's columns, in any connection.
+    std::int64_t SchemaVersion() {
+        if (sqlite3_step(schemaVersion_.get()) != SQLITE_ROW) {
+            const std::string message = sqlite3_errmsg(db_.get());
+            sqlite3_reset(schemaVersion_.get());
+            throw MapError(message, "ao ler a versão do esquema");
+        }
+        const std::int64_t version = sqlite3_column_int64(schemaVersion_.get(), 0);
+        sqlite3_reset(schemaVersion_.get());
+        return version;
+    }
+
+    Connection db_;  // first in, last out: everything below uses it
     std::shared_ptr<const RoutineRegistry> registry_;
     std::shared_ptr<TranslationCache> cache_;
     SqliteCatalog catalog_;
+    StatementHandle schemaVersion_;
+    SchemaStamp schema_;
     SessionContext context_;
 };
+
+// The connection set up as every session needs it; each step checked.
+void SetUp(sqlite3* db) {
+    const auto check = [&](int rc, const std::string& what) {
+        if (rc != SQLITE_OK) Fail(db, "ao preparar a sessão (" + what + ")");
+    };
+    // Double quotes are identifiers only, never string literals.
+    check(sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr), "aspas duplas em comandos");
+    check(sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr), "aspas duplas em definições");
+    check(sqlite3_busy_timeout(db, 5000), "tempo de espera");
+    check(sqlite3_exec(db, "PRAGMA foreign_keys = ON", nullptr, nullptr, nullptr), "PRAGMA foreign_keys");
+    // Oracle's LIKE tells letter case apart.
+    check(sqlite3_exec(db, "PRAGMA case_sensitive_like = ON", nullptr, nullptr, nullptr), "PRAGMA case_sensitive_like");
+    check(sqlite3_exec(db, CreateSequenceTableSql().c_str(), nullptr, nullptr, nullptr), "tabela de sequências");
+}
 
 }  // namespace
 
@@ -314,21 +374,13 @@ std::unique_ptr<data::EngineSession> OracleEngine::Open(const data::ParameterLis
     // user-interface thread), so SQLite need not lock it on every call.
     int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX;
     if (data::EqualsIgnoreCase(parameters.Value("OpenMode"), "Create")) flags |= SQLITE_OPEN_CREATE;
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2(file.c_str(), &db, flags, nullptr) != SQLITE_OK) {
-        const std::string message = db ? sqlite3_errmsg(db) : "sem memória";
-        sqlite3_close_v2(db);
-        throw data::EngineError("Não foi possível abrir o banco " + file + ": " + message);
-    }
-    // Double quotes are identifiers only, never string literals.
-    sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
-    sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
-    sqlite3_busy_timeout(db, 5000);
-    sqlite3_exec(db, "PRAGMA foreign_keys = ON", nullptr, nullptr, nullptr);
-    // Oracle's LIKE tells letter case apart.
-    sqlite3_exec(db, "PRAGMA case_sensitive_like = ON", nullptr, nullptr, nullptr);
-    sqlite3_exec(db, CreateSequenceTableSql().c_str(), nullptr, nullptr, nullptr);
-    auto session = std::make_unique<OracleSession>(db, registry_, cache_, clock_, parameters.Value("User_Name"));
+    sqlite3* opened = nullptr;
+    const int rc = sqlite3_open_v2(file.c_str(), &opened, flags, nullptr);
+    Connection db(opened);  // closed on every path from here
+    if (rc != SQLITE_OK)
+        throw data::EngineError("Não foi possível abrir o banco " + file + ": " + (db ? sqlite3_errmsg(db.get()) : "sem memória"));
+    SetUp(db.get());
+    auto session = std::make_unique<OracleSession>(std::move(db), registry_, cache_, clock_, parameters.Value("User_Name"));
     if (const LogonChecker& logon = registry_->Logon())
         logon(session->State(), *session, parameters.Value("User_Name"), parameters.Value("Password"));
     return session;

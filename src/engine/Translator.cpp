@@ -62,21 +62,4 @@ Translation Translate(std::string_view oracleSql, const RoutineRegistry& registr
     return t;
 }
 
-std::shared_ptr<const Translation> TranslationCache::Get(const std::string& oracleSql, const RoutineRegistry& registry,
-                                                         SchemaCatalog& catalog) {
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        const auto found = entries_.find(oracleSql);
-        if (found != entries_.end()) return found->second;
-    }
-    auto translation = std::make_shared<const Translation>(Translate(oracleSql, registry, catalog));
-    std::lock_guard<std::mutex> lock(mutex_);
-    return entries_.emplace(oracleSql, std::move(translation)).first->second;
-}
-
-void TranslationCache::Clear() {
-    std::lock_guard<std::mutex> lock(mutex_);
-    entries_.clear();
-}
-
 }  // namespace engine

@@ -1,10 +1,7 @@
 #pragma once
 
-#include <memory>
-#include <mutex>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "Ast.h"
@@ -31,17 +28,5 @@ struct Translation {
 // Parses one statement, runs the passes that make it SQLite's (each a
 // tree-to-tree step of its own) and prints it.
 Translation Translate(std::string_view oracleSql, const RoutineRegistry& registry, SchemaCatalog& catalog);
-
-// Translations kept by statement text, so that each text is translated once.
-class TranslationCache {
-public:
-    std::shared_ptr<const Translation> Get(const std::string& oracleSql, const RoutineRegistry& registry,
-                                           SchemaCatalog& catalog);
-    void Clear();
-
-private:
-    std::mutex mutex_;
-    std::unordered_map<std::string, std::shared_ptr<const Translation>> entries_;
-};
 
 }  // namespace engine

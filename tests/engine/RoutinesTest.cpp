@@ -96,6 +96,10 @@ TEST(Routines, Sequences) {
         // a sequence that does not exist
         {"SELECT korax_ven.sq_nada.NEXTVAL SEQUENCIAL FROM DUAL", "ERROR:ORA-02289: sequence does not exist"},
     });
+    // regression: a sequence table SQLite cannot read was reported as a missing sequence
+    f.Sqlite("DROP TABLE engine__sequences");
+    EXPECT_EQ(f.Run("SELECT korax_ven.sq_historico_neogrid.NEXTVAL FROM DUAL"),
+              "ERROR:Falha ao procurar a sequência KORAX_VEN.SQ_HISTORICO_NEOGRID: no such table: engine__sequences");
 }
 
 TEST(Routines, SequenceValuesOnlyWhereOracleDrawsThem) {
