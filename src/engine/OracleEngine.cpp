@@ -9,6 +9,7 @@
 #include "SchemaNaming.h"
 #include "SessionContext.h"
 #include "SqliteEngine.h"
+#include "SqliteStatement.h"
 #include "SqliteValues.h"
 #include "TranslationCache.h"
 #include "TextUtil.h"
@@ -63,41 +64,17 @@ std::string Shorten(const std::string& sql) {
 // Raises SQLite's last error on `db` in Oracle's words, with what was being done.
 [[noreturn]] void Fail(sqlite3* db, const std::string& context) { throw MapError(sqlite3_errmsg(db), context); }
 
-// An SQLite connection, closed when it goes from the moment it is opened.
-struct ConnectionCloser {
-    void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
-};
-using Connection = std::unique_ptr<sqlite3, ConnectionCloser>;
-
-// A statement finalized when it goes.
-struct StatementFinalizer {
-    void operator()(sqlite3_stmt* stmt) const { sqlite3_finalize(stmt); }
-};
-using StatementHandle = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
-
-StatementHandle PrepareOn(sqlite3* db, const std::string& sql, const std::string& context) {
-    sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(db, sql.c_str(), static_cast<int>(sql.size()), &stmt, nullptr) != SQLITE_OK) {
-        sqlite3_finalize(stmt);
-        Fail(db, context);
-    }
-    return StatementHandle(stmt);
-}
-
 class SqliteCatalog : public SchemaCatalog {
 public:
     explicit SqliteCatalog(sqlite3* db) : db_(db) {}
 
     std::vector<CatalogColumn> Columns(const std::string& table) override {
-        const std::string context = "ao ler as colunas de " + table;
-        const StatementHandle stmt = PrepareOn(db_, "PRAGMA table_info(" + QuoteSqlite(table) + ")", context);
+        data::SqliteStatement stmt(db_, "PRAGMA table_info(" + data::QuoteIdentifier(table) + ")");
         std::vector<CatalogColumn> columns;
-        int rc;
-        while ((rc = sqlite3_step(stmt.get())) == SQLITE_ROW) {
-            const auto* type = reinterpret_cast<const char*>(sqlite3_column_text(stmt.get(), 2));
-            columns.push_back({reinterpret_cast<const char*>(sqlite3_column_text(stmt.get(), 1)), type ? type : ""});
+        while (stmt.Step()) {
+            const auto* type = reinterpret_cast<const char*>(sqlite3_column_text(stmt.Handle(), 2));
+            columns.push_back({reinterpret_cast<const char*>(sqlite3_column_text(stmt.Handle(), 1)), type ? type : ""});
         }
-        if (rc != SQLITE_DONE) Fail(db_, context);
         if (columns.empty()) ThrowOracle(942, "table or view does not exist: " + table);
         return columns;
     }
@@ -267,13 +244,13 @@ private:
 
 class OracleSession : public data::EngineSession {
 public:
-    OracleSession(Connection db, std::shared_ptr<const RoutineRegistry> registry, std::shared_ptr<TranslationCache> cache,
+    OracleSession(data::SqliteConnection db, std::shared_ptr<const RoutineRegistry> registry, std::shared_ptr<TranslationCache> cache,
                   std::function<double()> clock, std::string user)
         : db_(std::move(db)),
           registry_(std::move(registry)),
           cache_(std::move(cache)),
           catalog_(db_.get()),
-          schemaVersion_(PrepareOn(db_.get(), "PRAGMA schema_version", "ao preparar a sessão")) {
+          schemaVersion_(db_.get(), "PRAGMA schema_version") {
         const char* file = sqlite3_db_filename(db_.get(), "main");
         schema_.database = file ? file : "";
         context_.db = db_.get();
@@ -317,21 +294,18 @@ private:
 
     // Changes with every change of any table's columns, in any connection.
     std::int64_t SchemaVersion() {
-        if (sqlite3_step(schemaVersion_.get()) != SQLITE_ROW) {
-            const std::string message = sqlite3_errmsg(db_.get());
-            sqlite3_reset(schemaVersion_.get());
-            throw MapError(message, "ao ler a versão do esquema");
-        }
-        const std::int64_t version = sqlite3_column_int64(schemaVersion_.get(), 0);
-        sqlite3_reset(schemaVersion_.get());
+        schemaVersion_.Reset();  // after a failed reading
+        if (!schemaVersion_.Step()) throw data::EngineError("PRAGMA schema_version não deu resposta");
+        const std::int64_t version = sqlite3_column_int64(schemaVersion_.Handle(), 0);
+        schemaVersion_.Reset();  // no read lock held between statements
         return version;
     }
 
-    Connection db_;  // first in, last out: everything below uses it
+    data::SqliteConnection db_;  // first in, last out: everything below uses it
     std::shared_ptr<const RoutineRegistry> registry_;
     std::shared_ptr<TranslationCache> cache_;
     SqliteCatalog catalog_;
-    StatementHandle schemaVersion_;
+    data::SqliteStatement schemaVersion_;
     SchemaStamp schema_;
     SessionContext context_;
 };
@@ -376,7 +350,7 @@ std::unique_ptr<data::EngineSession> OracleEngine::Open(const data::ParameterLis
     if (data::EqualsIgnoreCase(parameters.Value("OpenMode"), "Create")) flags |= SQLITE_OPEN_CREATE;
     sqlite3* opened = nullptr;
     const int rc = sqlite3_open_v2(file.c_str(), &opened, flags, nullptr);
-    Connection db(opened);  // closed on every path from here
+    data::SqliteConnection db(opened);  // closed on every path from here
     if (rc != SQLITE_OK)
         throw data::EngineError("Não foi possível abrir o banco " + file + ": " + (db ? sqlite3_errmsg(db.get()) : "sem memória"));
     SetUp(db.get());

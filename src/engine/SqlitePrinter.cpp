@@ -59,7 +59,7 @@ const char* ConversionTo(ValueType other, const Expr& e) {
 std::string TableName(const std::vector<Name>& parts) {
     std::vector<std::string> texts;
     for (const auto& part : parts) texts.push_back(part.text);
-    return QuoteSqlite(SqliteTableName(texts));
+    return data::QuoteIdentifier(SqliteTableName(texts));
 }
 
 class Printer {
@@ -72,7 +72,7 @@ public:
                 if (!s.columns.empty()) {
                     out_ += " (";
                     for (std::size_t i = 0; i < s.columns.size(); ++i)
-                        out_ += (i ? ", " : "") + QuoteSqlite(s.columns[i].text);
+                        out_ += (i ? ", " : "") + data::QuoteIdentifier(s.columns[i].text);
                     out_ += ")";
                 }
                 if (s.query) {
@@ -86,16 +86,16 @@ public:
                 break;
             case StatementKind::Update:
                 out_ += "UPDATE " + TableName(s.table) + " AS " +
-                        QuoteSqlite(s.tableAlias ? s.tableAlias->text : s.table.back().text) + " SET ";
+                        data::QuoteIdentifier(s.tableAlias ? s.tableAlias->text : s.table.back().text) + " SET ";
                 for (std::size_t i = 0; i < s.assignments.size(); ++i) {
-                    out_ += (i ? ", " : "") + QuoteSqlite(s.assignments[i].first.text) + " = ";
+                    out_ += (i ? ", " : "") + data::QuoteIdentifier(s.assignments[i].first.text) + " = ";
                     Expr(*s.assignments[i].second);
                 }
                 Where(s.where.get());
                 break;
             case StatementKind::Delete:
                 out_ += "DELETE FROM " + TableName(s.table) + " AS " +
-                        QuoteSqlite(s.tableAlias ? s.tableAlias->text : s.table.back().text);
+                        data::QuoteIdentifier(s.tableAlias ? s.tableAlias->text : s.table.back().text);
                 Where(s.where.get());
                 break;
             case StatementKind::Call:
@@ -162,7 +162,7 @@ private:
         if (AtMostOneRow(q) || q.first->items.size() != 1) {
             Query(q);
         } else {
-            const std::string column = QuoteSqlite(q.first->items[0].heading);
+            const std::string column = data::QuoteIdentifier(q.first->items[0].heading);
             out_ += "SELECT " + column + " FROM (";
             Query(q, 2);
             out_ += ") GROUP BY NULL HAVING ORA_SINGLE_ROW(count(*))";
@@ -201,7 +201,7 @@ private:
         for (std::size_t i = 0; i < b.items.size(); ++i) {
             if (i) out_ += ", ";
             Expr(*b.items[i].expr);
-            out_ += " AS " + QuoteSqlite(b.items[i].heading);
+            out_ += " AS " + data::QuoteIdentifier(b.items[i].heading);
         }
         out_ += " FROM ";
         for (std::size_t i = 0; i < b.from.size(); ++i) {
@@ -226,17 +226,17 @@ private:
 
     void From(const FromItem& item) {
         if (item.IsDual()) {
-            out_ += "(SELECT 'X' AS \"DUMMY\") AS " + QuoteSqlite(item.alias ? item.alias->text : "DUAL");
+            out_ += "(SELECT 'X' AS \"DUMMY\") AS " + data::QuoteIdentifier(item.alias ? item.alias->text : "DUAL");
             return;
         }
         if (item.subquery) {
             out_ += "(";
             Query(*item.subquery, std::nullopt, true);
             out_ += ")";
-            if (item.alias) out_ += " AS " + QuoteSqlite(item.alias->text);
+            if (item.alias) out_ += " AS " + data::QuoteIdentifier(item.alias->text);
             return;
         }
-        out_ += TableName(item.table) + " AS " + QuoteSqlite(item.Qualifier());
+        out_ += TableName(item.table) + " AS " + data::QuoteIdentifier(item.Qualifier());
     }
 
     void OrderItems(const std::vector<OrderItem>& items) {
@@ -256,7 +256,7 @@ private:
             case NodeKind::Parameter: out_ += "?" + std::to_string(e.As<Parameter>().index); break;
             case NodeKind::ColumnRef: {
                 const auto& parts = e.As<ColumnRef>().parts;
-                for (std::size_t i = 0; i < parts.size(); ++i) out_ += (i ? "." : "") + QuoteSqlite(parts[i].text);
+                for (std::size_t i = 0; i < parts.size(); ++i) out_ += (i ? "." : "") + data::QuoteIdentifier(parts[i].text);
                 break;
             }
             case NodeKind::Unary: Unary(e.As<engine::Unary>()); break;
@@ -466,7 +466,7 @@ private:
             return;
         }
         if (f.target.empty()) ThrowOracle(904, "\"" + JoinNames(f.name) + "\": invalid identifier", f.pos);
-        out_ += f.targetQuoted ? QuoteSqlite(f.target) : f.target;
+        out_ += f.targetQuoted ? data::QuoteIdentifier(f.target) : f.target;
         out_ += "(";
         if (f.distinct) out_ += "DISTINCT ";
         if (f.starArg) out_ += "*";

@@ -9,6 +9,7 @@
 #include "PhysicalNames.h"
 #include "SchemaCreation.h"
 #include "SchemaNaming.h"
+#include "SqliteStatement.h"
 #include "TextUtil.h"
 #include "Settings.h"
 
@@ -30,11 +31,6 @@ void Exec(sqlite3* db, const std::string& sql) {
     }
 }
 
-struct Database {
-    sqlite3* db = nullptr;
-    ~Database() { sqlite3_close(db); }
-};
-
 }  // namespace
 
 CreationResult CreateDatabase(const std::filesystem::path& database, const CreationOptions& options) {
@@ -49,31 +45,32 @@ CreationResult CreateDatabase(const std::filesystem::path& database, const Creat
     CreationResult result;
     result.database = database;
     {
-        Database handle;
-        if (sqlite3_open_v2(database.c_str(), &handle.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
-            SQLITE_OK)
+        sqlite3* opened = nullptr;
+        const int rc = sqlite3_open_v2(database.c_str(), &opened, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        const data::SqliteConnection connection(opened);
+        if (rc != SQLITE_OK)
             throw data::DataError("Não foi possível criar o banco " + database.string() + ": " +
-                                  sqlite3_errmsg(handle.db));
-        CreateSchema(handle.db);
-        Exec(handle.db, "BEGIN");
-        Exec(handle.db, "INSERT INTO " + QuoteIdentifier(PhysicalTableName("korax", "papel")) +
+                                  (opened ? sqlite3_errmsg(opened) : "sem memória"));
+        CreateSchema(connection.get());
+        Exec(connection.get(), "BEGIN");
+        Exec(connection.get(), "INSERT INTO " + data::QuoteIdentifier(PhysicalTableName("korax", "papel")) +
                             " (nome_papel, senha_hash) VALUES ('KORAX_USER', " + data::Quoted(HashPassword(rolePassword), '\'') + ")");
-        Exec(handle.db, "INSERT INTO " + QuoteIdentifier(PhysicalTableName("korax", "usuario")) +
+        Exec(connection.get(), "INSERT INTO " + data::QuoteIdentifier(PhysicalTableName("korax", "usuario")) +
                             " (nome_usuario, nome_completo, senha_hash, ativo) VALUES (" + data::Quoted(kAdminUser, '\'') +
                             ", 'Administrador', " + data::Quoted(HashPassword(adminPassword), '\'') + ", 1)");
-        Exec(handle.db, "COMMIT");
+        Exec(connection.get(), "COMMIT");
         if (options.demo) {
             DemoOptions demo;
             demo.escala = options.escala;
             demo.pastaArquivos = std::filesystem::absolute(database).parent_path() / "arquivos";
             demo.usuario = kAdminUser;
-            result.demo = GenerateDemoData(handle.db, demo);
+            result.demo = GenerateDemoData(connection.get(), demo);
         }
         // Sequences start past the keys already stored.
-        Exec(handle.db, engine::CreateSequenceTableSql());
+        Exec(connection.get(), engine::CreateSequenceTableSql());
         for (const SequenceDefinition& sequence : Sequences())
-            Exec(handle.db, engine::CreateSequenceSql(std::string(sequence.schema) + "." + std::string(sequence.name),
-                                                      FirstFreeKey(handle.db, sequence)));
+            Exec(connection.get(), engine::CreateSequenceSql(std::string(sequence.schema) + "." + std::string(sequence.name),
+                                                      FirstFreeKey(connection.get(), sequence)));
     }
 
     data::Settings settings;

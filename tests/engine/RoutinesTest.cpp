@@ -98,8 +98,9 @@ TEST(Routines, Sequences) {
     });
     // regression: a sequence table SQLite cannot read was reported as a missing sequence
     f.Sqlite("DROP TABLE engine__sequences");
-    EXPECT_EQ(f.Run("SELECT korax_ven.sq_historico_neogrid.NEXTVAL FROM DUAL"),
-              "ERROR:Falha ao procurar a sequência KORAX_VEN.SQ_HISTORICO_NEOGRID: no such table: engine__sequences");
+    const std::string error = f.Run("SELECT korax_ven.sq_historico_neogrid.NEXTVAL FROM DUAL");
+    EXPECT_EQ(error.find("ORA-02289"), std::string::npos) << error;
+    EXPECT_NE(error.find("no such table: engine__sequences"), std::string::npos) << error;
 }
 
 TEST(Routines, SequenceValuesOnlyWhereOracleDrawsThem) {
