@@ -33,6 +33,7 @@
 #include "DatabaseInstallation.h"
 #include "DemoData.h"
 #include "ErpRoutines.h"
+#include "FunctionTable.h"
 #include "Harness.h"
 #include "ModuleSession.h"
 #include "OracleEngine.h"
@@ -204,7 +205,7 @@ public:
 
     // An Oracle-dialect statement made ready for SQLite, translated once.
     std::shared_ptr<const engine::Translation> Translated(const std::string& oracleSql) {
-        return cache_.Get(oracleSql, registry_, *this);
+        return cache_.Get(oracleSql, engine::SchemaStamp{}, registry_, *this);
     }
 
     StatementPtr PrepareNative(const std::string& sql) {
@@ -229,12 +230,13 @@ public:
     void Rollback() override { Exec("ROLLBACK"); }
     std::string LastError() const override { return sqlite3_errmsg(db_); }
 
-    std::vector<std::string> Columns(const std::string& sqliteTable) override {
-        const StatementPtr stmt = PrepareNative("select name from pragma_table_info(?1)");
+    std::vector<engine::CatalogColumn> Columns(const std::string& sqliteTable) override {
+        const StatementPtr stmt = PrepareNative("select name, type from pragma_table_info(?1)");
         sqlite3_bind_text(stmt.get(), 1, sqliteTable.c_str(), -1, SQLITE_TRANSIENT);
-        std::vector<std::string> columns;
+        std::vector<engine::CatalogColumn> columns;
         while (sqlite3_step(stmt.get()) == SQLITE_ROW)
-            columns.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(stmt.get(), 0)));
+            columns.push_back({reinterpret_cast<const char*>(sqlite3_column_text(stmt.get(), 0)),
+                               reinterpret_cast<const char*>(sqlite3_column_text(stmt.get(), 1))});
         if (columns.empty()) throw std::runtime_error("tabela inexistente: " + sqliteTable);
         return columns;
     }

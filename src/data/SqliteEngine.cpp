@@ -4,6 +4,7 @@
 
 #include "DataError.h"
 #include "ParameterList.h"
+#include "SqliteStatement.h"
 #include "SqliteValues.h"
 #include "TextUtil.h"
 
@@ -15,9 +16,9 @@ namespace {
     throw EngineError(context + ": " + sqlite3_errmsg(db), sqlite3_extended_errcode(db));
 }
 
-class SqliteStatement : public EngineStatement {
+class PlainStatement : public EngineStatement {
 public:
-    SqliteStatement(sqlite3* db, sqlite3_stmt* stmt) : db_(db), stmt_(stmt) {
+    PlainStatement(sqlite3* db, sqlite3_stmt* stmt) : db_(db), stmt_(stmt) {
         const int count = sqlite3_column_count(stmt_);
         declared_.reserve(static_cast<std::size_t>(count));
         for (int i = 0; i < count; ++i) {
@@ -27,7 +28,7 @@ public:
             largeObject_.push_back(upper.find("CLOB") != std::string::npos || upper.find("BLOB") != std::string::npos);
         }
     }
-    ~SqliteStatement() override { sqlite3_finalize(stmt_); }
+    ~PlainStatement() override { sqlite3_finalize(stmt_); }
 
     int ParameterCount() const override { return sqlite3_bind_parameter_count(stmt_); }
 
@@ -101,8 +102,7 @@ private:
 
 class SqliteSession : public EngineSession {
 public:
-    explicit SqliteSession(sqlite3* db) : db_(db) {}
-    ~SqliteSession() override { sqlite3_close_v2(db_); }
+    explicit SqliteSession(SqliteConnection db) : connection_(std::move(db)), db_(connection_.get()) {}
 
     std::unique_ptr<EngineStatement> Prepare(const std::string& sql) override {
         sqlite3_stmt* stmt = nullptr;
@@ -110,7 +110,7 @@ public:
         if (sqlite3_prepare_v2(db_, sql.c_str(), static_cast<int>(sql.size() + 1), &stmt, &tail) != SQLITE_OK)
             Raise(db_, "Comando recusado");
         if (!stmt) throw EngineError("Comando vazio");
-        auto statement = std::make_unique<SqliteStatement>(db_, stmt);
+        auto statement = std::make_unique<PlainStatement>(db_, stmt);
         for (; tail && *tail; ++tail)
             if (*tail != ' ' && *tail != '\t' && *tail != '\r' && *tail != '\n' && *tail != ';')
                 throw EngineError(std::string("Mais de um comando no mesmo texto, a partir de: ") + tail);
@@ -127,6 +127,7 @@ private:
         if (sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) != SQLITE_OK) Raise(db_, sql);
     }
 
+    SqliteConnection connection_;
     sqlite3* db_;
 };
 
@@ -159,16 +160,14 @@ std::unique_ptr<EngineSession> SqliteEngine::Open(const ParameterList& parameter
     // user-interface thread), so SQLite need not lock it on every call.
     int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX;
     if (EqualsIgnoreCase(parameters.Value("OpenMode"), "Create")) flags |= SQLITE_OPEN_CREATE;
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2(file.c_str(), &db, flags, nullptr) != SQLITE_OK) {
-        const std::string message = db ? sqlite3_errmsg(db) : "sem memória";
-        sqlite3_close_v2(db);
-        throw EngineError("Não foi possível abrir o banco " + file + ": " + message);
-    }
-    auto session = std::make_unique<SqliteSession>(db);
-    sqlite3_busy_timeout(db, 5000);
-    sqlite3_exec(db, "PRAGMA foreign_keys = ON", nullptr, nullptr, nullptr);
-    return session;
+    sqlite3* opened = nullptr;
+    const int rc = sqlite3_open_v2(file.c_str(), &opened, flags, nullptr);
+    SqliteConnection db(opened);  // closed on every path from here
+    if (rc != SQLITE_OK)
+        throw EngineError("Não foi possível abrir o banco " + file + ": " + (db ? sqlite3_errmsg(db.get()) : "sem memória"));
+    if (sqlite3_busy_timeout(db.get(), 5000) != SQLITE_OK) Raise(db.get(), "Tempo de espera recusado");
+    ExecuteSql(db.get(), "PRAGMA foreign_keys = ON");
+    return std::make_unique<SqliteSession>(std::move(db));
 }
 
 }  // namespace data

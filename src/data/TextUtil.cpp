@@ -35,4 +35,6 @@ std::string Quoted(std::string_view text, char quote) {
     return out + quote;
 }
 
+std::string QuoteIdentifier(std::string_view identifier) { return Quoted(identifier, '"'); }
+
 }  // namespace data

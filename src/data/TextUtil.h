@@ -11,5 +11,7 @@ bool EqualsIgnoreCase(std::string_view a, std::string_view b);
 // `text` between two `quote` characters, each `quote` inside doubled (SQL's
 // rule for string literals with ' and quoted identifiers with ").
 std::string Quoted(std::string_view text, char quote);
+// An SQL identifier between double quotes: any name, spliced safely.
+std::string QuoteIdentifier(std::string_view identifier);
 
 }  // namespace data

@@ -16,8 +16,10 @@ bool IsPlainIdentifier(std::string_view name) {
     return true;
 }
 
-std::string QuoteIdentifier(const std::string& name) {
-    return IsPlainIdentifier(name) ? name : Quoted(name, '"');
+// A plain name is written as it is, so that Oracle matches it without regard
+// to case; any other between quotes.
+std::string QuotedWhenNeeded(const std::string& name) {
+    return IsPlainIdentifier(name) ? name : QuoteIdentifier(name);
 }
 
 void CheckTableName(const std::string& table) {
@@ -38,7 +40,7 @@ std::pair<std::string_view, std::string_view> SplitSchema(std::string_view name)
 }
 
 std::string ColumnName(const Field& field) {
-    return QuoteIdentifier(field.Info().originColumn.empty() ? field.Name() : field.Info().originColumn);
+    return QuotedWhenNeeded(field.Info().originColumn.empty() ? field.Name() : field.Info().originColumn);
 }
 
 class Generator {

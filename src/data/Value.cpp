@@ -42,12 +42,6 @@ void CivilFromDays(long long z, int& year, int& month, int& day) {
 
 constexpr long long kEpochOffset = 25569;  // days from 1899-12-30 to 1970-01-01
 
-int DaysInMonth(int year, int month) {
-    static const int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-    return month == 2 && leap ? 29 : kDays[month - 1];
-}
-
 bool ParseNumber(std::string_view text, double& out) {
     text = Trim(text);
     if (text.empty()) return false;
@@ -110,6 +104,12 @@ bool ParseDateTime(std::string_view text, double& out) {
 
 }  // namespace
 
+int DaysInMonth(int year, int month) {
+    static const int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    return month == 2 && leap ? 29 : kDays[month - 1];
+}
+
 const char* KindName(ValueKind kind) {
     switch (kind) {
         case ValueKind::Null: return "nulo";
@@ -141,6 +141,9 @@ double EncodeDateTime(int year, int month, int day, int hour, int minute, double
 }
 
 CivilDateTime DecodeDateTime(double days) {
+    // Far past any calendar in use; the day count must fit the integer maths below.
+    constexpr double kLimit = 1e11;
+    if (!(std::fabs(days) < kLimit)) throw DataError("Data fora do calendário: " + NumberToText(days) + " dias");
     const double whole = std::trunc(days);
     long long ms = std::llround(std::fabs(days - whole) * 86400000.0);
     long long dayNumber = static_cast<long long>(whole);

@@ -74,6 +74,9 @@ std::string NumberToText(double v);
 // Date-time as "dd/mm/yyyy", with " hh:nn:ss" when it has a time of day.
 std::string DateTimeToText(double days);
 
+// Days in a month (1-12) of a proleptic Gregorian year.
+int DaysInMonth(int year, int month);
+
 // Days since 1899-12-30 of a calendar date and time; throws DataError on an
 // impossible date.
 double EncodeDateTime(int year, int month, int day, int hour = 0, int minute = 0, double second = 0);
@@ -81,6 +84,8 @@ double EncodeDateTime(int year, int month, int day, int hour = 0, int minute = 0
 struct CivilDateTime {
     int year, month, day, hour, minute, second, millisecond;
 };
+// Raises DataError for a day count no calendar holds (not finite, or beyond
+// a hundred billion days).
 CivilDateTime DecodeDateTime(double days);
 
 }  // namespace data

@@ -15,6 +15,11 @@ std::string FromItem::Qualifier() const {
     return table.empty() ? std::string() : table.back().text;
 }
 
+bool FromItem::IsDual() const {
+    return !subquery && ((table.size() == 1 && table[0].text == "DUAL") ||
+                         (table.size() == 2 && table[0].text == "SYS" && table[1].text == "DUAL"));
+}
+
 void ForEachChild(Expr& e, const ExprVisitor& visit) {
     const auto orderItems = [&](std::vector<OrderItem>& items) {
         for (auto& item : items) visit(item.expr);
@@ -97,30 +102,39 @@ Query* NestedQuery(Expr& e) {
 
 std::vector<ExprPtr> SplitConjuncts(ExprPtr condition) {
     std::vector<ExprPtr> terms;
-    if (!condition) return terms;
-    if (condition->Is<Binary>() && condition->As<Binary>().op == "AND") {
-        auto& b = condition->As<Binary>();
-        auto left = SplitConjuncts(std::move(b.left));
-        auto right = SplitConjuncts(std::move(b.right));
-        for (auto& t : left) terms.push_back(std::move(t));
-        for (auto& t : right) terms.push_back(std::move(t));
-        return terms;
+    // Depth first, left before right, without recursion.
+    std::vector<ExprPtr> pending;
+    if (condition) pending.push_back(std::move(condition));
+    while (!pending.empty()) {
+        ExprPtr next = std::move(pending.back());
+        pending.pop_back();
+        if (next->Is<Binary>() && next->As<Binary>().op == "AND") {
+            auto& b = next->As<Binary>();
+            pending.push_back(std::move(b.right));
+            pending.push_back(std::move(b.left));
+            continue;
+        }
+        terms.push_back(std::move(next));
     }
-    terms.push_back(std::move(condition));
     return terms;
 }
 
+namespace {
+
+ExprPtr JoinRange(std::vector<ExprPtr>& terms, std::size_t begin, std::size_t end) {
+    if (end - begin == 1) return std::move(terms[begin]);
+    const std::size_t middle = begin + (end - begin) / 2;
+    ExprPtr left = JoinRange(terms, begin, middle);
+    ExprPtr right = JoinRange(terms, middle, end);
+    const SourcePos pos = left->pos;
+    return std::make_unique<Binary>(pos, "AND", std::move(left), std::move(right));
+}
+
+}  // namespace
+
 ExprPtr JoinConjuncts(std::vector<ExprPtr> terms) {
-    ExprPtr result;
-    for (auto& term : terms) {
-        if (!result) {
-            result = std::move(term);
-            continue;
-        }
-        const SourcePos pos = result->pos;
-        result = std::make_unique<Binary>(pos, "AND", std::move(result), std::move(term));
-    }
-    return result;
+    if (terms.empty()) return nullptr;
+    return JoinRange(terms, 0, terms.size());
 }
 
 std::string JoinNames(const std::vector<Name>& parts) {
@@ -129,6 +143,12 @@ std::string JoinNames(const std::vector<Name>& parts) {
         if (!out.empty()) out += '.';
         out += part.text;
     }
+    return out;
+}
+
+std::string QuotedNames(const std::vector<Name>& parts) {
+    std::string out;
+    for (const auto& part : parts) out += (out.empty() ? "\"" : ".\"") + part.text + "\"";
     return out;
 }
 

@@ -222,6 +222,8 @@ struct FromItem {
 
     // The name columns are qualified with: the alias, else the table's own name.
     std::string Qualifier() const;
+    // Oracle's one-row table DUAL (or SYS.DUAL).
+    bool IsDual() const;
 };
 
 struct QueryBlock {
@@ -278,10 +280,12 @@ void ForEachBlockExpr(QueryBlock& block, const ExprVisitor& visit);
 Query* NestedQuery(Expr& e);
 
 // Splits a condition into its top-level AND terms (taking ownership) and joins
-// terms back with AND.
+// terms back with AND, as a balanced tree however many there are.
 std::vector<ExprPtr> SplitConjuncts(ExprPtr condition);
 ExprPtr JoinConjuncts(std::vector<ExprPtr> terms);
 
 std::string JoinNames(const std::vector<Name>& parts);
+// "A"."B", as Oracle names an object in its messages.
+std::string QuotedNames(const std::vector<Name>& parts);
 
 }  // namespace engine

@@ -4,12 +4,18 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <string>
+
+#include "OracleError.h"
 
 namespace engine {
 
 namespace {
 
 constexpr int kMaxDigits = 38;
+// NUMBER holds magnitudes from 1E-130 up to, not including, 1E126.
+constexpr int kMaxExponent = 126;
+constexpr int kMinExponent = -130;
 
 const std::array<Int128, 39>& Powers() {
     static const std::array<Int128, 39> powers = [] {
@@ -40,7 +46,7 @@ Int128 DropDigits(Int128 c, int n, bool round) {
     Int128 q = c / p;
     if (round) {
         const Int128 r = Abs(c % p);
-        if (r * 2 >= p) q += c < 0 ? -1 : 1;
+        if (r >= p - r) q += c < 0 ? -1 : 1;  // r * 2 >= p, without overflowing at 38 digits
     }
     return q;
 }
@@ -51,8 +57,49 @@ Decimal Shrink(Decimal d, int digits) {
     if (excess > 0) {
         d.coefficient = DropDigits(d.coefficient, excess, true);
         d.exponent += excess;
+        if (DigitCount(d.coefficient) > digits) {  // 99.9 rounded up to 100: one digit more
+            d.coefficient /= 10;
+            ++d.exponent;
+        }
     }
     return d;
+}
+
+__extension__ typedef unsigned __int128 UInt128;
+
+// The product of two magnitudes under 10^38, rounded to 38 significant
+// digits: `exponent` receives the power of ten the result is scaled by. The
+// full product (up to 76 digits) is kept as four base-10^19 limbs.
+Int128 ProductOf38Digits(UInt128 x, UInt128 y, int& exponent) {
+    constexpr std::uint64_t kLimb = 10000000000000000000ULL;  // 10^19
+    const UInt128 xh = x / kLimb, xl = x % kLimb, yh = y / kLimb, yl = y % kLimb;
+    std::uint64_t limbs[4];  // least significant first
+    UInt128 t = xl * yl;
+    limbs[0] = static_cast<std::uint64_t>(t % kLimb);
+    t = xh * yl + xl * yh + t / kLimb;
+    limbs[1] = static_cast<std::uint64_t>(t % kLimb);
+    t = xh * yh + t / kLimb;
+    limbs[2] = static_cast<std::uint64_t>(t % kLimb);
+    limbs[3] = static_cast<std::uint64_t>(t / kLimb);
+    std::string digits;
+    for (int i = 3; i >= 0; --i) {
+        const std::string limb = std::to_string(limbs[i]);
+        digits += std::string(19 - limb.size(), '0') + limb;
+    }
+    digits.erase(0, std::min(digits.find_first_not_of('0'), digits.size() - 1));
+    exponent = 0;
+    if (digits.size() > static_cast<std::size_t>(kMaxDigits)) {
+        exponent = static_cast<int>(digits.size()) - kMaxDigits;
+        const bool up = digits[kMaxDigits] >= '5';
+        digits.resize(kMaxDigits);
+        Int128 kept = 0;
+        for (char c : digits) kept = kept * 10 + (c - '0');
+        if (up) ++kept;  // at most 10^38, still inside Int128
+        return kept;
+    }
+    Int128 value = 0;
+    for (char c : digits) value = value * 10 + (c - '0');
+    return value;
 }
 
 // Brings both to the same exponent without overflowing 38 digits.
@@ -75,10 +122,11 @@ void Align(Decimal& a, Decimal& b) {
 }  // namespace
 
 Decimal Decimal::FromDouble(double v) {
+    if (!std::isfinite(v)) ThrowOracle(1426, "numeric overflow");
     if (v == std::trunc(v) && std::fabs(v) < 9.0e18) return FromInteger(static_cast<std::int64_t>(v));
     char buffer[64];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, v);
-    auto parsed = FromText(std::string_view(buffer, static_cast<std::size_t>(result.ptr - buffer)));
+    const auto parsed = FromText(std::string_view(buffer, static_cast<std::size_t>(result.ptr - buffer)));
     return parsed ? *parsed : Decimal{};
 }
 
@@ -90,9 +138,11 @@ std::optional<Decimal> Decimal::FromText(std::string_view text) {
     bool negative = false;
     if (i < end && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
     Decimal d;
-    int digits = 0;
+    int digits = 0;        // significant digits taken into the coefficient
     bool any = false;
     bool point = false;
+    bool roundUp = false;  // the first digit past the precision is 5 or more
+    bool past = false;     // digits past the precision were seen
     for (; i < end; ++i) {
         const char c = text[i];
         if (c >= '0' && c <= '9') {
@@ -101,8 +151,10 @@ std::optional<Decimal> Decimal::FromText(std::string_view text) {
                 d.coefficient = d.coefficient * 10 + (c - '0');
                 if (d.coefficient != 0) ++digits;
                 if (point) --d.exponent;
-            } else if (!point) {
-                ++d.exponent;  // digits beyond precision before the point
+            } else {
+                if (!past) roundUp = c >= '5';
+                past = true;
+                if (!point) ++d.exponent;  // a digit beyond the precision before the point
             }
         } else if (c == '.' && !point) {
             point = true;
@@ -125,8 +177,9 @@ std::optional<Decimal> Decimal::FromText(std::string_view text) {
         d.exponent += expNegative ? -e : e;
     }
     if (i != end) return std::nullopt;
+    if (roundUp) d.coefficient += 1;  // may reach 10^38: FitToNumber takes the digit back
     if (negative) d.coefficient = -d.coefficient;
-    return d;
+    return FitToNumber(d);
 }
 
 Decimal Decimal::Normalized() const {
@@ -142,7 +195,7 @@ Decimal Decimal::Normalized() const {
 std::optional<std::int64_t> Decimal::ToInteger() const {
     const Decimal d = Normalized();
     if (d.exponent < 0) return std::nullopt;
-    if (d.exponent > 18) return std::nullopt;
+    if (DigitCount(d.coefficient) + d.exponent > 19) return std::nullopt;
     const Int128 v = d.coefficient * Pow10(d.exponent);
     if (v > INT64_MAX || v < INT64_MIN) return std::nullopt;
     return static_cast<std::int64_t>(v);
@@ -161,6 +214,8 @@ double Decimal::ToDouble() const {
     const std::string text = Digits() + "e" + std::to_string(d.exponent);
     return std::strtod(text.c_str(), nullptr);
 }
+
+int Decimal::LeadingExponent() const { return DigitCount(coefficient) - 1 + exponent; }
 
 std::string Decimal::Digits() const {
     const Decimal d = Normalized();
@@ -215,13 +270,16 @@ Decimal Subtract(const Decimal& a, const Decimal& b) { return Add(a, Negate(b));
 Decimal Negate(const Decimal& a) { return Decimal{-a.coefficient, a.exponent}; }
 
 Decimal Multiply(const Decimal& a, const Decimal& b) {
-    Decimal x = a.Normalized();
-    Decimal y = b.Normalized();
-    if (DigitCount(x.coefficient) + DigitCount(y.coefficient) > kMaxDigits) {
-        x = Shrink(x, 19);
-        y = Shrink(y, 19);
-    }
-    return Decimal{x.coefficient * y.coefficient, x.exponent + y.exponent};
+    const Decimal x = Shrink(a.Normalized(), kMaxDigits);
+    const Decimal y = Shrink(b.Normalized(), kMaxDigits);
+    if (DigitCount(x.coefficient) + DigitCount(y.coefficient) <= kMaxDigits)
+        return Decimal{x.coefficient * y.coefficient, x.exponent + y.exponent};
+    // Longer products are rounded to 38 digits.
+    int scale = 0;
+    const Int128 magnitude = ProductOf38Digits(static_cast<UInt128>(Abs(x.coefficient)),
+                                               static_cast<UInt128>(Abs(y.coefficient)), scale);
+    const bool negative = (x.coefficient < 0) != (y.coefficient < 0);
+    return Decimal{negative ? -magnitude : magnitude, x.exponent + y.exponent + scale};
 }
 
 Decimal Divide(const Decimal& a, const Decimal& b) {
@@ -234,6 +292,21 @@ Decimal Divide(const Decimal& a, const Decimal& b) {
     const Int128 remainder = Abs(numerator % y.coefficient);
     if (remainder * 2 >= Abs(y.coefficient)) quotient += (numerator < 0) != (y.coefficient < 0) ? -1 : 1;
     return Decimal{quotient, x.exponent - scale - y.exponent}.Normalized();
+}
+
+Decimal FitToNumber(const Decimal& d) {
+    // Most values already fit: under 38 digits with an exponent that keeps
+    // even a 38-digit coefficient inside the range.
+    if (Abs(d.coefficient) < Pow10(kMaxDigits) && d.exponent >= kMinExponent && d.exponent <= kMaxExponent - kMaxDigits - 1)
+        return d;
+    Decimal fitted = Shrink(d.Normalized(), kMaxDigits);
+    if (DigitCount(fitted.coefficient) > kMaxDigits) fitted = Shrink(fitted, kMaxDigits);  // 10^38 after rounding
+    fitted = fitted.Normalized();
+    if (fitted.IsZero()) return Decimal{};
+    const int leading = fitted.LeadingExponent();
+    if (leading >= kMaxExponent) ThrowOracle(1426, "numeric overflow");
+    if (leading < kMinExponent) return Decimal{};
+    return fitted;
 }
 
 int Compare(const Decimal& a, const Decimal& b) {

@@ -18,8 +18,11 @@ struct Decimal {
     int exponent = 0;
 
     static Decimal FromInteger(std::int64_t v) { return Decimal{v, 0}; }
+    // A double that is no number or past NUMBER's range raises ORA-01426.
     static Decimal FromDouble(double v);
-    // Oracle number text ("12", "-.5", "1e3", " 7 "); nothing when it is not one.
+    // Oracle number text ("12", "-.5", "1e3", " 7 "); nothing when it is not
+    // one. Digits past the 38th are rounded away; a value past NUMBER's range
+    // raises ORA-01426.
     static std::optional<Decimal> FromText(std::string_view text);
 
     bool IsZero() const { return coefficient == 0; }
@@ -33,7 +36,14 @@ struct Decimal {
     Decimal Normalized() const;
     // Sign, all digits of the absolute coefficient, and the exponent.
     std::string Digits() const;
+    // The power of ten of the first significant digit (2 for 123.4, -2 for
+    // .05); the caller checks that the number is not zero.
+    int LeadingExponent() const;
 };
+
+// `d` as a NUMBER holds it: rounded to 38 significant digits, 0 when under
+// 1E-130, ORA-01426 (numeric overflow) from 1E126 on.
+Decimal FitToNumber(const Decimal& d);
 
 Decimal Add(const Decimal& a, const Decimal& b);
 Decimal Subtract(const Decimal& a, const Decimal& b);

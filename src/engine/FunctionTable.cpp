@@ -1,58 +1,136 @@
 #include "FunctionTable.h"
 
 #include <cstring>
+#include <string>
+
+#include "FunctionImplementations.h"
+#include "OracleError.h"
+#include "SessionContext.h"
 
 namespace engine {
 
 namespace {
 
-// ORA_* targets are the engine's own SQLite functions (OracleFunctions.cpp);
-// the others are SQLite built-ins whose behaviour already matches Oracle's.
-const OracleFunction kFunctions[] = {
-    {"ABS", "ORA_ABS", 1, 1, FunctionForm::Call, ValueType::Number},
-    {"ADD_MONTHS", "ORA_ADD_MONTHS", 2, 2, FunctionForm::Call, ValueType::Date},
-    {"AVG", "ORA_AVG", 1, 1, FunctionForm::Aggregate, ValueType::Number},
-    {"CEIL", "ORA_CEIL", 1, 1, FunctionForm::Call, ValueType::Number},
-    {"CHR", "ORA_CHR", 1, 1, FunctionForm::Call, ValueType::Text},
-    {"COALESCE", "coalesce", 2, -1, FunctionForm::Call, ValueType::Unknown, true},
-    {"COUNT", "count", 0, 1, FunctionForm::Aggregate, ValueType::Number},
-    {"DECODE", "", 3, -1, FunctionForm::Decode, ValueType::Unknown},
-    {"DENSE_RANK", "dense_rank", 0, 0, FunctionForm::Ranking, ValueType::Number},
-    {"FLOOR", "ORA_FLOOR", 1, 1, FunctionForm::Call, ValueType::Number},
-    {"GREATEST", "max", 2, -1, FunctionForm::Call, ValueType::Unknown, true},
-    {"LAST_DAY", "ORA_LAST_DAY", 1, 1, FunctionForm::Call, ValueType::Date},
-    {"LEAST", "min", 2, -1, FunctionForm::Call, ValueType::Unknown, true},
-    {"LENGTH", "ORA_LENGTH", 1, 1, FunctionForm::Call, ValueType::Number},
-    {"LOWER", "ORA_LOWER", 1, 1, FunctionForm::Call, ValueType::Text},
-    {"LPAD", "ORA_LPAD", 2, 3, FunctionForm::Call, ValueType::Text},
-    {"LTRIM", "ORA_LTRIM", 1, 2, FunctionForm::Call, ValueType::Text},
-    {"MAX", "max", 1, 1, FunctionForm::Aggregate, ValueType::Unknown, true},
-    {"MIN", "min", 1, 1, FunctionForm::Aggregate, ValueType::Unknown, true},
-    {"MOD", "ORA_MOD", 2, 2, FunctionForm::Call, ValueType::Number},
-    {"NVL", "coalesce", 2, 2, FunctionForm::Call, ValueType::Unknown, true},
-    {"NVL2", "", 3, 3, FunctionForm::Nvl2, ValueType::Unknown},
-    {"RANK", "rank", 0, 0, FunctionForm::Ranking, ValueType::Number},
-    {"REPLACE", "ORA_REPLACE", 2, 3, FunctionForm::Call, ValueType::Text},
-    {"ROUND", "ORA_ROUND", 1, 2, FunctionForm::Call, ValueType::Number, false, true},
-    {"ROW_NUMBER", "row_number", 0, 0, FunctionForm::Ranking, ValueType::Number},
-    {"RPAD", "ORA_RPAD", 2, 3, FunctionForm::Call, ValueType::Text},
-    {"RTRIM", "ORA_RTRIM", 1, 2, FunctionForm::Call, ValueType::Text},
-    {"SUBSTR", "ORA_SUBSTR", 2, 3, FunctionForm::Call, ValueType::Text},
-    {"SUM", "ORA_SUM", 1, 1, FunctionForm::Aggregate, ValueType::Number},
-    {"TO_CHAR", "ORA_TO_CHAR", 1, 2, FunctionForm::Call, ValueType::Text},
-    {"TO_DATE", "ORA_TO_DATE", 1, 2, FunctionForm::Call, ValueType::Date},
-    {"TO_NUMBER", "ORA_TO_NUMBER", 1, 1, FunctionForm::Call, ValueType::Number},
-    {"TRIM", "ORA_TRIM", 1, 3, FunctionForm::Call, ValueType::Text},
-    {"TRUNC", "ORA_TRUNC", 1, 2, FunctionForm::Call, ValueType::Unknown, true},
-    {"UPPER", "ORA_UPPER", 1, 1, FunctionForm::Call, ValueType::Text},
+using F = FunctionForm;
+using V = ValueType;
+
+const WindowImplementation kSum{SumStep, GuardedResult<SumResult>, SumInverse};
+const WindowImplementation kAvg{SumStep, GuardedResult<AvgResult>, SumInverse};
+
+// Targets ORA_* are the engine's own SQLite functions; the others are SQLite
+// built-ins whose behaviour already matches Oracle's.
+const FunctionDefinition kFunctions[] = {
+    // Oracle's functions, by name.
+    {"ABS", "ORA_ABS", 1, 1, F::Call, V::Number, 0, Guarded<AbsFn>, nullptr},
+    {"ADD_MONTHS", "ORA_ADD_MONTHS", 2, 2, F::Call, V::Date, 0, Guarded<AddMonthsFn>, nullptr},
+    {"AVG", "ORA_AVG", 1, 1, F::Aggregate, V::Number, 0, nullptr, &kAvg},
+    {"CEIL", "ORA_CEIL", 1, 1, F::Call, V::Number, 0, Guarded<CeilFn>, nullptr},
+    {"CHR", "ORA_CHR", 1, 1, F::Call, V::Text, 0, Guarded<ChrFn>, nullptr},
+    {"COALESCE", "coalesce", 2, -1, F::Call, V::Unknown, kResultFromArguments, nullptr, nullptr},
+    {"COUNT", "count", 1, 1, F::Aggregate, V::Number, 0, nullptr, nullptr},
+    {"DECODE", "", 3, -1, F::Decode, V::Unknown, 0, nullptr, nullptr},
+    {"DENSE_RANK", "dense_rank", 0, 0, F::Ranking, V::Number, 0, nullptr, nullptr},
+    {"FLOOR", "ORA_FLOOR", 1, 1, F::Call, V::Number, 0, Guarded<FloorFn>, nullptr},
+    {"GREATEST", "max", 2, -1, F::Call, V::Unknown, kResultFromArguments, nullptr, nullptr},
+    {"LAST_DAY", "ORA_LAST_DAY", 1, 1, F::Call, V::Date, 0, Guarded<LastDayFn>, nullptr},
+    {"LEAST", "min", 2, -1, F::Call, V::Unknown, kResultFromArguments, nullptr, nullptr},
+    {"LENGTH", "ORA_LENGTH", 1, 1, F::Call, V::Number, 0, Guarded<LengthFn>, nullptr},
+    {"LOWER", "ORA_LOWER", 1, 1, F::Call, V::Text, 0, Guarded<LowerFn>, nullptr},
+    {"LPAD", "ORA_LPAD", 2, 3, F::Call, V::Text, 0, Guarded<LpadFn>, nullptr},
+    {"LTRIM", "ORA_LTRIM", 1, 2, F::Call, V::Text, 0, Guarded<LtrimFn>, nullptr},
+    {"MAX", "max", 1, 1, F::Aggregate, V::Unknown, kResultFromArguments, nullptr, nullptr},
+    {"MIN", "min", 1, 1, F::Aggregate, V::Unknown, kResultFromArguments, nullptr, nullptr},
+    {"MOD", "ORA_MOD", 2, 2, F::Call, V::Number, 0, Guarded<ModFn>, nullptr},
+    {"NVL", "coalesce", 2, 2, F::Call, V::Unknown, kResultFromArguments, nullptr, nullptr},
+    {"NVL2", "", 3, 3, F::Nvl2, V::Unknown, 0, nullptr, nullptr},
+    {"RANK", "rank", 0, 0, F::Ranking, V::Number, 0, nullptr, nullptr},
+    {"REPLACE", "ORA_REPLACE", 2, 3, F::Call, V::Text, 0, Guarded<ReplaceFn>, nullptr},
+    {"ROUND", "ORA_ROUND", 1, 2, F::Call, V::Number, kDateFromFirstArgument, Guarded<RoundFn>, nullptr},
+    {"ROW_NUMBER", "row_number", 0, 0, F::Ranking, V::Number, 0, nullptr, nullptr},
+    {"RPAD", "ORA_RPAD", 2, 3, F::Call, V::Text, 0, Guarded<RpadFn>, nullptr},
+    {"RTRIM", "ORA_RTRIM", 1, 2, F::Call, V::Text, 0, Guarded<RtrimFn>, nullptr},
+    {"SUBSTR", "ORA_SUBSTR", 2, 3, F::Call, V::Text, 0, Guarded<SubstrFn>, nullptr},
+    {"SUM", "ORA_SUM", 1, 1, F::Aggregate, V::Number, 0, nullptr, &kSum},
+    {"TO_CHAR", "ORA_TO_CHAR", 1, 2, F::Call, V::Text, kDateAloneAsText, Guarded<ToCharFn>, nullptr},
+    {"TO_DATE", "ORA_TO_DATE", 1, 2, F::Call, V::Date, kVolatile, Guarded<ToDateFn>, nullptr},
+    {"TO_NUMBER", "ORA_TO_NUMBER", 1, 1, F::Call, V::Number, 0, Guarded<ToNumberFn>, nullptr},
+    // TRIM([LEADING|TRAILING|BOTH] [c FROM] text) arrives as (text) or (text, c, mode).
+    {"TRIM", "ORA_TRIM", 1, 3, F::Call, V::Text, kOwnSyntax, Guarded<TrimFn>, nullptr},
+    {"TRUNC", "ORA_TRUNC", 1, 2, F::Call, V::Unknown, kResultFromArguments, Guarded<TruncFn>, nullptr},
+    {"UPPER", "ORA_UPPER", 1, 1, F::Call, V::Text, 0, Guarded<UpperFn>, nullptr},
+    // The engine's own: Oracle's operators, pseudo-columns and checks.
+    {nullptr, "ORA_ADD", 2, 2, F::Call, V::Number, 0, Guarded<AddFn>, nullptr},
+    {nullptr, "ORA_SUB", 2, 2, F::Call, V::Number, 0, Guarded<SubtractFn>, nullptr},
+    {nullptr, "ORA_MUL", 2, 2, F::Call, V::Number, 0, Guarded<MultiplyFn>, nullptr},
+    {nullptr, "ORA_DIV", 2, 2, F::Call, V::Number, 0, Guarded<DivideFn>, nullptr},
+    {nullptr, "ORA_NEG", 1, 1, F::Call, V::Number, 0, Guarded<NegateFn>, nullptr},
+    {nullptr, "ORA_CONCAT", 0, -1, F::Call, V::Text, 0, Guarded<ConcatFn>, nullptr},
+    {nullptr, "ORA_SYSDATE", 0, 0, F::Call, V::Date, kVolatile, Guarded<SysdateFn>, nullptr},
+    {nullptr, "ORA_NEXTVAL", 1, 1, F::Call, V::Number, kVolatile, Guarded<NextvalFn>, nullptr},
+    {nullptr, "ORA_CURRVAL", 1, 1, F::Call, V::Number, kVolatile, Guarded<CurrvalFn>, nullptr},
+    {nullptr, "ORA_SINGLE_ROW", 1, 1, F::Call, V::Number, 0, Guarded<SingleRowFn>, nullptr},
+    {nullptr, "ORA_STORE_NUMBER", 4, 4, F::Call, V::Number, 0, Guarded<StoreNumberFn>, nullptr},
+    {nullptr, "ORA_STORE_TEXT", 4, 4, F::Call, V::Text, 0, Guarded<StoreTextFn>, nullptr},
+    {nullptr, "ORA_STORE_DATE", 1, 1, F::Call, V::Date, kVolatile, Guarded<StoreDateFn>, nullptr},
 };
+
+void Register(SessionContext& context, const FunctionDefinition& f, int args) {
+    const int flags = SQLITE_UTF8 | (f.flags & kVolatile ? 0 : SQLITE_DETERMINISTIC);
+    const int rc = f.window ? sqlite3_create_window_function(context.db, f.target, args, flags, &context,
+                                                              f.window->step, f.window->value, f.window->value,
+                                                              f.window->inverse, nullptr)
+                            : sqlite3_create_function_v2(context.db, f.target, args, flags, &context, f.scalar, nullptr,
+                                                         nullptr, nullptr);
+    if (rc != SQLITE_OK)
+        throw data::EngineError(std::string("Falha ao registrar a função ") + f.target + " com " +
+                                    std::to_string(args) + " argumentos: " + sqlite3_errstr(rc),
+                                rc);
+}
 
 }  // namespace
 
-const OracleFunction* FindOracleFunction(const std::string& name) {
+std::span<const FunctionDefinition> FunctionDefinitions() { return kFunctions; }
+
+const FunctionDefinition* FindOracleFunction(const std::string& name) {
     for (const auto& f : kFunctions)
-        if (name == f.oracleName) return &f;
+        if (f.oracleName && name == f.oracleName) return &f;
     return nullptr;
 }
+
+void RegisterOracleFunctions(SessionContext& context) {
+    for (const auto& f : kFunctions) {
+        if (!f.scalar && !f.window) continue;  // an SQLite built-in
+        if (f.maxArgs < 0) {
+            Register(context, f, -1);
+            continue;
+        }
+        for (int args = f.minArgs; args <= f.maxArgs; ++args) Register(context, f, args);
+    }
+}
+
+bool IsGroupAggregate(const Expr& e) {
+    if (!e.Is<FunctionCall>()) return false;
+    const auto& f = e.As<FunctionCall>();
+    if (f.over || f.targetQuoted || f.name.size() != 1 || f.name[0].quoted) return false;
+    const FunctionDefinition* def = FindOracleFunction(f.name[0].text);
+    return def && def->form == FunctionForm::Aggregate;
+}
+
+namespace {
+
+bool Holds(const Expr& e, bool (*match)(const Expr&)) {
+    if (match(e)) return true;
+    bool found = false;
+    // The walker hands out owning slots for rewrites; here they are only read.
+    ForEachChild(const_cast<Expr&>(e), [&](ExprPtr& child) { found = found || Holds(*child, match); });
+    return found;
+}
+
+bool IsAnalytic(const Expr& e) { return e.Is<FunctionCall>() && e.As<FunctionCall>().over; }
+
+}  // namespace
+
+bool HasGroupAggregate(const Expr& e) { return Holds(e, IsGroupAggregate); }
+bool HasAnalytic(const Expr& e) { return Holds(e, IsAnalytic); }
 
 }  // namespace engine

@@ -1,26 +1,12 @@
 #include "GroupByCheck.h"
 
+#include "AstWalk.h"
 #include "FunctionTable.h"
 #include "OracleError.h"
 
 namespace engine {
 
 namespace {
-
-bool IsAggregate(const Expr& e) {
-    if (!e.Is<FunctionCall>()) return false;
-    const auto& f = e.As<FunctionCall>();
-    if (f.over || f.name.size() != 1 || f.name[0].quoted) return false;
-    const OracleFunction* def = FindOracleFunction(f.name[0].text);
-    return def && def->form == FunctionForm::Aggregate;
-}
-
-bool HasAggregate(Expr& e) {
-    if (IsAggregate(e)) return true;
-    bool found = false;
-    ForEachChild(e, [&](ExprPtr& child) { found = found || HasAggregate(*child); });
-    return found;
-}
 
 // Two column references name the same column: the same column name and, when
 // both are qualified, the same qualifier (an unqualified one is taken to mean
@@ -88,7 +74,7 @@ public:
     void Check(Expr& e) {
         for (auto& group : block_.groupBy)
             if (SameExpr(e, *group)) return;
-        if (IsAggregate(e) || NestedQuery(e)) return;
+        if (IsGroupAggregate(e) || NestedQuery(e)) return;
         if (e.Is<ColumnRef>()) {
             if (IsLocal(e.As<ColumnRef>())) Refuse(e);
             return;
@@ -113,17 +99,24 @@ private:
     QueryBlock& block_;
 };
 
-}  // namespace
-
-void CheckGroupBy(QueryBlock& block) {
+void CheckBlock(QueryBlock& block) {
     bool grouped = !block.groupBy.empty();
-    for (auto& item : block.items) grouped = grouped || (item.expr && HasAggregate(*item.expr));
-    grouped = grouped || (block.having && HasAggregate(*block.having));
+    for (auto& item : block.items) grouped = grouped || (item.expr && HasGroupAggregate(*item.expr));
+    grouped = grouped || (block.having && HasGroupAggregate(*block.having));
     if (!grouped) return;
     Checker checker(block);
     for (auto& item : block.items)
         if (item.expr) checker.Check(*item.expr);
     if (block.having) checker.Check(*block.having);
+}
+
+}  // namespace
+
+void CheckGroupBy(Statement& statement) {
+    ForEachQuery(statement, [](Query& query) {
+        CheckBlock(*query.first);
+        for (auto& [op, block] : query.rest) CheckBlock(*block);
+    });
 }
 
 }  // namespace engine

@@ -5,13 +5,16 @@
 #include <chrono>
 #include <ctime>
 
+#include "FunctionTable.h"
 #include "OracleError.h"
 #include "ParameterList.h"
 #include "SchemaNaming.h"
 #include "SessionContext.h"
 #include "SqliteEngine.h"
 #include "SqlLexer.h"
+#include "SqliteStatement.h"
 #include "SqliteValues.h"
+#include "TranslationCache.h"
 #include "TextUtil.h"
 
 namespace engine {
@@ -36,11 +39,15 @@ data::EngineError MapError(const std::string& message, const std::string& contex
         {"ambiguous column name: ", 918, "column ambiguously defined: "},
         {"no such function: ", 904, "invalid identifier: "},
         {"misuse of aggregate", 934, "group function is not allowed here: "},
+        {"misuse of window function", 30483, "window functions are not allowed here: "},
         {"UNIQUE constraint failed: ", 1, "unique constraint violated: "},
         {"NOT NULL constraint failed: ", 1400, "cannot insert NULL into "},
         {"FOREIGN KEY constraint failed", 2291, "integrity constraint violated: "},
         {"CHECK constraint failed: ", 2290, "check constraint violated: "},
         {"sub-select returns ", 913, "too many values: "},
+        // SQLite's own nesting limits, reached below the engine's
+        {"Expression tree is too large", 3095, "expression level is too deep: "},
+        {"parser stack overflow", 3095, "expression level is too deep: "},
     };
     for (const auto& rule : kRules) {
         if (StartsWith(message, rule.prefix)) {
@@ -57,18 +64,20 @@ std::string Shorten(const std::string& sql) {
     return flat.size() > 200 ? flat.substr(0, 200) + "..." : flat;
 }
 
+// Raises SQLite's last error on `db` in Oracle's words, with what was being done.
+[[noreturn]] void Fail(sqlite3* db, const std::string& context) { throw MapError(sqlite3_errmsg(db), context); }
+
 class SqliteCatalog : public SchemaCatalog {
 public:
     explicit SqliteCatalog(sqlite3* db) : db_(db) {}
 
-    std::vector<std::string> Columns(const std::string& table) override {
-        std::vector<std::string> columns;
-        sqlite3_stmt* stmt = nullptr;
-        const std::string sql = "PRAGMA table_info(" + QuoteSqlite(table) + ")";
-        if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &stmt, nullptr) == SQLITE_OK)
-            while (sqlite3_step(stmt) == SQLITE_ROW)
-                columns.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1)));
-        sqlite3_finalize(stmt);
+    std::vector<CatalogColumn> Columns(const std::string& table) override {
+        data::SqliteStatement stmt(db_, "PRAGMA table_info(" + data::QuoteIdentifier(table) + ")");
+        std::vector<CatalogColumn> columns;
+        while (stmt.Step()) {
+            const auto* type = reinterpret_cast<const char*>(sqlite3_column_text(stmt.Handle(), 2));
+            columns.push_back({reinterpret_cast<const char*>(sqlite3_column_text(stmt.Handle(), 1)), type ? type : ""});
+        }
         if (columns.empty()) ThrowOracle(942, "table or view does not exist: " + table);
         return columns;
     }
@@ -186,15 +195,14 @@ public:
             context_.statementClock = context_.clock();
             started_ = true;
         }
-        const int rc = sqlite3_step(stmt_);
-        if (rc == SQLITE_ROW) {
-            if (t_->kind == StatementKind::Call) {
-                while (sqlite3_step(stmt_) == SQLITE_ROW) {
-                }
-                return false;
+        int rc = sqlite3_step(stmt_);
+        if (rc == SQLITE_ROW && t_->kind == StatementKind::Call) {
+            // A routine call gives no rows; an error after its first one still counts.
+            while ((rc = sqlite3_step(stmt_)) == SQLITE_ROW) {
             }
-            return true;
+            if (rc == SQLITE_DONE) return false;
         }
+        if (rc == SQLITE_ROW) return true;
         if (rc == SQLITE_DONE) {
             changes_ = t_->kind == StatementKind::Select || t_->kind == StatementKind::Call ? 0
                                                                                             : sqlite3_changes64(context_.db);
@@ -268,10 +276,16 @@ private:
 
 class OracleSession : public data::EngineSession {
 public:
-    OracleSession(sqlite3* db, std::shared_ptr<const RoutineRegistry> registry, std::shared_ptr<TranslationCache> cache,
+    OracleSession(data::SqliteConnection db, std::shared_ptr<const RoutineRegistry> registry, std::shared_ptr<TranslationCache> cache,
                   std::function<double()> clock, std::string user)
-        : registry_(std::move(registry)), cache_(std::move(cache)), catalog_(db) {
-        context_.db = db;
+        : db_(std::move(db)),
+          registry_(std::move(registry)),
+          cache_(std::move(cache)),
+          catalog_(db_.get()),
+          schemaVersion_(db_.get(), "PRAGMA schema_version") {
+        const char* file = sqlite3_db_filename(db_.get(), "main");
+        schema_.database = file ? file : "";
+        context_.db = db_.get();
         context_.registry = registry_.get();
         context_.session = this;
         context_.clock = std::move(clock);
@@ -280,11 +294,11 @@ public:
         RegisterOracleFunctions(context_);
         RegisterRoutines(context_);
     }
-    ~OracleSession() override { sqlite3_close_v2(context_.db); }
 
     std::unique_ptr<data::EngineStatement> Prepare(const std::string& sql) override {
         if (IsSetRole(sql)) return std::make_unique<SetRoleStatement>(context_, Translate(sql, *registry_, catalog_));
-        const auto translation = cache_->Get(sql, *registry_, catalog_);
+        schema_.version = SchemaVersion();
+        const auto translation = cache_->Get(sql, schema_, *registry_, catalog_);
         for (const auto& sequence : translation->sequences)
             if (!SequenceExists(context_.db, sequence)) ThrowOracle(2289, "sequence does not exist: " + sequence);
         sqlite3_stmt* stmt = nullptr;
@@ -310,11 +324,38 @@ private:
             throw data::EngineError(std::string("Falha em ") + sql + ": " + sqlite3_errmsg(context_.db));
     }
 
+    // Changes with every change of any table's columns, in any connection.
+    std::int64_t SchemaVersion() {
+        schemaVersion_.Reset();  // after a failed reading
+        if (!schemaVersion_.Step()) throw data::EngineError("PRAGMA schema_version não deu resposta");
+        const std::int64_t version = sqlite3_column_int64(schemaVersion_.Handle(), 0);
+        schemaVersion_.Reset();  // no read lock held between statements
+        return version;
+    }
+
+    data::SqliteConnection db_;  // first in, last out: everything below uses it
     std::shared_ptr<const RoutineRegistry> registry_;
     std::shared_ptr<TranslationCache> cache_;
     SqliteCatalog catalog_;
+    data::SqliteStatement schemaVersion_;
+    SchemaStamp schema_;
     SessionContext context_;
 };
+
+// The connection set up as every session needs it; each step checked.
+void SetUp(sqlite3* db) {
+    const auto check = [&](int rc, const std::string& what) {
+        if (rc != SQLITE_OK) Fail(db, "ao preparar a sessão (" + what + ")");
+    };
+    // Double quotes are identifiers only, never string literals.
+    check(sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr), "aspas duplas em comandos");
+    check(sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr), "aspas duplas em definições");
+    check(sqlite3_busy_timeout(db, 5000), "tempo de espera");
+    check(sqlite3_exec(db, "PRAGMA foreign_keys = ON", nullptr, nullptr, nullptr), "PRAGMA foreign_keys");
+    // Oracle's LIKE tells letter case apart.
+    check(sqlite3_exec(db, "PRAGMA case_sensitive_like = ON", nullptr, nullptr, nullptr), "PRAGMA case_sensitive_like");
+    check(sqlite3_exec(db, CreateSequenceTableSql().c_str(), nullptr, nullptr, nullptr), "tabela de sequências");
+}
 
 }  // namespace
 
@@ -339,21 +380,13 @@ std::unique_ptr<data::EngineSession> OracleEngine::Open(const data::ParameterLis
     // user-interface thread), so SQLite need not lock it on every call.
     int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX;
     if (data::EqualsIgnoreCase(parameters.Value("OpenMode"), "Create")) flags |= SQLITE_OPEN_CREATE;
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2(file.c_str(), &db, flags, nullptr) != SQLITE_OK) {
-        const std::string message = db ? sqlite3_errmsg(db) : "sem memória";
-        sqlite3_close_v2(db);
-        throw data::EngineError("Não foi possível abrir o banco " + file + ": " + message);
-    }
-    // Double quotes are identifiers only, never string literals.
-    sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
-    sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
-    sqlite3_busy_timeout(db, 5000);
-    sqlite3_exec(db, "PRAGMA foreign_keys = ON", nullptr, nullptr, nullptr);
-    // Oracle's LIKE tells letter case apart.
-    sqlite3_exec(db, "PRAGMA case_sensitive_like = ON", nullptr, nullptr, nullptr);
-    sqlite3_exec(db, CreateSequenceTableSql().c_str(), nullptr, nullptr, nullptr);
-    auto session = std::make_unique<OracleSession>(db, registry_, cache_, clock_, parameters.Value("User_Name"));
+    sqlite3* opened = nullptr;
+    const int rc = sqlite3_open_v2(file.c_str(), &opened, flags, nullptr);
+    data::SqliteConnection db(opened);  // closed on every path from here
+    if (rc != SQLITE_OK)
+        throw data::EngineError("Não foi possível abrir o banco " + file + ": " + (db ? sqlite3_errmsg(db.get()) : "sem memória"));
+    SetUp(db.get());
+    auto session = std::make_unique<OracleSession>(std::move(db), registry_, cache_, clock_, parameters.Value("User_Name"));
     if (const LogonChecker& logon = registry_->Logon())
         logon(session->State(), *session, parameters.Value("User_Name"), parameters.Value("Password"));
     return session;

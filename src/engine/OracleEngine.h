@@ -5,7 +5,7 @@
 
 #include "Engine.h"
 #include "Routines.h"
-#include "Translator.h"
+#include "TranslationCache.h"
 
 namespace engine {
 
@@ -13,8 +13,8 @@ namespace engine {
 // semantics. Parameter lines read: "Database" (the file), "OpenMode"
 // ("Create" creates a missing file; otherwise a missing file is refused),
 // "User_Name" and "Password" (checked by the registry's logon check when it
-// has one; the user is kept for the routines). Each statement text is translated once and kept;
-// the routines of `registry` serve PL/SQL calls, package functions in SELECTs
+// has one; the user is kept for the routines). Each statement text is
+// translated once per database schema and kept (the most recently used); the routines of `registry` serve PL/SQL calls, package functions in SELECTs
 // and SET ROLE. Errors carry Oracle's codes (data::EngineError::Code).
 class OracleEngine : public data::Engine {
 public:
@@ -25,7 +25,7 @@ public:
     // SYSDATE's source, days since 1899-12-30 (local wall clock by default).
     void SetClock(std::function<double()> clock) { clock_ = std::move(clock); }
 
-    // Forgets the kept translations (after the schema changed).
+    // Forgets the kept translations (a change of schema is noticed without it).
     void ClearCache() { cache_->Clear(); }
 
 private:

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "DateRange.h"
 #include "OracleError.h"
 #include "TextUtil.h"
 #include "Value.h"
@@ -90,15 +91,9 @@ std::vector<DateToken> ParseDateModel(std::string_view model) {
     return tokens;
 }
 
-int DaysInMonth(int year, int month) {
-    static const int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-    return month == 2 && leap ? 29 : kDays[month - 1];
-}
-
 int DayOfYear(int year, int month, int day) {
     int n = day;
-    for (int m = 1; m < month; ++m) n += DaysInMonth(year, m);
+    for (int m = 1; m < month; ++m) n += data::DaysInMonth(year, m);
     return n;
 }
 
@@ -198,7 +193,7 @@ std::string FormatNumber(const Decimal& value, std::string_view model) {
 std::string FormatDate(double days, std::string_view model) {
     const auto tokens = ParseDateModel(model);
     // Whole seconds, as Oracle's DATE keeps them.
-    const double rounded = std::floor(days * 86400.0 + 0.5) / 86400.0;
+    const double rounded = std::floor(CheckedDate(days) * 86400.0 + 0.5) / 86400.0;
     const data::CivilDateTime t = data::DecodeDateTime(rounded);
     std::string out;
     for (const auto& token : tokens) {
@@ -294,7 +289,7 @@ double ParseDate(std::string_view text, std::string_view model) {
     if (year < -4712 || year > 9999 || year == 0)
         ThrowOracle(1841, "(full) year must be between -4713 and +9999, and not be 0: '" + std::string(text) + "'");
     if (month < 1 || month > 12) ThrowOracle(1843, "not a valid month: '" + std::string(text) + "'");
-    if (day < 1 || day > DaysInMonth(year, month))
+    if (day < 1 || day > data::DaysInMonth(year, month))
         ThrowOracle(1847, "day of month must be between 1 and last day of month: '" + std::string(text) + "'");
     if (meridian) {
         if (hour < 1 || hour > 12) ThrowOracle(1849, "hour must be between 1 and 12: '" + std::string(text) + "'");

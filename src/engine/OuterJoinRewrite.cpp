@@ -3,6 +3,7 @@
 #include <map>
 #include <set>
 
+#include "AstWalk.h"
 #include "OracleError.h"
 
 namespace engine {
@@ -42,9 +43,7 @@ bool HasMark(Expr& e) {
     return found;
 }
 
-}  // namespace
-
-void RewriteOuterJoins(QueryBlock& block) {
+void RewriteBlock(QueryBlock& block) {
     if (!block.where || !HasMark(*block.where)) return;
 
     std::map<std::string, std::vector<std::size_t>> byQualifier;
@@ -133,6 +132,15 @@ void RewriteOuterJoins(QueryBlock& block) {
     }
     block.from = std::move(ordered);
     block.where = JoinConjuncts(std::move(kept));
+}
+
+}  // namespace
+
+void RewriteOuterJoins(Statement& statement) {
+    ForEachQuery(statement, [](Query& query) {
+        RewriteBlock(*query.first);
+        for (auto& [op, block] : query.rest) RewriteBlock(*block);
+    });
 }
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "Decimal.h"
 #include "OracleError.h"
 #include "SqlLexer.h"
 #include "TextUtil.h"
@@ -29,9 +30,31 @@ const std::set<std::string>& ReservedWords() {
 
 SourcePos PosOf(const Token& t) { return {t.line, t.column}; }
 
+// A run of one associative operator (AND, OR, ||) as a balanced tree, so that
+// a chain of any length stays shallow for everything that walks it.
+ExprPtr Balanced(const std::string& op, std::vector<ExprPtr>& terms, const std::vector<SourcePos>& at,
+                 std::size_t begin, std::size_t end) {
+    if (end - begin == 1) return std::move(terms[begin]);
+    const std::size_t middle = begin + (end - begin) / 2;
+    ExprPtr left = Balanced(op, terms, at, begin, middle);
+    ExprPtr right = Balanced(op, terms, at, middle, end);
+    return std::make_unique<Binary>(at[middle - 1], op, std::move(left), std::move(right));
+}
+
+// How deep expressions and sub-queries may nest, counting each link of a
+// chain of + - * / as a level. Deeper statements are refused before anything
+// recurses over them (SQLite's expression-depth limit is the model; SQLite's
+// own parser gives up on far fewer nested calls or parentheses).
+constexpr int kMaxDepth = 200;
+
 class Parser {
 public:
-    explicit Parser(std::string_view sql) : sql_(sql), tokens_(data::Tokenize(sql)) {}
+    explicit Parser(std::string_view sql) : sql_(sql), tokens_(data::Tokenize(sql)) {
+        // Oracle names may hold any character but the NUL byte.
+        for (const Token& t : tokens_)
+            if (t.kind == TokenKind::QuotedIdentifier && t.value.find('\0') != std::string::npos)
+                ThrowOracle(911, "invalid character: byte NUL num nome entre aspas", PosOf(t));
+    }
 
     std::unique_ptr<Statement> Run() {
         auto statement = std::make_unique<Statement>();
@@ -144,6 +167,7 @@ private:
 
     // ---- queries ----
     QueryPtr ParseQuery() {
+        const Nesting nesting(*this);
         auto query = std::make_unique<Query>();
         query->pos = PosOf(Peek());
         query->first = ParseQueryTerm();
@@ -249,6 +273,7 @@ private:
             const Token& t = tokens_[i];
             heading += t.kind == TokenKind::QuotedIdentifier ? t.text : data::UpperAscii(t.text);
         }
+        std::erase(heading, '\0');  // a name holds no NUL byte (a literal's may)
         return heading;
     }
 
@@ -292,29 +317,37 @@ private:
     }
 
     // ---- expressions ----
-    ExprPtr ParseExpr() { return ParseOr(); }
+    ExprPtr ParseExpr() {
+        const Nesting nesting(*this);
+        return ParseOr();
+    }
 
     ExprPtr ParseOr() {
-        ExprPtr left = ParseAnd();
+        std::vector<ExprPtr> terms;
+        std::vector<SourcePos> at;
+        terms.push_back(ParseAnd());
         while (IsKeyword("OR")) {
-            const SourcePos at = PosOf(Advance());
-            left = std::make_unique<Binary>(at, "OR", std::move(left), ParseAnd());
+            at.push_back(PosOf(Advance()));
+            terms.push_back(ParseAnd());
         }
-        return left;
+        return Balanced("OR", terms, at, 0, terms.size());
     }
 
     ExprPtr ParseAnd() {
-        ExprPtr left = ParseNot();
+        std::vector<ExprPtr> terms;
+        std::vector<SourcePos> at;
+        terms.push_back(ParseNot());
         while (IsKeyword("AND")) {
-            const SourcePos at = PosOf(Advance());
-            left = std::make_unique<Binary>(at, "AND", std::move(left), ParseNot());
+            at.push_back(PosOf(Advance()));
+            terms.push_back(ParseNot());
         }
-        return left;
+        return Balanced("AND", terms, at, 0, terms.size());
     }
 
     ExprPtr ParseNot() {
         if (IsKeyword("NOT")) {
             const SourcePos at = PosOf(Advance());
+            const Nesting nesting(*this);
             return std::make_unique<Unary>(at, "NOT", ParseNot());
         }
         return ParseComparison();
@@ -373,19 +406,43 @@ private:
         return left;
     }
 
+    // + - || from left to right; each run of || becomes one balanced
+    // concatenation, the others a chain that counts toward the depth limit.
     ExprPtr ParseAdditive() {
-        ExprPtr left = ParseMultiplicative();
+        std::vector<ExprPtr> operands;
+        std::vector<const Token*> ops;
+        operands.push_back(ParseMultiplicative());
+        int links = 0;
         while (IsSymbol("+") || IsSymbol("-") || IsSymbol("||")) {
-            const Token& t = Advance();
-            left = std::make_unique<Binary>(PosOf(t), t.value, std::move(left), ParseMultiplicative());
+            ops.push_back(&Advance());
+            if (ops.back()->value != "||") CheckChain(++links);
+            operands.push_back(ParseMultiplicative());
+        }
+        ExprPtr left = std::move(operands[0]);
+        for (std::size_t i = 0; i < ops.size();) {
+            if (ops[i]->value != "||") {
+                left = std::make_unique<Binary>(PosOf(*ops[i]), ops[i]->value, std::move(left), std::move(operands[i + 1]));
+                ++i;
+                continue;
+            }
+            std::vector<ExprPtr> run;
+            std::vector<SourcePos> at;
+            run.push_back(std::move(left));
+            for (; i < ops.size() && ops[i]->value == "||"; ++i) {
+                at.push_back(PosOf(*ops[i]));
+                run.push_back(std::move(operands[i + 1]));
+            }
+            left = Balanced("||", run, at, 0, run.size());
         }
         return left;
     }
 
     ExprPtr ParseMultiplicative() {
         ExprPtr left = ParseUnary();
+        int links = 0;
         while (IsSymbol("*") || IsSymbol("/")) {
             const Token& t = Advance();
+            CheckChain(++links);
             left = std::make_unique<Binary>(PosOf(t), t.value, std::move(left), ParseUnary());
         }
         return left;
@@ -394,6 +451,7 @@ private:
     ExprPtr ParseUnary() {
         if (IsSymbol("-") || IsSymbol("+")) {
             const Token& t = Advance();
+            const Nesting nesting(*this);
             return std::make_unique<Unary>(PosOf(t), t.value, ParseUnary());
         }
         return ParsePrimary();
@@ -403,7 +461,7 @@ private:
         const Token& t = Peek();
         const SourcePos at = PosOf(t);
         switch (t.kind) {
-            case TokenKind::Number: Advance(); return std::make_unique<Literal>(at, Literal::Type::Number, t.value);
+            case TokenKind::Number: Advance(); return NumberLiteral(t);
             case TokenKind::String: Advance(); return std::make_unique<Literal>(at, Literal::Type::String, t.value);
             case TokenKind::Parameter: Advance(); return std::make_unique<Parameter>(at, t.value);
             case TokenKind::Symbol:
@@ -449,6 +507,16 @@ private:
         if (t.value == "CAST" && IsSymbol("(", 1)) ThrowUnsupported("CAST", at);
         if (ReservedWords().count(t.value)) Fail(936, "missing expression");
         return ParseNameExpr();
+    }
+
+    // Oracle refuses a literal past NUMBER's range where it is written.
+    static ExprPtr NumberLiteral(const Token& t) {
+        try {
+            Decimal::FromText(t.value);
+        } catch (const data::EngineError&) {
+            ThrowOracle(1426, "numeric overflow: " + t.text, PosOf(t));
+        }
+        return std::make_unique<Literal>(PosOf(t), Literal::Type::Number, t.value);
     }
 
     // column, alias.column, schema.package.routine[(args)], function(args) [OVER (...)]
@@ -636,9 +704,34 @@ private:
         statement.secret = std::string(data::Trim(sql_.substr(Peek().offset)));
     }
 
+    // One level deeper for as long as it lives.
+    class Nesting {
+    public:
+        explicit Nesting(Parser& parser) : parser_(parser) { parser_.Deeper(1); }
+        ~Nesting() { --parser_.depth_; }
+        Nesting(const Nesting&) = delete;
+        Nesting& operator=(const Nesting&) = delete;
+
+    private:
+        Parser& parser_;
+    };
+
+    // `levels` more on top of the current depth, refused past the limit.
+    void Deeper(int levels) {
+        if (depth_ + levels > kMaxDepth)
+            Fail(3095, "expression level is too deep, maximum " + std::to_string(kMaxDepth));
+        depth_ += levels;
+    }
+    // Checks a chain that will add `links` levels above the current depth.
+    void CheckChain(int links) {
+        Deeper(links);
+        depth_ -= links;
+    }
+
     std::string_view sql_;
     std::vector<Token> tokens_;
     std::size_t pos_ = 0;
+    int depth_ = 0;
 };
 
 }  // namespace

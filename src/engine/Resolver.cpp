@@ -3,30 +3,15 @@
 #include <algorithm>
 #include <cmath>
 
-#include "Decimal.h"
 #include "FunctionTable.h"
-#include "GroupByCheck.h"
 #include "OracleError.h"
-#include "OuterJoinRewrite.h"
-#include "SchemaNaming.h"
-#include "TextUtil.h"
+#include "TypeInference.h"
 
 namespace engine {
 
 namespace {
 
-bool IsDual(const FromItem& item) {
-    return !item.subquery && ((item.table.size() == 1 && item.table[0].text == "DUAL") ||
-                              (item.table.size() == 2 && item.table[0].text == "SYS" && item.table[1].text == "DUAL"));
-}
-
 bool IsWord(const Name& name, const char* word) { return !name.quoted && name.text == word; }
-
-std::string QuotedParts(const std::vector<Name>& parts) {
-    std::string out;
-    for (const auto& part : parts) out += (out.empty() ? "\"" : ".\"") + part.text + "\"";
-    return out;
-}
 
 struct Scope {
     std::vector<const FromItem*> items;
@@ -49,16 +34,10 @@ struct Scope {
     }
 };
 
-std::vector<std::string> OutputNames(const Query& query) {
-    std::vector<std::string> names;
-    for (const auto& item : query.first->items) names.push_back(item.heading);
-    return names;
-}
-
 class Resolver {
 public:
-    Resolver(const RoutineRegistry& registry, SchemaCatalog& catalog, std::vector<std::string>& sequences)
-        : registry_(registry), catalog_(catalog), sequences_(sequences) {}
+    Resolver(const RoutineRegistry& registry, std::vector<std::string>& sequences)
+        : registry_(registry), sequences_(sequences) {}
 
     void Statement(engine::Statement& statement) {
         switch (statement.kind) {
@@ -87,9 +66,9 @@ public:
 private:
     void Query(engine::Query& query, const Scope* outer) {
         const bool single = query.rest.empty();
-        Block(*query.first, outer, single && !query.orderBy.empty());
+        Block(*query.first, outer);
         for (auto& [op, block] : query.rest) {
-            Block(*block, outer, false);
+            Block(*block, outer);
             if (block->items.size() != query.first->items.size())
                 ThrowOracle(1789, "query block has incorrect number of result columns", block->pos);
         }
@@ -100,62 +79,13 @@ private:
         for (auto& item : query.orderBy) Resolve(item.expr, scope);
     }
 
-    void Block(QueryBlock& block, const Scope* outer, bool queryOrdered) {
+    void Block(QueryBlock& block, const Scope* outer) {
         for (auto& item : block.from)
             if (item.subquery) Query(*item.subquery, outer);
-        RewriteOuterJoins(block);
-        RewriteRownum(block, queryOrdered);
-        ExpandStars(block);
         Scope scope;
         scope.outer = outer;
         for (const auto& item : block.from) scope.items.push_back(&item);
         ForEachBlockExpr(block, [&](ExprPtr& e) { Resolve(e, scope); });
-        CheckGroupBy(block);
-    }
-
-    std::vector<std::string> ColumnsOf(const FromItem& item) {
-        if (item.subquery) return OutputNames(*item.subquery);
-        if (IsDual(item)) return {"DUMMY"};
-        std::vector<std::string> parts;
-        for (const auto& part : item.table) parts.push_back(part.text);
-        return catalog_.Columns(SqliteTableName(parts));
-    }
-
-    void ExpandStars(QueryBlock& block) {
-        std::vector<SelectItem> items;
-        for (auto& item : block.items) {
-            if (!item.star) {
-                items.push_back(std::move(item));
-                continue;
-            }
-            std::vector<const FromItem*> sources;
-            for (const auto& from : block.from) {
-                if (item.starQualifier.empty()) {
-                    sources.push_back(&from);
-                } else if (item.starQualifier.size() == 1 ? from.Qualifier() == item.starQualifier[0].text
-                                                          : (!from.alias && from.table.size() == 2 &&
-                                                             from.table[0].text == item.starQualifier[0].text &&
-                                                             from.table[1].text == item.starQualifier[1].text)) {
-                    sources.push_back(&from);
-                    break;
-                }
-            }
-            if (sources.empty())
-                ThrowOracle(904, QuotedParts(item.starQualifier) + ": invalid identifier", item.pos);
-            for (const FromItem* from : sources) {
-                for (const auto& column : ColumnsOf(*from)) {
-                    SelectItem expanded;
-                    expanded.pos = item.pos;
-                    std::vector<Name> parts;
-                    if (!from->Qualifier().empty()) parts.push_back(Name{from->Qualifier(), true});
-                    parts.push_back(Name{column, true});
-                    expanded.expr = std::make_unique<ColumnRef>(item.pos, std::move(parts));
-                    expanded.heading = from->subquery ? column : data::UpperAscii(column);
-                    items.push_back(std::move(expanded));
-                }
-            }
-        }
-        block.items = std::move(items);
     }
 
     void Resolve(ExprPtr& e, const Scope& scope) {
@@ -183,9 +113,6 @@ private:
         if (parts.size() == 1) {
             if (IsWord(parts[0], "SYSDATE")) {
                 e = EngineCall(column.pos, "SYSDATE", "ORA_SYSDATE", ValueType::Date);
-            } else if (IsWord(parts[0], "ROWNUM")) {
-                ThrowUnsupported("ROWNUM fora de uma condição ROWNUM = 1, ROWNUM <= n ou ROWNUM < n no WHERE",
-                                 column.pos);
             } else if (IsWord(parts[0], "LEVEL") || IsWord(parts[0], "ROWID")) {
                 ThrowUnsupported(parts[0].text, column.pos);
             }
@@ -208,6 +135,7 @@ private:
         }
         if (parts.size() == 2 && scope.HasQualifier(parts[0].text)) return;
         const std::string name = JoinNames(parts);
+        if (parts.size() > 3) ThrowOracle(904, QuotedNames(parts) + ": invalid identifier", column.pos);
         if (registry_.Find(name)) {
             auto call = std::make_unique<FunctionCall>(column.pos, parts);
             call->parentheses = false;
@@ -221,7 +149,7 @@ private:
         if (!f.target.empty() || f.name.empty()) return;
         const std::string name = JoinNames(f.name);
         if (f.name.size() == 1 && !f.name[0].quoted) {
-            if (const OracleFunction* def = FindOracleFunction(name)) {
+            if (const FunctionDefinition* def = FindOracleFunction(name)) {
                 const int count = static_cast<int>(f.args.size()) + (f.starArg ? 1 : 0);
                 if (f.starArg && name != "COUNT") ThrowOracle(936, "missing expression: " + name + "(*)", f.pos);
                 if (count < def->minArgs || (def->maxArgs >= 0 && count > def->maxArgs))
@@ -235,10 +163,10 @@ private:
                 if (f.distinct && f.over) ThrowUnsupported("DISTINCT em função analítica", f.pos);
                 f.target = def->target;
                 f.resultType = def->result;
-                if (def->resultFromArgument)
+                if (def->flags & kResultFromArguments)
                     for (const auto& arg : f.args)
                         if (f.resultType == ValueType::Unknown) f.resultType = InferType(*arg);
-                if (def->dateFromFirstArgument && !f.args.empty() && InferType(*f.args[0]) == ValueType::Date)
+                if ((def->flags & kDateFromFirstArgument) && !f.args.empty() && InferType(*f.args[0]) == ValueType::Date)
                     f.resultType = ValueType::Date;
                 return;
             }
@@ -249,7 +177,7 @@ private:
             f.targetQuoted = true;
             return;
         }
-        ThrowOracle(904, QuotedParts(f.name) + ": invalid identifier", f.pos);
+        ThrowOracle(904, QuotedNames(f.name) + ": invalid identifier", f.pos);
     }
 
     void Call(FunctionCall& call) {
@@ -264,106 +192,13 @@ private:
     }
 
     const RoutineRegistry& registry_;
-    SchemaCatalog& catalog_;
     std::vector<std::string>& sequences_;
 };
 
-bool IsRownum(const Expr& e) {
-    return e.Is<ColumnRef>() && e.As<ColumnRef>().parts.size() == 1 && IsWord(e.As<ColumnRef>().parts[0], "ROWNUM");
-}
-
-// The row limit a "ROWNUM op n" term sets, or nothing when it is not one.
-std::optional<std::int64_t> RownumLimit(const Expr& term) {
-    if (!term.Is<Binary>()) return std::nullopt;
-    const auto& b = term.As<Binary>();
-    std::string op = b.op;
-    const Expr* other = nullptr;
-    if (IsRownum(*b.left)) {
-        other = b.right.get();
-    } else if (IsRownum(*b.right)) {
-        other = b.left.get();
-        if (op == "<") op = ">";
-        else if (op == ">") op = "<";
-        else if (op == "<=") op = ">=";
-        else if (op == ">=") op = "<=";
-    } else {
-        return std::nullopt;
-    }
-    if (!other->Is<Literal>() || other->As<Literal>().type != Literal::Type::Number) return std::nullopt;
-    const auto value = Decimal::FromText(other->As<Literal>().text);
-    if (!value) return std::nullopt;
-    if (op == "=") {
-        const auto n = value->ToInteger();
-        return n && *n == 1 ? 1 : 0;  // ROWNUM = n for any n but 1 selects no row
-    }
-    if (op == "<=") return std::max<std::int64_t>(0, Floor(*value).ToInteger().value_or(0));
-    if (op == "<") return std::max<std::int64_t>(0, Ceil(*value).ToInteger().value_or(1) - 1);
-    return std::nullopt;
-}
-
 }  // namespace
 
-void RewriteRownum(QueryBlock& block, bool queryOrdered) {
-    if (!block.where) return;
-    std::vector<ExprPtr> kept;
-    bool limited = false;
-    SourcePos at;
-    for (auto& term : SplitConjuncts(std::move(block.where))) {
-        if (const auto limit = RownumLimit(*term)) {
-            block.limit = block.limit ? std::min(*block.limit, *limit) : *limit;
-            limited = true;
-            at = term->pos;
-            continue;
-        }
-        kept.push_back(std::move(term));
-    }
-    block.where = JoinConjuncts(std::move(kept));
-    if (limited && (block.distinct || !block.groupBy.empty() || block.having || queryOrdered))
-        ThrowUnsupported("ROWNUM na mesma consulta que DISTINCT, GROUP BY ou ORDER BY", at);
-}
-
-ValueType InferType(const Expr& e) {
-    switch (e.kind) {
-        case NodeKind::Literal:
-            switch (e.As<Literal>().type) {
-                case Literal::Type::Number: return ValueType::Number;
-                case Literal::Type::String: return ValueType::Text;
-                case Literal::Type::Date: return ValueType::Date;
-                case Literal::Type::Null: return ValueType::Unknown;
-            }
-            return ValueType::Unknown;
-        case NodeKind::FunctionCall: return e.As<FunctionCall>().resultType;
-        case NodeKind::Binary: {
-            const auto& b = e.As<Binary>();
-            if (b.op == "||") return ValueType::Text;
-            if (b.op == "*" || b.op == "/") return ValueType::Number;
-            if (b.op == "+" || b.op == "-") {
-                const ValueType l = InferType(*b.left), r = InferType(*b.right);
-                if (l == ValueType::Date && r == ValueType::Date) return ValueType::Number;
-                if (l == ValueType::Date || r == ValueType::Date) return ValueType::Date;
-                return ValueType::Number;
-            }
-            return ValueType::Unknown;
-        }
-        case NodeKind::Unary: return e.As<Unary>().op == "NOT" ? ValueType::Unknown : InferType(*e.As<Unary>().operand);
-        case NodeKind::Case: {
-            const auto& c = e.As<Case>();
-            for (const auto& [when, then] : c.whens)
-                if (const ValueType t = InferType(*then); t != ValueType::Unknown) return t;
-            return c.elseExpr ? InferType(*c.elseExpr) : ValueType::Unknown;
-        }
-        case NodeKind::SubQuery: {
-            const auto& q = *e.As<SubQuery>().query;
-            return q.first->items.empty() || !q.first->items[0].expr ? ValueType::Unknown
-                                                                       : InferType(*q.first->items[0].expr);
-        }
-        default: return ValueType::Unknown;
-    }
-}
-
-void ResolveStatement(Statement& statement, const RoutineRegistry& registry, SchemaCatalog& catalog,
-                      std::vector<std::string>& sequences) {
-    Resolver(registry, catalog, sequences).Statement(statement);
+void ResolveNames(Statement& statement, const RoutineRegistry& registry, std::vector<std::string>& sequences) {
+    Resolver(registry, sequences).Statement(statement);
 }
 
 }  // namespace engine

@@ -5,24 +5,14 @@
 
 #include "Ast.h"
 #include "Routines.h"
-#include "Translator.h"
 
 namespace engine {
 
-// Rewrites a parsed statement into what the printer emits for SQLite, block
-// by block: the (+) outer joins, ROWNUM limits, * expanded into columns,
+// Binds the names of a parsed statement, block by block with its scopes:
 // SYSDATE, sequence NEXTVAL / CURRVAL, package routines with or without
-// parentheses, and each Oracle function bound to its implementation.
-// Names of the sequences used are appended to `sequences`.
-void ResolveStatement(Statement& statement, const RoutineRegistry& registry, SchemaCatalog& catalog,
-                      std::vector<std::string>& sequences);
-
-// ROWNUM = 1, ROWNUM <= n and ROWNUM < n among the WHERE terms of a block
-// become its row limit. `queryOrdered`: the block's query has an ORDER BY,
-// which Oracle applies after ROWNUM, so the pair is refused.
-void RewriteRownum(QueryBlock& block, bool queryOrdered);
-
-// What an expression yields, as far as the tree tells.
-ValueType InferType(const Expr& e);
+// parentheses, each Oracle function to its implementation and result type,
+// schema.table.column to its table. Names of the sequences used are appended
+// to `sequences`. ROWNUM is left to its own rewrite.
+void ResolveNames(Statement& statement, const RoutineRegistry& registry, std::vector<std::string>& sequences);
 
 }  // namespace engine

@@ -71,8 +71,12 @@ void CallRoutine(sqlite3_context* c, int n, sqlite3_value** v) {
 void RegisterRoutines(SessionContext& context) {
     for (const auto& [name, routine] : context.registry->All()) {
         auto binding = std::make_unique<Binding>(Binding{&context, &routine});
-        sqlite3_create_function_v2(context.db, name.c_str(), -1, SQLITE_UTF8, binding.release(), CallRoutine, nullptr,
-                                   nullptr, [](void* p) { delete static_cast<Binding*>(p); });
+        // SQLite owns the binding from here, and deletes it even when it refuses.
+        const int rc = sqlite3_create_function_v2(context.db, name.c_str(), -1, SQLITE_UTF8, binding.release(),
+                                                  CallRoutine, nullptr, nullptr,
+                                                  [](void* p) { delete static_cast<Binding*>(p); });
+        if (rc != SQLITE_OK)
+            throw data::EngineError("Falha ao registrar a rotina " + name + ": " + sqlite3_errstr(rc), rc);
     }
 }
 

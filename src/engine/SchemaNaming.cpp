@@ -4,8 +4,6 @@
 
 namespace engine {
 
-std::string QuoteSqlite(const std::string& identifier) { return data::Quoted(identifier, '"'); }
-
 std::string SqliteTableName(const std::vector<std::string>& parts) {
     std::string name;
     for (const auto& part : parts) {
@@ -27,7 +25,7 @@ std::string SequenceKey(const std::string& dottedName) {
 }
 
 std::string CreateSequenceTableSql() {
-    return std::string("CREATE TABLE IF NOT EXISTS ") + QuoteSqlite(kSequenceTable) +
+    return std::string("CREATE TABLE IF NOT EXISTS ") + data::QuoteIdentifier(kSequenceTable) +
            " (NAME TEXT PRIMARY KEY, LAST_VALUE INTEGER NOT NULL, INCREMENT_BY INTEGER NOT NULL DEFAULT 1)";
 }
 
@@ -37,7 +35,7 @@ std::string CreateSequenceSql(const std::string& dottedName, std::int64_t start,
         if (c == '\'') name += '\'';
         name += c;
     }
-    return std::string("INSERT INTO ") + QuoteSqlite(kSequenceTable) + " (NAME, LAST_VALUE, INCREMENT_BY) VALUES ('" +
+    return std::string("INSERT INTO ") + data::QuoteIdentifier(kSequenceTable) + " (NAME, LAST_VALUE, INCREMENT_BY) VALUES ('" +
            name + "', " + std::to_string(start - increment) + ", " + std::to_string(increment) + ")";
 }
 

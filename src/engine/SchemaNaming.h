@@ -41,7 +41,4 @@ std::string CreateSequenceTableSql();
 // A sequence whose first NEXTVAL is `start`.
 std::string CreateSequenceSql(const std::string& dottedName, std::int64_t start = 1, std::int64_t increment = 1);
 
-// Quotes an SQLite identifier.
-std::string QuoteSqlite(const std::string& identifier);
-
 }  // namespace engine

@@ -2,47 +2,29 @@
 
 #include "OracleError.h"
 #include "SchemaNaming.h"
+#include "TextUtil.h"
 #include "SessionContext.h"
+#include "SqliteStatement.h"
 
 namespace engine {
 
-namespace {
 
-// A statement for the length of one call, finalized on every path.
-class ScopedStatement {
-public:
-    ScopedStatement(sqlite3* db, const std::string& sql) {
-        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt_, nullptr) != SQLITE_OK) stmt_ = nullptr;
-    }
-    ~ScopedStatement() { sqlite3_finalize(stmt_); }
-    ScopedStatement(const ScopedStatement&) = delete;
-    ScopedStatement& operator=(const ScopedStatement&) = delete;
-    sqlite3_stmt* get() const { return stmt_; }
-
-private:
-    sqlite3_stmt* stmt_ = nullptr;
-};
-
-}  // namespace
-
+// A statement SQLite cannot prepare or run (the database locked, the
+// sequence table missing) raises its own error: it never reads as "no such
+// sequence".
 bool SequenceExists(sqlite3* db, const std::string& name) {
-    ScopedStatement stmt(db, "SELECT 1 FROM " + QuoteSqlite(kSequenceTable) + " WHERE NAME = ?1");
-    if (!stmt.get()) return false;
-    sqlite3_bind_text(stmt.get(), 1, name.c_str(), static_cast<int>(name.size()), SQLITE_TRANSIENT);
-    return sqlite3_step(stmt.get()) == SQLITE_ROW;
+    data::SqliteStatement stmt(db, "SELECT 1 FROM " + data::QuoteIdentifier(kSequenceTable) + " WHERE NAME = ?1");
+    stmt.Bind(1, name);
+    return stmt.Step();
 }
 
 std::int64_t NextSequenceValue(SessionContext& context, const std::string& name) {
-    ScopedStatement stmt(context.db, "UPDATE " + QuoteSqlite(kSequenceTable) +
-                                         " SET LAST_VALUE = LAST_VALUE + INCREMENT_BY WHERE NAME = ?1 RETURNING LAST_VALUE");
-    if (!stmt.get()) ThrowOracle(2289, "sequence does not exist: " + name);
-    sqlite3_bind_text(stmt.get(), 1, name.c_str(), static_cast<int>(name.size()), SQLITE_TRANSIENT);
-    const int rc = sqlite3_step(stmt.get());
-    if (rc == SQLITE_DONE) ThrowOracle(2289, "sequence does not exist: " + name);
-    if (rc != SQLITE_ROW)
-        throw data::EngineError("Falha ao avançar a sequência " + name + ": " + sqlite3_errmsg(context.db));
-    const std::int64_t value = sqlite3_column_int64(stmt.get(), 0);
-    while (sqlite3_step(stmt.get()) == SQLITE_ROW) {
+    data::SqliteStatement stmt(context.db, "UPDATE " + data::QuoteIdentifier(kSequenceTable) +
+                                               " SET LAST_VALUE = LAST_VALUE + INCREMENT_BY WHERE NAME = ?1 RETURNING LAST_VALUE");
+    stmt.Bind(1, name);
+    if (!stmt.Step()) ThrowOracle(2289, "sequence does not exist: " + name);
+    const std::int64_t value = sqlite3_column_int64(stmt.Handle(), 0);
+    while (stmt.Step()) {
     }
     context.currentValues[name] = value;
     return value;

@@ -22,9 +22,11 @@ struct SessionContext {
     std::map<std::string, std::int64_t> currentValues;  // CURRVAL per sequence
 };
 
-// Registers the engine's Oracle functions (ORA_*) and the registry's routines
-// on the connection of `context`.
-void RegisterOracleFunctions(SessionContext& context);
+// The session an engine function runs for (its SQLite user data).
+inline SessionContext& ContextOf(sqlite3_context* c) { return *static_cast<SessionContext*>(sqlite3_user_data(c)); }
+
+// Registers the registry's routines on the connection of `context` (the
+// engine's functions: RegisterOracleFunctions in FunctionTable.h).
 void RegisterRoutines(SessionContext& context);
 
 // NEXTVAL of a sequence (upper-cased dotted name); ORA-02289 when missing.

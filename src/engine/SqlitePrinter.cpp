@@ -7,7 +7,7 @@
 #include "FunctionTable.h"
 #include "OracleError.h"
 #include "OracleFormat.h"
-#include "Resolver.h"
+#include "TypeInference.h"
 #include "SchemaNaming.h"
 #include "TextUtil.h"
 
@@ -24,7 +24,22 @@ const char* ArithmeticFunction(const std::string& op) {
     return nullptr;
 }
 
-std::string StringLiteral(const std::string& text) { return data::Quoted(text, '\''); }
+// SQLite reads statement text only up to a NUL byte: text holding one is
+// written as the bytes of a blob read back as text.
+std::string StringLiteral(const std::string& text) {
+    if (text.find('\0') == std::string::npos) return data::Quoted(text, '\'');
+    static const char kHex[] = "0123456789ABCDEF";
+    std::string out = "CAST(X'";
+    for (unsigned char c : text) {
+        out += kHex[c >> 4];
+        out += kHex[c & 0xF];
+    }
+    return out + "' AS TEXT)";
+}
+
+// SQLite takes at most 127 arguments to a function: longer concatenations
+// are printed as concatenations of concatenations.
+constexpr std::size_t kConcatArguments = 100;
 
 bool IsComparison(const std::string& op) {
     return op == "=" || op == "<>" || op == "<" || op == "<=" || op == ">" || op == ">=";
@@ -41,15 +56,10 @@ const char* ConversionTo(ValueType other, const Expr& e) {
     return nullptr;
 }
 
-bool IsDual(const FromItem& item) {
-    return !item.subquery && ((item.table.size() == 1 && item.table[0].text == "DUAL") ||
-                              (item.table.size() == 2 && item.table[0].text == "SYS" && item.table[1].text == "DUAL"));
-}
-
 std::string TableName(const std::vector<Name>& parts) {
     std::vector<std::string> texts;
     for (const auto& part : parts) texts.push_back(part.text);
-    return QuoteSqlite(SqliteTableName(texts));
+    return data::QuoteIdentifier(SqliteTableName(texts));
 }
 
 class Printer {
@@ -62,7 +72,7 @@ public:
                 if (!s.columns.empty()) {
                     out_ += " (";
                     for (std::size_t i = 0; i < s.columns.size(); ++i)
-                        out_ += (i ? ", " : "") + QuoteSqlite(s.columns[i].text);
+                        out_ += (i ? ", " : "") + data::QuoteIdentifier(s.columns[i].text);
                     out_ += ")";
                 }
                 if (s.query) {
@@ -76,16 +86,16 @@ public:
                 break;
             case StatementKind::Update:
                 out_ += "UPDATE " + TableName(s.table) + " AS " +
-                        QuoteSqlite(s.tableAlias ? s.tableAlias->text : s.table.back().text) + " SET ";
+                        data::QuoteIdentifier(s.tableAlias ? s.tableAlias->text : s.table.back().text) + " SET ";
                 for (std::size_t i = 0; i < s.assignments.size(); ++i) {
-                    out_ += (i ? ", " : "") + QuoteSqlite(s.assignments[i].first.text) + " = ";
+                    out_ += (i ? ", " : "") + data::QuoteIdentifier(s.assignments[i].first.text) + " = ";
                     Expr(*s.assignments[i].second);
                 }
                 Where(s.where.get());
                 break;
             case StatementKind::Delete:
                 out_ += "DELETE FROM " + TableName(s.table) + " AS " +
-                        QuoteSqlite(s.tableAlias ? s.tableAlias->text : s.table.back().text);
+                        data::QuoteIdentifier(s.tableAlias ? s.tableAlias->text : s.table.back().text);
                 Where(s.where.get());
                 break;
             case StatementKind::Call:
@@ -112,7 +122,8 @@ private:
     }
 
     // `cap`: at most that many rows, on top of the query's own ROWNUM limit.
-    void Query(const engine::Query& q, std::optional<std::int64_t> cap = std::nullopt) {
+    // `view`: the query is read in a FROM.
+    void Query(const engine::Query& q, std::optional<std::int64_t> cap = std::nullopt, bool view = false) {
         const bool compound = !q.rest.empty();
         Member(*q.first, compound);
         for (const auto& [op, block] : q.rest) {
@@ -130,7 +141,15 @@ private:
         }
         std::optional<std::int64_t> limit = compound ? std::nullopt : q.first->limit;
         if (cap) limit = limit ? std::min(*limit, *cap) : *cap;
-        if (limit) out_ += " LIMIT " + std::to_string(*limit);
+        if (limit) Limit(*limit, view);
+    }
+
+    // SQLite 3.40 may merge a limited view into an outer query that sorts,
+    // and then sort before it limits; an OFFSET keeps the view apart (SQLite
+    // never flattens a sub-query with an OFFSET).
+    void Limit(std::int64_t rows, bool view) {
+        out_ += " LIMIT " + std::to_string(rows);
+        if (view) out_ += " OFFSET 0";
     }
 
     // A scalar sub-query. SQLite answers with the first row where Oracle
@@ -143,7 +162,7 @@ private:
         if (AtMostOneRow(q) || q.first->items.size() != 1) {
             Query(q);
         } else {
-            const std::string column = QuoteSqlite(q.first->items[0].heading);
+            const std::string column = data::QuoteIdentifier(q.first->items[0].heading);
             out_ += "SELECT " + column + " FROM (";
             Query(q, 2);
             out_ += ") GROUP BY NULL HAVING ORA_SINGLE_ROW(count(*))";
@@ -156,25 +175,11 @@ private:
         if (!q.rest.empty()) return false;
         const QueryBlock& b = *q.first;
         if (b.limit && *b.limit <= 1) return true;
-        if (b.from.size() == 1 && IsDual(b.from[0])) return true;
+        if (b.from.size() == 1 && b.from[0].IsDual()) return true;
         if (!b.groupBy.empty()) return false;
         for (const auto& item : b.items)
-            if (item.expr && HasAggregate(*item.expr)) return true;
-        return b.having != nullptr && HasAggregate(*b.having);
-    }
-
-    // A grouping aggregate (not an analytic one) in `e`, outside sub-queries.
-    static bool HasAggregate(const engine::Expr& e) {
-        if (e.Is<FunctionCall>()) {
-            const auto& f = e.As<FunctionCall>();
-            const OracleFunction* def =
-                !f.targetQuoted && f.name.size() == 1 ? FindOracleFunction(f.name[0].text) : nullptr;
-            if (def && def->form == FunctionForm::Aggregate && !f.over) return true;
-        }
-        bool found = false;
-        // The walker hands out owning slots for rewrites; here they are only read.
-        ForEachChild(const_cast<engine::Expr&>(e), [&](ExprPtr& child) { found = found || HasAggregate(*child); });
-        return found;
+            if (item.expr && HasGroupAggregate(*item.expr)) return true;
+        return b.having != nullptr && HasGroupAggregate(*b.having);
     }
 
     // SQLite takes LIMIT only at the end of a compound: a limited member
@@ -183,7 +188,8 @@ private:
         if (compound && block.limit) {
             out_ += "SELECT * FROM (";
             Block(block);
-            out_ += " LIMIT " + std::to_string(*block.limit) + ")";
+            Limit(*block.limit, true);
+            out_ += ")";
             return;
         }
         Block(block);
@@ -195,7 +201,7 @@ private:
         for (std::size_t i = 0; i < b.items.size(); ++i) {
             if (i) out_ += ", ";
             Expr(*b.items[i].expr);
-            out_ += " AS " + QuoteSqlite(b.items[i].heading);
+            out_ += " AS " + data::QuoteIdentifier(b.items[i].heading);
         }
         out_ += " FROM ";
         for (std::size_t i = 0; i < b.from.size(); ++i) {
@@ -219,18 +225,18 @@ private:
     }
 
     void From(const FromItem& item) {
-        if (IsDual(item)) {
-            out_ += "(SELECT 'X' AS \"DUMMY\") AS " + QuoteSqlite(item.alias ? item.alias->text : "DUAL");
+        if (item.IsDual()) {
+            out_ += "(SELECT 'X' AS \"DUMMY\") AS " + data::QuoteIdentifier(item.alias ? item.alias->text : "DUAL");
             return;
         }
         if (item.subquery) {
             out_ += "(";
-            Query(*item.subquery);
+            Query(*item.subquery, std::nullopt, true);
             out_ += ")";
-            if (item.alias) out_ += " AS " + QuoteSqlite(item.alias->text);
+            if (item.alias) out_ += " AS " + data::QuoteIdentifier(item.alias->text);
             return;
         }
-        out_ += TableName(item.table) + " AS " + QuoteSqlite(item.Qualifier());
+        out_ += TableName(item.table) + " AS " + data::QuoteIdentifier(item.Qualifier());
     }
 
     void OrderItems(const std::vector<OrderItem>& items) {
@@ -250,7 +256,7 @@ private:
             case NodeKind::Parameter: out_ += "?" + std::to_string(e.As<Parameter>().index); break;
             case NodeKind::ColumnRef: {
                 const auto& parts = e.As<ColumnRef>().parts;
-                for (std::size_t i = 0; i < parts.size(); ++i) out_ += (i ? "." : "") + QuoteSqlite(parts[i].text);
+                for (std::size_t i = 0; i < parts.size(); ++i) out_ += (i ? "." : "") + data::QuoteIdentifier(parts[i].text);
                 break;
             }
             case NodeKind::Unary: Unary(e.As<engine::Unary>()); break;
@@ -391,16 +397,30 @@ private:
         }
     }
 
+    // ORA_CONCAT of operands [begin, end), split into groups SQLite accepts.
+    void Concat(const std::vector<const engine::Expr*>& operands, std::size_t begin, std::size_t end) {
+        out_ += "ORA_CONCAT(";
+        if (end - begin <= kConcatArguments) {
+            for (std::size_t i = begin; i < end; ++i) {
+                if (i > begin) out_ += ", ";
+                AsText(*operands[i]);
+            }
+        } else {
+            std::size_t group = kConcatArguments;
+            while ((end - begin + group - 1) / group > kConcatArguments) group *= kConcatArguments;
+            for (std::size_t from = begin; from < end; from += group) {
+                if (from > begin) out_ += ", ";
+                Concat(operands, from, std::min(end, from + group));
+            }
+        }
+        out_ += ")";
+    }
+
     void Binary(const engine::Binary& b) {
         if (b.op == "||") {
             std::vector<const engine::Expr*> operands;
             ConcatOperands(b, operands);
-            out_ += "ORA_CONCAT(";
-            for (std::size_t i = 0; i < operands.size(); ++i) {
-                if (i) out_ += ", ";
-                AsText(*operands[i]);
-            }
-            out_ += ")";
+            Concat(operands, 0, operands.size());
             return;
         }
         if (const char* function = ArithmeticFunction(b.op)) {
@@ -425,7 +445,7 @@ private:
     }
 
     void Function(const FunctionCall& f) {
-        const OracleFunction* def =
+        const FunctionDefinition* def =
             !f.targetQuoted && f.name.size() == 1 ? FindOracleFunction(f.name[0].text) : nullptr;
         if (def && def->form == FunctionForm::Decode) return Decode(f);
         if (def && def->form == FunctionForm::Nvl2) {
@@ -438,7 +458,7 @@ private:
             out_ += " END)";
             return;
         }
-        if (def && f.args.size() == 1 && std::string(def->oracleName) == "TO_CHAR") {
+        if (def && f.args.size() == 1 && (def->flags & kDateAloneAsText)) {
             // Without a model a DATE takes the session's date format.
             out_ += "ORA_TO_CHAR(";
             AsText(*f.args[0]);
@@ -446,7 +466,7 @@ private:
             return;
         }
         if (f.target.empty()) ThrowOracle(904, "\"" + JoinNames(f.name) + "\": invalid identifier", f.pos);
-        out_ += f.targetQuoted ? QuoteSqlite(f.target) : f.target;
+        out_ += f.targetQuoted ? data::QuoteIdentifier(f.target) : f.target;
         out_ += "(";
         if (f.distinct) out_ += "DISTINCT ";
         if (f.starArg) out_ += "*";

@@ -6,20 +6,27 @@ namespace {
 
 bool IsContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
 
-// Decodes the code point at `i`, advancing `i`; invalid bytes stand for themselves.
+// Continuation bytes a lead byte announces; 0 for ASCII and for bytes that
+// cannot start a character (stray continuations, C0, C1, F5..FF).
+int ExpectedContinuations(unsigned char c) {
+    if (c >= 0xC2 && c <= 0xDF) return 1;
+    if (c >= 0xE0 && c <= 0xEF) return 2;
+    if (c >= 0xF0 && c <= 0xF4) return 3;
+    return 0;
+}
+
+// Decodes the character at `i`, advancing `i` past it; a byte that starts no
+// complete character stands for itself.
 unsigned Decode(std::string_view s, std::size_t& i) {
     const auto c = static_cast<unsigned char>(s[i]);
-    const int extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
-    unsigned cp = extra == 0 ? c : c & (0x3Fu >> extra);
-    std::size_t j = i + 1;
-    for (int k = 0; k < extra; ++k, ++j) {
-        if (j >= s.size() || !IsContinuation(static_cast<unsigned char>(s[j]))) {
-            ++i;
-            return c;
-        }
-        cp = (cp << 6) | (static_cast<unsigned char>(s[j]) & 0x3Fu);
+    const std::size_t length = CharLengthAt(s, i);
+    if (length == 1) {
+        ++i;
+        return c;
     }
-    i = j;
+    unsigned cp = c & (0x3Fu >> (length - 1));
+    for (std::size_t k = 1; k < length; ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3Fu);
+    i += length;
     return cp;
 }
 
@@ -60,7 +67,7 @@ std::string FoldCase(std::string_view s, Fold fold) {
         }
         const std::size_t start = i;
         const unsigned cp = Decode(s, i);
-        const unsigned folded = fold(cp);
+        const unsigned folded = i - start == 1 ? cp : fold(cp);  // a lone invalid byte stays as it is
         if (folded == cp)
             out.append(s.substr(start, i - start));
         else
@@ -71,21 +78,24 @@ std::string FoldCase(std::string_view s, Fold fold) {
 
 }  // namespace
 
+std::size_t CharLengthAt(std::string_view s, std::size_t i) {
+    const auto extra = static_cast<std::size_t>(ExpectedContinuations(static_cast<unsigned char>(s[i])));
+    if (extra == 0 || i + extra >= s.size()) return 1;
+    for (std::size_t k = 1; k <= extra; ++k)
+        if (!IsContinuation(static_cast<unsigned char>(s[i + k]))) return 1;
+    return extra + 1;
+}
+
 std::size_t CharCount(std::string_view s) {
     std::size_t n = 0;
-    for (char c : s)
-        if (!IsContinuation(static_cast<unsigned char>(c))) ++n;
+    for (std::size_t i = 0; i < s.size(); i += CharLengthAt(s, i)) ++n;
     return n;
 }
 
 std::size_t ByteOffsetOfChar(std::string_view s, std::size_t index) {
-    std::size_t seen = 0;
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        if (IsContinuation(static_cast<unsigned char>(s[i]))) continue;
-        if (seen == index) return i;
-        ++seen;
-    }
-    return s.size();
+    std::size_t i = 0;
+    for (std::size_t seen = 0; i < s.size() && seen < index; ++seen) i += CharLengthAt(s, i);
+    return i;
 }
 
 std::string UpperText(std::string_view s) { return FoldCase(s, ToUpper); }

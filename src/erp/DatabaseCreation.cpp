@@ -7,6 +7,7 @@
 #include "SchemaCreation.h"
 #include "SchemaNaming.h"
 #include "SqliteStatement.h"
+#include "TextUtil.h"
 
 namespace erp {
 
@@ -18,11 +19,11 @@ struct Database {
 };
 
 void InsertCredentials(sqlite3* db, const CreationOptions& options) {
-    SqliteStatement role(db, "INSERT INTO " + QuoteIdentifier(PhysicalTableName("korax", "papel")) +
+    data::SqliteStatement role(db, "INSERT INTO " + data::QuoteIdentifier(PhysicalTableName("korax", "papel")) +
                                  " (nome_papel, senha_hash) VALUES ('KORAX_USER', ?1)");
     role.Bind(1, options.rolePasswordHash);
     role.Step();
-    SqliteStatement admin(db, "INSERT INTO " + QuoteIdentifier(PhysicalTableName("korax", "usuario")) +
+    data::SqliteStatement admin(db, "INSERT INTO " + data::QuoteIdentifier(PhysicalTableName("korax", "usuario")) +
                                   " (nome_usuario, nome_completo, senha_hash, ativo) VALUES (?1, 'Administrador', ?2, 1)");
     admin.Bind(1, kAdminUser);
     admin.Bind(2, options.adminPasswordHash);
@@ -43,9 +44,9 @@ std::optional<DemoSummary> CreateDatabase(const std::filesystem::path& database,
         throw ErpError("Não foi possível criar o banco " + database.string() + ": " + sqlite3_errmsg(handle.db));
     try {
         CreateSchema(handle.db);
-        ExecuteSql(handle.db, "BEGIN");
+        data::ExecuteSql(handle.db, "BEGIN");
         InsertCredentials(handle.db, options);
-        ExecuteSql(handle.db, "COMMIT");
+        data::ExecuteSql(handle.db, "COMMIT");
         std::optional<DemoSummary> summary;
         if (options.demo) {
             DemoOptions demo;
@@ -57,9 +58,9 @@ std::optional<DemoSummary> CreateDatabase(const std::filesystem::path& database,
             summary = GenerateDemoData(handle.db, demo);
         }
         // Sequences start past the keys already stored.
-        ExecuteSql(handle.db, engine::CreateSequenceTableSql());
+        data::ExecuteSql(handle.db, engine::CreateSequenceTableSql());
         for (const SequenceDefinition& sequence : Sequences())
-            ExecuteSql(handle.db, engine::CreateSequenceSql(std::string(sequence.schema) + "." + std::string(sequence.name),
+            data::ExecuteSql(handle.db, engine::CreateSequenceSql(std::string(sequence.schema) + "." + std::string(sequence.name),
                                                             FirstFreeKey(handle.db, sequence)));
         return summary;
     } catch (const std::exception& error) {

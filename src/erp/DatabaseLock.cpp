@@ -6,6 +6,7 @@
 #include "ErpError.h"
 #include "PasswordHash.h"
 #include "PhysicalNames.h"
+#include "TextUtil.h"
 
 namespace erp {
 
@@ -13,7 +14,7 @@ namespace {
 
 // The stored hash of `key` in the ERP table, or nothing when there is none.
 std::optional<std::string> StoredHash(sqlite3* db, const char* table, const char* keyColumn, const char* key) {
-    const std::string sql = "SELECT senha_hash FROM " + QuoteIdentifier(PhysicalTableName("korax", table)) +
+    const std::string sql = "SELECT senha_hash FROM " + data::QuoteIdentifier(PhysicalTableName("korax", table)) +
                             " WHERE " + keyColumn + " = ?1";
     sqlite3_stmt* stmt = nullptr;
     std::optional<std::string> hash;

@@ -164,7 +164,7 @@ void WriteCustomers(sqlite3* db, DemoRandom& random, World& world) {
                 "(" + std::string(city.areaCode) + ") 3" + Digits(random, 3) + "-" + Digits(random, 4);
 
             entities.Insert({kCustomerEntityBase + code, name, "C", active ? 1 : 0,
-                             code % 19 == 0 ? SqlValue(nullptr) : SqlValue(phone), nullptr});
+                             code % 19 == 0 ? data::SqlValue(nullptr) : data::SqlValue(phone), nullptr});
             customers.Insert({code, name, tradeName, person ? "F" : "J", document, street, number,
                               random.Pick(Districts()), city.name, city.uf, FormatCep(cep), Contact(random, code),
                               world.periodStart - static_cast<double>(random.Between(30, 4000)),

@@ -12,7 +12,7 @@ namespace erp {
 namespace {
 
 std::string PragmaValue(sqlite3* db, const std::string& pragma) {
-    SqliteStatement statement(db, "PRAGMA " + pragma);
+    data::SqliteStatement statement(db, "PRAGMA " + pragma);
     if (!statement.Step()) return {};
     const auto* text = sqlite3_column_text(statement.Handle(), 0);
     return text ? reinterpret_cast<const char*>(text) : "";
@@ -29,8 +29,8 @@ public:
           synchronous_(PragmaValue(db, "synchronous")),
           cacheSize_(PragmaValue(db, "cache_size")) {
         PragmaValue(db, "journal_mode = MEMORY");
-        ExecuteSql(db, "PRAGMA synchronous = OFF");
-        ExecuteSql(db, "PRAGMA cache_size = -131072");
+        data::ExecuteSql(db, "PRAGMA synchronous = OFF");
+        data::ExecuteSql(db, "PRAGMA cache_size = -131072");
     }
     ~BulkLoadSettings() {
         sqlite3_exec(db_, ("PRAGMA cache_size = " + cacheSize_).c_str(), nullptr, nullptr, nullptr);
@@ -57,7 +57,7 @@ DemoSummary GenerateDemoData(sqlite3* db, const DemoOptions& options) {
     if (options.pastaArquivos.empty()) throw ErpError("Informe a pasta dos arquivos das integrações de demonstração");
 
     BulkLoadSettings settings(db);
-    ExecuteSql(db, "BEGIN");
+    data::ExecuteSql(db, "BEGIN");
     try {
         DemoRandom random(options.semente);
         demo::World world;
@@ -72,7 +72,7 @@ DemoSummary GenerateDemoData(sqlite3* db, const DemoOptions& options) {
         // No ANALYZE: with statistics SQLite walks the integration's products
         // before the invoices of the period, which made the movement joins
         // several times slower.
-        ExecuteSql(db, "COMMIT");
+        data::ExecuteSql(db, "COMMIT");
 
         DemoSummary summary;
         summary.inicioPeriodo = world.periodStart;

@@ -10,6 +10,4 @@ std::string PhysicalTableName(std::string_view schema, std::string_view table) {
     return engine::SqliteTableName({std::string(schema), std::string(table)});
 }
 
-std::string QuoteIdentifier(std::string_view identifier) { return data::Quoted(identifier, '"'); }
-
 }  // namespace erp

@@ -10,8 +10,4 @@ namespace erp {
 // Every table and index of the ERP database is named through this one function.
 std::string PhysicalTableName(std::string_view schema, std::string_view table);
 
-// Quotes an SQLite identifier, so that any physical name can be spliced into
-// generated statements.
-std::string QuoteIdentifier(std::string_view identifier);
-
 }  // namespace erp

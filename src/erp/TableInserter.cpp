@@ -1,4 +1,5 @@
 #include "TableInserter.h"
+#include "TextUtil.h"
 
 #include "ErpError.h"
 #include "PhysicalNames.h"
@@ -24,10 +25,10 @@ std::string InsertSql(std::string_view schema, std::string_view table, const std
             names += ", ";
             marks += ", ";
         }
-        names += QuoteIdentifier(column);
+        names += data::QuoteIdentifier(column);
         marks += "?";
     }
-    return "INSERT INTO " + QuoteIdentifier(PhysicalTableName(schema, table)) + " (" + names + ") VALUES (" + marks +
+    return "INSERT INTO " + data::QuoteIdentifier(PhysicalTableName(schema, table)) + " (" + names + ") VALUES (" + marks +
            ")";
 }
 
@@ -37,7 +38,7 @@ TableInserter::TableInserter(sqlite3* db, std::string_view schema, std::string_v
                              std::vector<std::string_view> columns)
     : statement_(db, InsertSql(schema, table, columns)), columnCount_(columns.size()) {}
 
-void TableInserter::Insert(std::initializer_list<SqlValue> values) {
+void TableInserter::Insert(std::initializer_list<data::SqlValue> values) {
     if (values.size() != columnCount_) {
         throw ErpError("Número de valores diferente do número de colunas na inclusão");
     }

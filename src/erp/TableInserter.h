@@ -16,10 +16,10 @@ public:
     TableInserter(sqlite3* db, std::string_view schema, std::string_view table, std::vector<std::string_view> columns);
 
     // Values in the order of the columns given at construction.
-    void Insert(std::initializer_list<SqlValue> values);
+    void Insert(std::initializer_list<data::SqlValue> values);
 
 private:
-    SqliteStatement statement_;
+    data::SqliteStatement statement_;
     std::size_t columnCount_;
 };
 

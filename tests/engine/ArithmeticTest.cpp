@@ -74,4 +74,33 @@ TEST(Arithmetic, DivisionByZeroFails) {
     });
 }
 
+TEST(Arithmetic, NumberRange) {
+    EngineFixture f;
+    ExpectCases(f, {
+        // regression: round of 38 nines after the point overflowed the 128-bit coefficient
+        {"select round('.99999999999999999999999999999999999999') from dual", "1"},
+        {"select round(-.99999999999999999999999999999999999999, 5) from dual", "-1"},
+        // regression: a literal past NUMBER's range became inf and then 0 or 1
+        {"select 1e400 + 1 from dual", "ERROR:ORA-01426"},
+        {"select to_char(1e400, '9999') from dual", "ERROR:ORA-01426"},
+        // a result past the range
+        {"select 1e125 * 100 from dual", "ERROR:ORA-01426"},
+        {"select power10 from (select 9e125 + 9e125 power10 from dual)", "ERROR:ORA-01426"},
+        // text past the range
+        {"select to_number('1e126') from dual", "ERROR:ORA-01426"},
+        {"select '-2e200' + 0 from dual", "ERROR:ORA-01426"},
+        // regression: a 40-digit mantissa with an exponent overflowed on the way to an integer
+        {"select to_number('1234567890123456789012345678901234567890e5') from dual",
+         "1.2345678901234567E+44"},
+        // a sum past the range fails inside the aggregate
+        {"select sum(x) from (select 9e125 x from dual union all select 9e125 from dual)", "ERROR:ORA-01426"},
+        // the edges that fit
+        {"select to_char(to_number('9.9e125') / 1e125), to_char(to_number('1e-130') * 1e120 * 1e10) from dual", "9.9|1"},
+        // a literal past the range is refused where it is written
+        {"select 1e126 from dual", "ERROR:ORA-01426: numeric overflow: 1e126 (linha 1, coluna 8)"},
+        // under 1E-130 a value becomes 0
+        {"select to_number('1e-131') from dual", "0"},
+    });
+}
+
 }  // namespace enginetest

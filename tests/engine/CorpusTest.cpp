@@ -18,7 +18,7 @@ namespace {
 // The columns of the module's own tables, which its statements select with *.
 class ModuleCatalog : public engine::SchemaCatalog {
 public:
-    std::vector<std::string> Columns(const std::string& table) override {
+    std::vector<engine::CatalogColumn> Columns(const std::string& table) override {
         static const std::map<std::string, std::vector<std::string>> tables = {
             {"korax_ven__integracao_neogrid",
              {"ID_INTEGRACAO_NEOGRID", "CODIGO_EMPRESA", "CODIGO_FORNECEDOR", "LAYOUT_INTEGRACAO", "ATIVO",
@@ -33,7 +33,9 @@ public:
         };
         const auto found = tables.find(table);
         if (found == tables.end()) engine::ThrowOracle(942, "table or view does not exist: " + table);
-        return found->second;
+        std::vector<engine::CatalogColumn> columns;
+        for (const auto& name : found->second) columns.push_back({name, ""});
+        return columns;
     }
 };
 

@@ -60,4 +60,28 @@ TEST(Dates, BetweenAtMidnightBounds) {
     EXPECT_EQ(f.Run("select data_emissao from korax.nf where id = 3"), "D:2024-03-05 12:00:00");
 }
 
+TEST(Dates, OutsideOracleRange) {
+    EngineFixture f;
+    ExpectCases(f, {
+        // regression: days far past year 9999 overflowed the calendar's integers
+        {"select last_day(1e19) from dual", "ERROR:ORA-01841"},
+        {"select to_char(1e100, 'DD/MM/YYYY') from dual", "ERROR:ORA-01841"},
+        {"select trunc(1e100, 'MM') from dual", "ERROR:ORA-01841"},
+        {"select round(-1e100, 'YYYY') from dual", "ERROR:ORA-01841"},
+        // regression: a month count near the 64-bit limit overflowed
+        {"select add_months(sysdate, 9223372036854775807) from dual", "ERROR:ORA-01841"},
+        {"select add_months(sysdate, -9223372036854775807) from dual", "ERROR:ORA-01841"},
+        // add_months landing past 9999 or before -4712
+        {"select add_months(date '9999-12-01', 1) from dual", "ERROR:ORA-01841"},
+        {"select add_months(date '2024-01-31', -12 * 6737) from dual", "ERROR:ORA-01841"},
+        // the last month and the last day still work
+        {"select to_char(add_months(date '9999-11-30', 1), 'YYYYMMDD') from dual", "99991231"},
+        {"select to_char(last_day(date '9999-12-01'), 'YYYYMMDD') from dual", "99991231"},
+        // a date arithmetic result past the range fails when it is used as a date
+        {"select to_char(date '9999-12-31' + 1, 'YYYY') from dual", "ERROR:ORA-01841"},
+        // to_date of a number past the range
+        {"select to_date(1e15) from dual", "ERROR:ORA-01841"},
+    });
+}
+
 }  // namespace enginetest

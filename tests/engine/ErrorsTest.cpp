@@ -34,7 +34,6 @@ TEST(Errors, RefusedStatements) {
         {"with x as (select 1 from dual) select * from x", "ERROR:ORA-03001: unimplemented feature: a cláusula WITH"},
         {"select id from k.t connect by prior id = id", "ERROR:ORA-03001"},
         {"select rownum from dual", "ERROR:ORA-03001: unimplemented feature: ROWNUM fora"},
-        {"select id from k.t where rownum = 1 order by id", "ERROR:ORA-03001"},
         {"select count(*) over (order by id rows between 1 preceding and current row) from k.t", "ERROR:ORA-03001"},
         // a window function without OVER
         {"select row_number() from dual", "ERROR:ORA-30484"},
@@ -46,9 +45,23 @@ TEST(Errors, RefusedStatements) {
         {"select 1, 2 from dual union all select 1 from dual", "ERROR:ORA-01789"},
         // an unterminated string
         {"select 'abc from dual", "ERROR:ORA-00911"},
+        // a name of more parts than schema.table.column
+        {"select a.b.c.d from dual", "ERROR:ORA-00904: \"A\".\"B\".\"C\".\"D\": invalid identifier"},
+        // an analytic function in WHERE
+        {"select 1 from k.t where row_number() over (order by id) = 1", "ERROR:ORA-30483"},
         // a text that is not a number in arithmetic
         {"select 'abc' + 1 from dual", "ERROR:ORA-01722: invalid number: 'abc'"},
     });
+}
+
+TEST(Errors, NulByteInQuotedName) {
+    EngineFixture f;
+    // a quoted name may hold any character but NUL (SQLite would read the statement only up to it)
+    const char sql[] = "select 1 \"a\0b\" from dual";
+    EXPECT_EQ(f.Run(std::string(sql, sizeof sql - 1)).substr(0, 15), "ERROR:ORA-00911");
+    // a NUL byte inside a string literal is kept
+    const char literal[] = "select length('a\0b') from dual";
+    EXPECT_EQ(f.Run(std::string(literal, sizeof literal - 1)), "3");
 }
 
 }  // namespace enginetest

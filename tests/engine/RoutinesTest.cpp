@@ -114,6 +114,40 @@ TEST(Routines, Sequences) {
         // a sequence that does not exist
         {"SELECT korax_ven.sq_nada.NEXTVAL SEQUENCIAL FROM DUAL", "ERROR:ORA-02289: sequence does not exist"},
     });
+    // regression: a sequence table SQLite cannot read was reported as a missing sequence
+    f.Sqlite("DROP TABLE engine__sequences");
+    const std::string error = f.Run("SELECT korax_ven.sq_historico_neogrid.NEXTVAL FROM DUAL");
+    EXPECT_EQ(error.find("ORA-02289"), std::string::npos) << error;
+    EXPECT_NE(error.find("no such table: engine__sequences"), std::string::npos) << error;
+}
+
+TEST(Routines, SequenceValuesOnlyWhereOracleDrawsThem) {
+    EngineFixture f;
+    f.Sqlite(engine::CreateSequenceTableSql() + ";" + engine::CreateSequenceSql("k.sq") +
+             ";CREATE TABLE k__t (id NUMBER(10));");
+    f.Engine().ClearCache();
+    ExpectCases(f, {
+        // the select list of a query, VALUES, SET and the query of an INSERT draw values
+        {"select k.sq.nextval from dual", "1"},
+        {"insert into k.t (id) values (k.sq.nextval)", ""},
+        {"insert into k.t (id) select k.sq.nextval + 100 from dual", ""},
+        {"update k.t set id = k.sq.nextval where id = 2", ""},
+        {"select id from k.t order by id", "4;103"},
+        // regression: NEXTVAL in WHERE drew a value per row; Oracle refuses it
+        {"select 1 from dual where k.sq.nextval > 0", "ERROR:ORA-02287: sequence number not allowed here (linha 1"},
+        // GROUP BY, a sub-query, DISTINCT, ORDER BY and a set operator are refused too
+        {"select count(*) from k.t group by k.sq.nextval", "ERROR:ORA-02287"},
+        {"select (select k.sq.nextval from dual) from dual", "ERROR:ORA-02287"},
+        {"select distinct k.sq.nextval from dual", "ERROR:ORA-02287"},
+        {"select k.sq.nextval from dual order by 1", "ERROR:ORA-02287"},
+        {"select k.sq.nextval from dual union all select 1 from dual", "ERROR:ORA-02287"},
+        {"select id from k.t where id in (select k.sq.currval from dual)", "ERROR:ORA-02287"},
+        // and the WHERE of UPDATE and DELETE
+        {"update k.t set id = 1 where id = k.sq.nextval", "ERROR:ORA-02287"},
+        {"delete from k.t where id = k.sq.currval", "ERROR:ORA-02287"},
+        // nothing refused drew a value
+        {"select k.sq.currval from dual", "4"},
+    });
 }
 
 }  // namespace enginetest

@@ -55,4 +55,22 @@ TEST(StringFunctions, CaseTrimReplaceChr) {
     });
 }
 
+TEST(StringFunctions, BytesThatStartNoCharacter) {
+    EngineFixture f;
+    ExpectCases(f, {
+        // regression: a pad made only of a continuation byte looped for ever; each stray byte is one character
+        {"select length(rpad('x', 10, chr(128))), length(lpad('x', 4, chr(128) || chr(129))) from dual", "10|4"},
+        // a cut sequence (lead byte without its continuation) counts as one character
+        {"select length('a' || chr(195)), length(chr(226) || chr(130)) from dual", "2|2"},
+        // a valid character followed by a stray continuation byte is two characters
+        {"select length(chr(50083) || chr(128)) from dual", "2"},
+        // substr and trim walk the same characters
+        {"select length(substr(chr(128) || chr(128) || 'ab', 2, 2)), length(ltrim(chr(128) || 'a', chr(128))) "
+         "from dual",
+         "2|1"},
+        // a lone byte keeps its value through upper and lower
+        {"select length(upper(chr(233))), length(lower(chr(201) || 'A')) from dual", "1|2"},
+    });
+}
+
 }  // namespace enginetest

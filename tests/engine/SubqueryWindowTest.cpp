@@ -22,7 +22,7 @@ void CreateTables(EngineFixture& f) {
 // Tables named in these statements are never expanded with *.
 class NoCatalog : public engine::SchemaCatalog {
 public:
-    std::vector<std::string> Columns(const std::string&) override { return {}; }
+    std::vector<engine::CatalogColumn> Columns(const std::string&) override { return {}; }
 };
 
 }  // namespace

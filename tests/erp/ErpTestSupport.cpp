@@ -1,4 +1,5 @@
 #include "ErpTestSupport.h"
+#include "TextUtil.h"
 
 #include <cstring>
 #include <vector>
@@ -27,7 +28,7 @@ std::string WithPhysicalNames(const std::string& sql) {
         const std::size_t dot = close == std::string::npos ? close : sql.find('.', open);
         if (dot == std::string::npos || dot > close) break;
         out += sql.substr(at, open - at);
-        out += erp::QuoteIdentifier(
+        out += data::QuoteIdentifier(
             erp::PhysicalTableName(sql.substr(open + 1, dot - open - 1), sql.substr(dot + 1, close - dot - 1)));
         at = close + 1;
     }
@@ -45,7 +46,7 @@ std::map<std::string, std::uint64_t> TestDatabase::TableChecksums() const {
     std::map<std::string, std::uint64_t> checksums;
     for (const auto& table : tables) {
         std::uint64_t hash = 14695981039346656037ULL;
-        sqlite3_prepare_v2(db_, ("SELECT * FROM " + erp::QuoteIdentifier(table) + " ORDER BY rowid").c_str(), -1, &stmt,
+        sqlite3_prepare_v2(db_, ("SELECT * FROM " + data::QuoteIdentifier(table) + " ORDER BY rowid").c_str(), -1, &stmt,
                            nullptr);
         while (sqlite3_step(stmt) == SQLITE_ROW) {
             for (int column = 0; column < sqlite3_column_count(stmt); ++column) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "ErpTestSupport.h"
+#include "TextUtil.h"
 #include "PhysicalNames.h"
 #include "Schema.h"
 #include "SchemaCreation.h"
@@ -21,7 +22,7 @@ protected:
         std::map<std::string, std::string> columns;
         sqlite3_stmt* stmt = nullptr;
         const std::string sql =
-            "PRAGMA table_info(" + erp::QuoteIdentifier(erp::PhysicalTableName(schema, table)) + ")";
+            "PRAGMA table_info(" + data::QuoteIdentifier(erp::PhysicalTableName(schema, table)) + ")";
         sqlite3_prepare_v2(db_.Handle(), sql.c_str(), -1, &stmt, nullptr);
         while (sqlite3_step(stmt) == SQLITE_ROW) {
             std::string name = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1));
@@ -153,8 +154,8 @@ TEST_F(SchemaTest, CreatesEveryDefinedObjectAndOneConfigurationRow) {
 }
 
 TEST(PhysicalNamesTest, QuotesIdentifiers) {
-    EXPECT_EQ(erp::QuoteIdentifier("korax_ven.produto"), "\"korax_ven.produto\"");
-    EXPECT_EQ(erp::QuoteIdentifier("a\"b"), "\"a\"\"b\"");
+    EXPECT_EQ(data::QuoteIdentifier("korax_ven.produto"), "\"korax_ven.produto\"");
+    EXPECT_EQ(data::QuoteIdentifier("a\"b"), "\"a\"\"b\"");
 }
 
 TEST_F(SchemaTest, SecondCreationFailsAndChangesNothing) {

@@ -1,4 +1,5 @@
 #include "ErpTestDatabase.h"
+#include "TextUtil.h"
 
 #include <sqlite3.h>
 
@@ -38,7 +39,7 @@ std::filesystem::path CreateDatabaseWithSettings(const std::filesystem::path& da
 std::filesystem::path CreateTestDatabase(const std::filesystem::path& folder) {
     const auto database = CreateDatabaseWithSettings(folder / "erp.db", kRolePassword, kAdminPassword);
     const auto table = [](const char* schema, const char* name) {
-        return erp::QuoteIdentifier(erp::PhysicalTableName(schema, name));
+        return data::QuoteIdentifier(erp::PhysicalTableName(schema, name));
     };
     SqliteExec(database,
                "insert into " + table("korax_fis", "empresa") +

@@ -2,17 +2,19 @@
 
 #include <sqlite3.h>
 
-#include "ErpError.h"
+#include "DataError.h"
 
-namespace erp {
+namespace data {
 
 namespace {
 
 [[noreturn]] void Fail(sqlite3* db, std::string_view what) {
-    throw ErpError(std::string(what) + ": " + sqlite3_errmsg(db));
+    throw EngineError(std::string(what) + ": " + sqlite3_errmsg(db), sqlite3_extended_errcode(db));
 }
 
 }  // namespace
+
+void SqliteCloser::operator()(sqlite3* db) const { sqlite3_close_v2(db); }
 
 SqliteStatement::SqliteStatement(sqlite3* db, std::string_view sql) : db_(db) {
     if (sqlite3_prepare_v3(db, sql.data(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT, &stmt_, nullptr) !=
@@ -58,8 +60,8 @@ void ExecuteSql(sqlite3* db, const std::string& sql) {
     if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &message) != SQLITE_OK) {
         std::string text = message ? message : sqlite3_errmsg(db);
         sqlite3_free(message);
-        throw ErpError("Erro ao executar \"" + sql + "\": " + text);
+        throw EngineError("Erro ao executar \"" + sql + "\": " + text, sqlite3_extended_errcode(db));
     }
 }
 
-}  // namespace erp
+}  // namespace data

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -9,7 +10,7 @@
 struct sqlite3;
 struct sqlite3_stmt;
 
-namespace erp {
+namespace data {
 
 // One value bound to a statement parameter: null, integer, real or text.
 // Text is viewed, not copied: it must outlive the statement's step.
@@ -33,7 +34,15 @@ private:
     std::variant<std::monostate, std::int64_t, double, std::string_view> value_;
 };
 
-// A prepared SQLite statement, finalised when it goes.
+// An open SQLite connection, closed when it goes: owned from the moment
+// sqlite3_open_v2 hands it out, so no failure on the way leaks it.
+struct SqliteCloser {
+    void operator()(sqlite3* db) const;
+};
+using SqliteConnection = std::unique_ptr<sqlite3, SqliteCloser>;
+
+// A prepared SQLite statement, finalised when it goes. Every SQLite refusal
+// raises EngineError with SQLite's message, the statement and SQLite's code.
 class SqliteStatement {
 public:
     SqliteStatement(sqlite3* db, std::string_view sql);
@@ -55,7 +64,8 @@ private:
     sqlite3_stmt* stmt_ = nullptr;
 };
 
-// Runs statements that return nothing (DDL, PRAGMA, BEGIN, ...).
+// Runs statements that return nothing (DDL, PRAGMA, BEGIN, ...); EngineError
+// with SQLite's message when it refuses.
 void ExecuteSql(sqlite3* db, const std::string& sql);
 
-}  // namespace erp
+}  // namespace data
