@@ -1,6 +1,10 @@
-// Generates the NeoGrid files of the demo's integration 1 (layout "N",
-// company 1) over the demo's three months, with the sell-out summary, and
-// reports in one run:
+// Generates, in one run, the exchange files of two of the demo's
+// integrations over the demo's three months, each in two ways:
+//  - NeoGrid: integration 1 (layout "N", company 1), the delimited files with
+//    the sell-out summary;
+//  - Mtrix: integration 2 (layout "Mv11", company 1, acronym "SA"), the five
+//    positional files VENDAS, ESTOQUE, CLIENTES, FORCAVENDAS and PRODUTOS;
+// and reports for each:
 //  - time, at escala N: the generation run (TF_IntegracaoNeoGridDataModule::
 //    gerar_arquivos) against a plain sqlite3_step loop that runs the same
 //    translated statements on a connection set up as the engine's and writes
@@ -10,7 +14,7 @@
 // Each side runs five times, each time in a fresh process; both sides' files
 // must be the same byte for byte (compared by a checksum).
 //
-//   bench_generation_neogrid [ESCALA]      (default 10: over a million invoice items)
+//   bench_generation [ESCALA]      (default 10: over a million invoice items)
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <unistd.h>
@@ -36,7 +40,9 @@
 #include "FunctionTable.h"
 #include "Harness.h"
 #include "ModuleSession.h"
+#include "MtrixLayouts.h"
 #include "OracleEngine.h"
+#include "PositionalLayout.h"
 #include "RecordWriters.h"
 #include "SessionContext.h"
 #include "Settings.h"
@@ -49,45 +55,113 @@
 
 namespace {
 
-constexpr std::int32_t kIntegration = 1;
 constexpr double kTimeTarget = 1.2;
 constexpr double kMemoryTarget = 1.5;
-// Where each side writes its files, beside the database.
-constexpr const char* kModuleFolder = "modulo";
-constexpr const char* kNativeFolder = "nativo";
 constexpr const char* kNativeLabel = "sqlite3_step + arquivos";
-constexpr const char* kModuleLabel = "geração NeoGrid";
 
-// ---- the run's files ----
+// ---- the runs' files ----
 
 using StatementText = std::string (*)();
 
-struct RunFile {
-    const char* name;
-    std::vector<StatementText> statements;
+// A date parameter of a statement and the day it is bound to.
+using DateParameter = std::pair<const char*, double>;
+
+// One statement of a file as the data module runs it: the dates it binds
+// (every statement with parameters also binds the integration) and, in a
+// positional file, the record its rows are written as.
+struct Step {
+    StatementText statement;
+    std::vector<DateParameter> dates;
+    const generation::PositionalLayout* layout = nullptr;
 };
 
-// The files of a NeoGrid run with the summary, in the order the run writes
-// them, each with its statements in order.
-const std::vector<RunFile>& RunFiles() {
+struct RunFile {
+    const char* name;
+    std::vector<Step> steps;
+};
+
+// An integration of the demo the benchmark generates, and the files its run
+// writes, in order. Each side's mode is also the folder its files go to,
+// beside the database.
+struct Integration {
+    std::int32_t id;
+    const char* format;      // "NeoGrid", "Mtrix"
+    const char* layout;      // its layout_integracao
+    const char* moduleMode;  // the generation run
+    const char* nativeMode;  // the baseline
+    const char* moduleLabel;
+    std::vector<RunFile> files;
+};
+
+// The data module binds dates without their time of day.
+double FirstDay() { return std::trunc(erp::DemoPeriodStart()); }
+double LastDay() { return std::trunc(erp::DemoPeriodEnd()); }
+
+std::vector<DateParameter> Period() { return {{"data_inicial", FirstDay()}, {"data_final", LastDay()}}; }
+
+// Integration 1: the NeoGrid files of a run with the summary.
+Integration NeoGrid() {
     namespace s = generation::statements;
-    static const std::vector<RunFile> files = {
-        {"CADPROD", {s::Q_Cabecalho, s::Q_Produto, s::Q_Fim}},
-        {"CADSITE", {s::Q_Cabecalho, s::Q_CDS, s::Q_Fim}},
-        {"POSESTQ", {s::Q_CabecalhoMovimento, s::Q_PosicaoEstoque, s::Q_Fim}},
-        {"SELLOUT", {s::Q_CabecalhoMovimento, s::Q_Vendas, s::Q_Fim}},
-        {"PDVS", {s::Q_Cabecalho, s::Q_Clientes, s::Q_Fim}},
-        {"SELLOUTALL", {s::Q_ResumoVendas}},
-    };
-    return files;
+    return {1,
+            "NeoGrid",
+            "N",
+            "modulo",
+            "nativo",
+            "geração NeoGrid",
+            {
+                {"CADPROD", {{s::Q_Cabecalho, {}}, {s::Q_Produto, {}}, {s::Q_Fim, {}}}},
+                {"CADSITE", {{s::Q_Cabecalho, {}}, {s::Q_CDS, {}}, {s::Q_Fim, {}}}},
+                {"POSESTQ",
+                 {{s::Q_CabecalhoMovimento, Period()},
+                  {s::Q_PosicaoEstoque, {{"data_inicial", FirstDay()}}},
+                  {s::Q_Fim, {}}}},
+                {"SELLOUT", {{s::Q_CabecalhoMovimento, Period()}, {s::Q_Vendas, Period()}, {s::Q_Fim, {}}}},
+                {"PDVS", {{s::Q_Cabecalho, {}}, {s::Q_Clientes, Period()}, {s::Q_Fim, {}}}},
+                {"SELLOUTALL", {{s::Q_ResumoVendas, Period()}}},
+            }};
 }
 
-// The run's parameters as the data module binds them: numbers, and dates
-// without their time of day.
-double ParameterValue(const std::string& name) {
-    if (data::EqualsIgnoreCase(name, "id_integracao_neogrid")) return kIntegration;
-    if (data::EqualsIgnoreCase(name, "data_inicial")) return std::trunc(erp::DemoPeriodStart());
-    if (data::EqualsIgnoreCase(name, "data_final")) return std::trunc(erp::DemoPeriodEnd());
+// Integration 2: the Mtrix version 11 files.
+Integration Mtrix() {
+    namespace s = generation::statements;
+    namespace m = generation::mtrix;
+    return {2,
+            "Mtrix",
+            "Mv11",
+            "modulo-mtrix",
+            "nativo-mtrix",
+            "geração Mtrix",
+            {
+                {"VENDAS",
+                 {{s::Q_MTrixv11CabecalhoVenda, {}, &m::CabecalhoVenda()},
+                  {s::Q_MTrixv11MovimentoVenda, Period(), &m::MovimentoVenda()}}},
+                {"ESTOQUE",
+                 {{s::Q_MTrixv11CabecalhoEstoque, {{"data_estoque", FirstDay()}}, &m::CabecalhoEstoque()},
+                  {s::Q_MTrixv11MovimentoEstoque, {{"data_inicial", FirstDay()}}, &m::MovimentoEstoque()}}},
+                {"CLIENTES",
+                 {{s::Q_MTrixv11CabecalhoClientes, {}, &m::CabecalhoClientes()},
+                  {s::Q_MTrixv11MovimentoClientes, Period(), &m::MovimentoClientes()}}},
+                {"FORCAVENDAS",
+                 {{s::Q_MTrixv11CabecalhoForcaVendas, {}, &m::CabecalhoForcaVendas()},
+                  {s::Q_MTrixv11MovimentoForcaVendas, {{"data_final", LastDay()}}, &m::MovimentoForcaVendas()}}},
+                {"PRODUTOS",
+                 {{s::Q_MTrixv11CabecalhoProduto, {{"data_inicial", FirstDay()}}, &m::CabecalhoProduto()},
+                  {s::Q_MTrixv11IdentificacaoProduto, {}, &m::IdentificacaoProduto()},
+                  {s::Q_MTrixv11MovimentoProduto, {}, &m::MovimentoProduto()}}},
+            }};
+}
+
+const std::vector<Integration>& Integrations() {
+    static const std::vector<Integration> integrations = {NeoGrid(), Mtrix()};
+    return integrations;
+}
+
+// A parameter of one of the integration's statements as the data module
+// binds it: the integration as a number, dates as days.
+double ParameterValue(const Integration& integration, const Step& step, const std::string& name) {
+    if (data::EqualsIgnoreCase(name, "id_integracao_neogrid")) return integration.id;
+    for (const auto& [date, day] : step.dates)
+        if (data::EqualsIgnoreCase(name, date)) return day;
     throw std::runtime_error("parâmetro inesperado: " + name);
 }
 
@@ -106,26 +180,35 @@ std::uint64_t ChecksumOfFiles(const std::vector<std::filesystem::path>& files) {
     return sum.Value();
 }
 
+// Once summed, a round's files go: no round replaces or truncates the files
+// of the one before (the Mtrix names carry the time, and would pile up).
+std::uint64_t ChecksumAndRemove(const std::vector<std::filesystem::path>& files) {
+    const std::uint64_t sum = ChecksumOfFiles(files);
+    for (const auto& file : files) std::filesystem::remove(file);
+    return sum;
+}
+
 // ---- the measured side: the module's generation run ----
 
-std::uint64_t ModuleRun(const std::string& file) {
+std::uint64_t ModuleRun(const Integration& integration, const std::string& file) {
     const std::filesystem::path database(file);
     // Opening the session (logon and role, each an Argon2 hash of 64 MiB) is
     // the host's doing, once per session, and stays out of time and peak.
     const app::ModuleSession session(database, database.parent_path() / session::Settings::kFileName);
     bench::StartTiming();
     generation::TF_IntegracaoNeoGridDataModule dataModule;
-    dataModule.gerar_arquivos(kIntegration, erp::DemoPeriodStart(), erp::DemoPeriodEnd(), true, true);
+    dataModule.gerar_arquivos(integration.id, erp::DemoPeriodStart(), erp::DemoPeriodEnd(), true, true);
     bench::StopTiming();
 
     const auto& outcomes = dataModule.Resultados();
-    if (outcomes.size() != 1) throw std::runtime_error("a integração 1 não foi processada");
+    if (outcomes.size() != 1)
+        throw std::runtime_error("a integração " + std::to_string(integration.id) + " não foi processada");
     if (!outcomes[0].Succeeded())
         throw std::runtime_error("a geração falhou: " + outcomes[0].mensagem + outcomes[0].historyError);
     std::vector<std::filesystem::path> files;
     for (const auto& written : outcomes[0].files) files.push_back(written.path);
-    if (files.size() != RunFiles().size()) throw std::runtime_error("a geração não gravou todos os arquivos");
-    return ChecksumOfFiles(files);
+    if (files.size() != integration.files.size()) throw std::runtime_error("a geração não gravou todos os arquivos");
+    return ChecksumAndRemove(files);
 }
 
 // ---- the baseline: the same statements through sqlite3_step ----
@@ -354,53 +437,177 @@ void AppendColumn(sqlite3_stmt* stmt, int column, bool isDate, std::string& line
     AppendCleaned(value.AsText(), line);
 }
 
-// Runs one statement of a file and writes a line per row.
-void WriteRows(NativeConnection& connection, const std::string& oracleSql, OutputFile& out) {
-    const auto translation = connection.Translated(oracleSql);
-    const StatementPtr stmt = connection.PrepareNative(translation->sql);
-    for (std::size_t i = 0; i < translation->parameters.size(); ++i)
-        sqlite3_bind_double(stmt.get(), static_cast<int>(i) + 1, ParameterValue(translation->parameters[i]));
-    const int columns = sqlite3_column_count(stmt.get());
-    std::vector<bool> dates;
-    for (int c = 0; c < columns; ++c) dates.push_back(IsDateColumn(stmt.get(), c, *translation));
+// A positional field as the module writes it: the value in its text form,
+// uncleaned (the statements cut and clean their fields), a null (and an empty
+// text, which the data set reads as null) as the field's null form, else
+// blanks of its width.
+void AppendPositional(sqlite3_stmt* stmt, int column, bool isDate, const generation::PositionalField& field,
+                      std::string& line) {
+    switch (sqlite3_column_type(stmt, column)) {
+        case SQLITE_NULL: break;
+        case SQLITE_TEXT: {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
+            const auto size = static_cast<std::size_t>(sqlite3_column_bytes(stmt, column));
+            if (size == 0) break;
+            line.append(text, size);
+            return;
+        }
+        case SQLITE_INTEGER:
+            if (!isDate) {
+                char buffer[24];
+                line.append(buffer, std::to_chars(buffer, buffer + sizeof buffer, sqlite3_column_int64(stmt, column)).ptr);
+                return;
+            }
+            [[fallthrough]];
+        default: {
+            data::Value value;
+            data::ReadSqliteColumn(stmt, column, isDate, true, value);
+            generation::AppendFieldText(value, line);
+            return;
+        }
+    }
+    if (field.whenNull)
+        line.append(field.whenNull);
+    else
+        line.append(static_cast<std::size_t>(field.width), ' ');
+}
 
-    connection.StartStatement();
+// The module's checks of a record's raw values (generation::LayoutChecker
+// makes them on a data::Query): the value as the data set reads it, a null
+// fitting every field.
+bool Fits(generation::FieldLimit limit, sqlite3_stmt* stmt, int column, bool isDate) {
+    using generation::FieldLimit;
+    const int type = sqlite3_column_type(stmt, column);
+    if (type == SQLITE_NULL) return true;
+    double v = 0;
+    if (limit != FieldLimit::PostalCode && (type == SQLITE_INTEGER || type == SQLITE_FLOAT)) {
+        v = sqlite3_column_double(stmt, column);
+    } else if (limit == FieldLimit::PostalCode && type == SQLITE_TEXT) {
+        return sqlite3_column_bytes(stmt, column) <= 8;
+    } else {
+        data::Value value;
+        data::ReadSqliteColumn(stmt, column, isDate, true, value);
+        if (value.IsNull()) return true;
+        if (limit == FieldLimit::PostalCode) return value.AsText().size() <= 8;
+        v = value.AsNumber();
+    }
+    if (std::trunc(v) != v) return false;  // more decimals than the field has
+    switch (limit) {
+        case FieldLimit::Quantity: return v >= 0 ? v < 1e19 : v > -1e18;
+        case FieldLimit::UnitPrice: return v >= 0 && v < 1e7;
+        case FieldLimit::Stock: return v >= 0 && v < 1e19;
+        case FieldLimit::PostalCode: break;
+    }
+    return true;
+}
+
+// A result column by its heading, as the data set finds its fields.
+int ColumnOf(const engine::Translation& translation, const char* name) {
+    for (std::size_t c = 0; c < translation.columns.size(); ++c)
+        if (data::EqualsIgnoreCase(translation.columns[c].heading, name)) return static_cast<int>(c);
+    throw std::runtime_error(std::string("a consulta não tem a coluna ") + name);
+}
+
+// One record per row: the layout's fields, after the checks of the raw values.
+void WritePositional(sqlite3_stmt* stmt, const engine::Translation& translation, const std::vector<bool>& dates,
+                     const generation::PositionalLayout& layout, const std::string& fileName, OutputFile& out) {
+    if (translation.columns.size() < layout.fields.size())
+        throw std::runtime_error("a consulta tem menos colunas que o registro de " + fileName);
+    struct Check {
+        int column;
+        generation::FieldLimit limit;
+        const char* field;
+    };
+    std::vector<Check> checks;
+    for (const generation::FieldCheck& check : layout.checks)
+        checks.push_back({ColumnOf(translation, check.column), check.limit, check.field});
+    std::vector<std::pair<int, const char*>> record;
+    for (const auto& [column, label] : layout.record) record.emplace_back(ColumnOf(translation, column), label);
+
+    const auto fail = [&](const Check& check) {
+        std::string what = "arquivo " + fileName;
+        for (const auto& [column, label] : record) {
+            data::Value value;
+            data::ReadSqliteColumn(stmt, column, false, true, value);
+            what += std::string(", ") + label + " " + value.AsText();
+        }
+        throw std::runtime_error(what + ": o campo " + check.field + " não comporta o valor");
+    };
+    const std::size_t fields = layout.fields.size();
     std::string line;
     int rc;
-    while ((rc = sqlite3_step(stmt.get())) == SQLITE_ROW) {
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        for (const Check& check : checks)
+            if (!Fits(check.limit, stmt, check.column, dates[static_cast<std::size_t>(check.column)])) fail(check);
+        line.clear();
+        for (std::size_t f = 0; f < fields; ++f)
+            AppendPositional(stmt, static_cast<int>(f), dates[f], layout.fields[f], line);
+        out.Line(line);
+    }
+    if (rc != SQLITE_DONE) throw std::runtime_error(sqlite3_errmsg(sqlite3_db_handle(stmt)));
+}
+
+// One line per row, the values joined by ";".
+void WriteDelimited(sqlite3_stmt* stmt, const std::vector<bool>& dates, OutputFile& out) {
+    const int columns = sqlite3_column_count(stmt);
+    std::string line;
+    int rc;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
         line.clear();
         for (int c = 0; c < columns; ++c) {
             if (c > 0) line.push_back(';');
-            AppendColumn(stmt.get(), c, dates[static_cast<std::size_t>(c)], line);
+            AppendColumn(stmt, c, dates[static_cast<std::size_t>(c)], line);
         }
         out.Line(line);
     }
-    if (rc != SQLITE_DONE) throw std::runtime_error(sqlite3_errmsg(connection.Handle()));
+    if (rc != SQLITE_DONE) throw std::runtime_error(sqlite3_errmsg(sqlite3_db_handle(stmt)));
 }
 
-// Besides the files, the module's run also selects the integration and
-// records its history row; the baseline writes the files only. The CADPROD,
-// CADSITE and PDVS headers carry today's date (SYSDATE) on both sides, from
-// the same local clock.
-std::uint64_t NativeRun(const std::string& file) {
-    const auto folder = std::filesystem::path(file).parent_path() / kNativeFolder;
+// Runs one statement of a file, bound as the data module binds it, and
+// writes its rows.
+void WriteRows(NativeConnection& connection, const Integration& integration, const Step& step,
+               const std::string& fileName, OutputFile& out) {
+    const auto translation = connection.Translated(step.statement());
+    const StatementPtr stmt = connection.PrepareNative(translation->sql);
+    for (std::size_t i = 0; i < translation->parameters.size(); ++i)
+        sqlite3_bind_double(stmt.get(), static_cast<int>(i) + 1,
+                            ParameterValue(integration, step, translation->parameters[i]));
+    std::vector<bool> dates;
+    for (int c = 0; c < sqlite3_column_count(stmt.get()); ++c)
+        dates.push_back(IsDateColumn(stmt.get(), c, *translation));
+
+    connection.StartStatement();
+    if (step.layout)
+        WritePositional(stmt.get(), *translation, dates, *step.layout, fileName, out);
+    else
+        WriteDelimited(stmt.get(), dates, out);
+}
+
+// Besides the files, the module's run also selects the integration (naming
+// the files) and records its history row; the baseline writes the files
+// only, under names of its own. The NeoGrid CADPROD, CADSITE and PDVS headers
+// carry today's date (SYSDATE) on both sides, from the same local clock.
+std::uint64_t NativeRun(const Integration& integration, const std::string& file) {
+    const auto folder = std::filesystem::path(file).parent_path() / integration.nativeMode;
     std::filesystem::create_directories(folder);
     NativeConnection connection(file);
     bench::StartTiming();
     std::vector<std::filesystem::path> files;
-    for (const RunFile& runFile : RunFiles()) {
-        files.push_back(folder / (std::string(runFile.name) + ".txt"));
+    for (const RunFile& runFile : integration.files) {
+        const std::string name = std::string(runFile.name) + ".txt";
+        files.push_back(folder / name);
         OutputFile out(files.back());
-        for (const StatementText statement : runFile.statements) WriteRows(connection, statement(), out);
+        for (const Step& step : runFile.steps) WriteRows(connection, integration, step, name, out);
         out.Close();
     }
     bench::StopTiming();
-    return ChecksumOfFiles(files);
+    return ChecksumAndRemove(files);
 }
 
 // ---- set-up and report ----
 
-void SetIntegrationFolder(const std::filesystem::path& database, const std::filesystem::path& folder) {
+void SetIntegrationFolder(const std::filesystem::path& database, std::int32_t integration,
+                          const std::filesystem::path& folder) {
     sqlite3* db = nullptr;
     sqlite3_open_v2(database.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
     sqlite3_stmt* stmt = nullptr;
@@ -409,26 +616,30 @@ void SetIntegrationFolder(const std::filesystem::path& database, const std::file
                        " where id_integracao_neogrid = ?2",
                        -1, &stmt, nullptr);
     sqlite3_bind_text(stmt, 1, folder.c_str(), -1, SQLITE_TRANSIENT);
-    sqlite3_bind_int(stmt, 2, kIntegration);
+    sqlite3_bind_int(stmt, 2, integration);
     const bool updated = sqlite3_step(stmt) == SQLITE_DONE && sqlite3_changes(db) == 1;
     const std::string error = sqlite3_errmsg(db);
     sqlite3_finalize(stmt);
     sqlite3_close(db);
-    if (!updated) throw std::runtime_error("a pasta da integração 1 não foi trocada: " + error);
+    if (!updated)
+        throw std::runtime_error("a pasta da integração " + std::to_string(integration) + " não foi trocada: " + error);
 }
 
-// The demo database of `escala` in a folder of its own; integration 1
-// writes its files into "modulo" beside it.
+// The demo database of `escala` in a folder of its own; each integration
+// writes its files into the folder of its module mode beside it.
 std::filesystem::path CreateDemo(const std::filesystem::path& parent, int escala) {
     std::printf("criando o banco de demonstração na escala %d...\n", escala);
     std::fflush(stdout);
     const auto folder = parent / ("escala" + std::to_string(escala));
-    std::filesystem::create_directories(folder / kModuleFolder);
     app::InstallationOptions options;
     options.demo = true;
     options.escala = escala;
+    std::filesystem::create_directories(folder);
     const std::filesystem::path database = app::InstallDatabase(folder / "erp.db", options).database;
-    SetIntegrationFolder(database, folder / kModuleFolder);
+    for (const Integration& integration : Integrations()) {
+        std::filesystem::create_directories(folder / integration.moduleMode);
+        SetIntegrationFolder(database, integration.id, folder / integration.moduleMode);
+    }
     return database;
 }
 
@@ -443,18 +654,20 @@ std::string Padded(std::string label, std::size_t width) {
     return label;
 }
 
-void Report(int escala, const bench::Measure& native, const bench::Measure& module, const bench::Measure& atOne) {
-    std::printf("\nescala %d, integração %d, melhor de 5 (cada execução num processo novo):\n", escala, kIntegration);
+void Report(const Integration& integration, int escala, const bench::Measure& native, const bench::Measure& module,
+            const bench::Measure& atOne) {
+    std::printf("\n%s: integração %d (layout \"%s\"), escala %d, melhor de 5 (cada execução num processo novo):\n",
+                integration.format, integration.id, integration.layout, escala);
     std::printf("  %s %8.3f s, pico %7ld KiB (processo: %ld KiB)\n", Padded(kNativeLabel, 24).c_str(),
                 native.seconds, native.timedPeakKib, native.peakKib);
     std::printf("  %s %8.3f s, pico %7ld KiB (processo, com a abertura da sessão: %ld KiB)\n",
-                Padded(kModuleLabel, 24).c_str(), module.seconds, module.timedPeakKib, module.peakKib);
+                Padded(integration.moduleLabel, 24).c_str(), module.seconds, module.timedPeakKib, module.peakKib);
     std::printf("  soma de verificação dos arquivos %016" PRIx64 " (iguais)\n", module.checksum);
     const double time = module.seconds / native.seconds;
     std::printf("tempo:   razão %.2f (meta: no máximo %.1f): %s\n", time, kTimeTarget, Verdict(time, kTimeTarget));
 
     const double memory = static_cast<double>(module.timedPeakKib) / static_cast<double>(atOne.timedPeakKib);
-    std::printf("memória: pico da geração NeoGrid %ld KiB na escala %d, %ld KiB na escala 1 (%.3f s)\n",
+    std::printf("memória: pico da %s %ld KiB na escala %d, %ld KiB na escala 1 (%.3f s)\n", integration.moduleLabel,
                 module.timedPeakKib, escala, atOne.timedPeakKib, atOne.seconds);
     std::printf("         razão %.2f (meta: no máximo %.1f): %s\n", memory, kMemoryTarget,
                 Verdict(memory, kMemoryTarget));
@@ -465,9 +678,22 @@ void Report(int escala, const bench::Measure& native, const bench::Measure& modu
 }  // namespace
 
 int main(int argc, char** argv) {
-    const bench::Side native{kNativeFolder, kNativeLabel, NativeRun};
-    const bench::Side module{kModuleFolder, kModuleLabel, ModuleRun};
-    if (const int status = bench::RunChild(argc, argv, {&native, &module}); status >= 0) return status;
+    // Per integration, its baseline and its generation run; in every round
+    // each side runs once, in this order.
+    const std::vector<Integration>& integrations = Integrations();
+    std::vector<bench::Side> sides;
+    for (const Integration& integration : integrations) {
+        sides.push_back({integration.nativeMode, kNativeLabel,
+                         [&integration](const std::string& file) { return NativeRun(integration, file); }});
+        sides.push_back({integration.moduleMode, integration.moduleLabel,
+                         [&integration](const std::string& file) { return ModuleRun(integration, file); }});
+    }
+    std::vector<const bench::Side*> all, modules;
+    for (std::size_t s = 0; s < sides.size(); ++s) {
+        all.push_back(&sides[s]);
+        if (s % 2 == 1) modules.push_back(&sides[s]);
+    }
+    if (const int status = bench::RunChild(argc, argv, all); status >= 0) return status;
     const int escala = argc > 1 ? std::atoi(argv[1]) : 10;
     if (argc > 2 || escala < 1) {
         std::fprintf(stderr, "uso: %s [ESCALA]   (ESCALA >= 1; padrão 10)\n", argv[0]);
@@ -477,15 +703,27 @@ int main(int argc, char** argv) {
         const bench::TemporaryFolder folder;
         const std::filesystem::path large = CreateDemo(folder.Path(), escala);
         const std::filesystem::path small = escala == 1 ? large : CreateDemo(folder.Path(), 1);
-        const std::vector<bench::Measure> timed = bench::Rounds({&native, &module}, large.string());
-        if (timed[0].checksum != timed[1].checksum) {
-            std::fprintf(stderr, "os arquivos diferem: soma %016" PRIx64 " (%s) e %016" PRIx64 " (%s)\n",
-                         timed[0].checksum, native.label, timed[1].checksum, module.label);
-            return 1;
+        const std::vector<bench::Measure> timed = bench::Rounds(all, large.string());
+        std::vector<bench::Measure> atOne;
+        if (escala == 1)
+            for (std::size_t s = 1; s < timed.size(); s += 2) atOne.push_back(timed[s]);
+        else
+            atOne = bench::Rounds(modules, small.string());
+
+        int status = 0;
+        for (std::size_t i = 0; i < integrations.size(); ++i) {
+            const bench::Measure& native = timed[2 * i];
+            const bench::Measure& module = timed[2 * i + 1];
+            if (native.checksum != module.checksum) {
+                std::fprintf(stderr, "%s: os arquivos diferem: soma %016" PRIx64 " (%s) e %016" PRIx64 " (%s)\n",
+                             integrations[i].format, native.checksum, kNativeLabel, module.checksum,
+                             integrations[i].moduleLabel);
+                status = 1;
+                continue;
+            }
+            Report(integrations[i], escala, native, module, atOne[i]);
         }
-        const bench::Measure atOne = escala == 1 ? timed[1] : bench::Rounds({&module}, small.string())[0];
-        Report(escala, timed[0], timed[1], atOne);
-        return 0;
+        return status;
     } catch (const std::exception& error) {
         std::fprintf(stderr, "%s\n", error.what());
         return 2;
