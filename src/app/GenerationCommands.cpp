@@ -34,9 +34,19 @@ std::string Contents(const std::filesystem::path& file) {
         {"_ACC_SELLOUT_", "sell-out: cada item vendido, bonificado, transferido, cancelado ou devolvido"},
         {"_ACC_PDVS_", "pontos de venda (clientes) com movimento no período"},
     };
+    // Mtrix names begin with their kind word.
+    static const std::pair<const char*, const char*> mtrixKinds[] = {
+        {"VENDAS", "vendas e devoluções, item a item (Mtrix)"},
+        {"ESTOQUE", "estoque de cada produto na véspera do período (Mtrix)"},
+        {"CLIENTES", "clientes com movimento e sua participação nas vendas (Mtrix)"},
+        {"FORCAVENDAS", "gerente, supervisor e vendedor da última compra de cada cliente (Mtrix)"},
+        {"PRODUTOS", "catálogo dos produtos habilitados (Mtrix)"},
+    };
     const std::string name = file.filename().string();
     for (const auto& [word, contents] : kinds)
         if (name.find(word) != std::string::npos) return contents;
+    for (const auto& [word, contents] : mtrixKinds)
+        if (name.starts_with(word)) return contents;
     return "arquivo de intercâmbio";
 }
 
