@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
 #include <limits>
 
 #include "DataError.h"
@@ -138,6 +139,14 @@ double EncodeDateTime(int year, int month, int day, int hour, int minute, double
                                                           static_cast<unsigned>(day)) + kEpochOffset);
     const double time = (hour * 3600.0 + minute * 60.0 + second) / 86400.0;
     return date >= 0 ? date + time : date - time;
+}
+
+double LocalNow() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return EncodeDateTime(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min,
+                          local.tm_sec);
 }
 
 CivilDateTime DecodeDateTime(double days) {

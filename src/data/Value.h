@@ -81,6 +81,9 @@ int DaysInMonth(int year, int month);
 // impossible date.
 double EncodeDateTime(int year, int month, int day, int hour = 0, int minute = 0, double second = 0);
 
+// The local wall clock to the second, in days since 1899-12-30.
+double LocalNow();
+
 struct CivilDateTime {
     int year, month, day, hour, minute, second, millisecond;
 };

@@ -2,8 +2,6 @@
 
 #include <string.h>
 
-#include <chrono>
-#include <ctime>
 
 #include "FunctionTable.h"
 #include "OracleError.h"
@@ -359,13 +357,7 @@ void SetUp(sqlite3* db) {
 
 }  // namespace
 
-double LocalClock() {
-    const auto now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-    std::tm local{};
-    localtime_r(&now, &local);
-    return data::EncodeDateTime(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min,
-                                local.tm_sec);
-}
+double LocalClock() { return data::LocalNow(); }
 
 OracleEngine::OracleEngine(std::shared_ptr<const RoutineRegistry> registry)
     : registry_(registry ? std::move(registry) : std::make_shared<const RoutineRegistry>()),

@@ -41,14 +41,14 @@ void AppendCleaned(const std::string& text, std::string& line) {
         if (c != ';' && c != '\r' && c != '\n') line.push_back(c);
 }
 
-template <typename AppendField>
-std::int64_t WriteRecords(data::Query& query, ExchangeFile& file, const RowProgress& progress, AppendField append) {
+// One line per row from the current row to the end; `appendRow` makes it.
+template <typename AppendRow>
+std::int64_t WriteRecords(data::Query& query, ExchangeFile& file, const RowProgress& progress, AppendRow appendRow) {
     std::string line;
     std::int64_t rows = 0;
-    const int fields = query.FieldCount();
     for (; !query.Eof(); query.Next()) {
         line.clear();
-        for (int i = 0; i < fields; ++i) append(i, query.Fields(i).GetValue(), line);
+        appendRow(line);
         file.WriteLine(line);
         if (++rows % kProgressEvery == 0 && progress) progress(rows);
     }
@@ -80,20 +80,24 @@ void AppendFieldText(const data::Value& value, std::string& line) {
 }
 
 std::int64_t gravar_linhas_delimitadas(data::Query& query, ExchangeFile& file, const RowProgress& progress) {
-    return WriteRecords(query, file, progress, [](int index, const data::Value& value, std::string& line) {
-        if (index > 0) line.push_back(';');
-        switch (value.Kind()) {
-            case data::ValueKind::Text:
-                AppendCleaned(value.TextRef(), line);
-                break;
-            case data::ValueKind::Null:
-            case data::ValueKind::Integer:
-            case data::ValueKind::Number:
-                AppendFieldText(value, line);
-                break;
-            default:
-                AppendCleaned(value.AsText(), line);
-                break;
+    const int fields = query.FieldCount();
+    return WriteRecords(query, file, progress, [&](std::string& line) {
+        for (int i = 0; i < fields; ++i) {
+            if (i > 0) line.push_back(';');
+            const data::Value& value = query.Fields(i).GetValue();
+            switch (value.Kind()) {
+                case data::ValueKind::Text:
+                    AppendCleaned(value.TextRef(), line);
+                    break;
+                case data::ValueKind::Null:
+                case data::ValueKind::Integer:
+                case data::ValueKind::Number:
+                    AppendFieldText(value, line);
+                    break;
+                default:
+                    AppendCleaned(value.AsText(), line);
+                    break;
+            }
         }
     });
 }
@@ -104,11 +108,8 @@ std::int64_t gravar_linhas_posicionais(data::Query& query, ExchangeFile& file, c
         throw GenerationError("a consulta " + query.Name() + " tem " + std::to_string(query.FieldCount()) +
                               " colunas; o registro tem " + std::to_string(layout.fields.size()) + " campos");
     const LayoutChecker checker(layout, query, file.Path().filename().string());
-    std::string line;
-    std::int64_t rows = 0;
-    for (; !query.Eof(); query.Next()) {
+    return WriteRecords(query, file, progress, [&](std::string& line) {
         checker.Check(query);
-        line.clear();
         for (std::size_t i = 0; i < layout.fields.size(); ++i) {
             const data::Value& value = query.Fields(static_cast<int>(i)).GetValue();
             const PositionalField& field = layout.fields[i];
@@ -119,11 +120,7 @@ std::int64_t gravar_linhas_posicionais(data::Query& query, ExchangeFile& file, c
             else
                 line.append(static_cast<std::size_t>(field.width), ' ');
         }
-        file.WriteLine(line);
-        if (++rows % kProgressEvery == 0 && progress) progress(rows);
-    }
-    if (progress) progress(rows);
-    return rows;
+    });
 }
 
 }  // namespace generation

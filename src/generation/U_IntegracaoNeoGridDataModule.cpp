@@ -1,8 +1,6 @@
 #include "U_IntegracaoNeoGridDataModule.h"
 
-#include <chrono>
 #include <cmath>
-#include <ctime>
 
 #include "DataError.h"
 #include "ExchangeFile.h"
@@ -20,15 +18,6 @@ data::Connection& MainConnection() {
     if (!session::Global_Library)
         throw data::DataError("Global_Library não existe (módulo não carregado ou já finalizado)");
     return session::Global_Library->DBXConnection();
-}
-
-// The workstation's local date and time to the second.
-double WorkstationClock() {
-    const auto now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-    std::tm local{};
-    localtime_r(&now, &local);
-    return data::EncodeDateTime(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min,
-                                local.tm_sec);
 }
 
 void Prepare(data::Query& query, const std::string& sql) {
@@ -72,7 +61,7 @@ std::string FailureText(std::exception_ptr failure) {
 TF_IntegracaoNeoGridDataModule::TF_IntegracaoNeoGridDataModule(RunListener* listener)
     : connection_(MainConnection()),
       listener_(listener),
-      clock_(WorkstationClock),
+      clock_(data::LocalNow),
       Q_EmpresaSelecionada(connection_, "Q_EmpresaSelecionada"),
       Q_historico(connection_, "Q_historico"),
       Q_Cabecalho(connection_, "Q_Cabecalho"),
