@@ -3,10 +3,12 @@
 #include "AstWalk.h"
 #include "ColumnTypeConversion.h"
 #include "GroupByCheck.h"
+#include "ImplicitConversion.h"
 #include "OuterJoinRewrite.h"
 #include "Parser.h"
 #include "Resolver.h"
 #include "RownumRewrite.h"
+#include "ScalarSubqueryGuard.h"
 #include "SequencePlacement.h"
 #include "SqlitePrinter.h"
 #include "StarExpansion.h"
@@ -55,9 +57,11 @@ Translation Translate(std::string_view oracleSql, const RoutineRegistry& registr
     CheckGroupBy(*statement);
     RewriteRownum(*statement);
     ConvertToColumnTypes(*statement, catalog);
+    ConvertImplicitly(*statement);
     if (statement->kind == StatementKind::Select)
         for (const auto& item : statement->query->first->items)
             t.columns.push_back({item.heading, InferType(*item.expr)});
+    GuardScalarSubqueries(*statement);
     t.sql = PrintSqlite(*statement);
     return t;
 }
