@@ -170,12 +170,26 @@ private:
         Where(b.where.get());
         if (!b.groupBy.empty()) {
             out_ += " GROUP BY ";
-            List(b.groupBy);
+            for (std::size_t i = 0; i < b.groupBy.size(); ++i) {
+                if (i) out_ += ", ";
+                GroupTerm(*b.groupBy[i]);
+            }
         }
         if (b.having) {
             out_ += " HAVING ";
             Expr(*b.having);
         }
+    }
+
+    // SQLite reads a whole number in GROUP BY as a select-list position;
+    // Oracle groups by the constant.
+    void GroupTerm(const engine::Expr& e) {
+        const engine::Expr* inner = &e;
+        while (inner->Is<engine::Unary>() && inner->As<engine::Unary>().op != "NOT") inner = inner->As<engine::Unary>().operand.get();
+        if (!inner->Is<engine::Literal>() || inner->As<engine::Literal>().type != Literal::Type::Number) return Expr(e);
+        out_ += "CAST(";
+        Expr(e);
+        out_ += " AS NUMERIC)";
     }
 
     void From(const FromItem& item) {
