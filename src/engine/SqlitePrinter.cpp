@@ -182,11 +182,13 @@ private:
     }
 
     // SQLite reads a whole number in GROUP BY as a select-list position;
-    // Oracle groups by the constant.
+    // Oracle groups by the constant (a DATE literal is printed as a number too).
     void GroupTerm(const engine::Expr& e) {
         const engine::Expr* inner = &e;
         while (inner->Is<engine::Unary>() && inner->As<engine::Unary>().op != "NOT") inner = inner->As<engine::Unary>().operand.get();
-        if (!inner->Is<engine::Literal>() || inner->As<engine::Literal>().type != Literal::Type::Number) return Expr(e);
+        const bool number = inner->Is<engine::Literal>() && (inner->As<engine::Literal>().type == Literal::Type::Number ||
+                                                              inner->As<engine::Literal>().type == Literal::Type::Date);
+        if (!number) return Expr(e);
         out_ += "CAST(";
         Expr(e);
         out_ += " AS NUMERIC)";
