@@ -44,8 +44,9 @@ public:
     // `value`, as it is stored in `column`.
     void Convert(const Name& column, ExprPtr& value, SourcePos at) {
         const CatalogColumn* found = nullptr;
+        // SQLite matches column names without regard to case, quoted or not (SchemaNaming.h).
         for (const auto& c : columns_)
-            if (column.quoted ? c.name == column.text : data::EqualsIgnoreCase(c.name, column.text)) found = &c;
+            if (data::EqualsIgnoreCase(c.name, column.text)) found = &c;
         if (!found) ThrowOracle(904, "\"" + column.text + "\": invalid identifier", at);
         const ColumnType type = ParseColumnType(found->declared);
         const std::string name = tableName_ + ".\"" + data::UpperAscii(found->name) + "\"";
