@@ -68,7 +68,7 @@ void Convert(Expr& e) {
     switch (e.kind) {
         case NodeKind::Binary: {
             auto& b = e.As<Binary>();
-            if (b.op == "||" ) {
+            if (b.op == "||") {
                 std::vector<ExprPtr*> operands;
                 ConcatOperands(b.left, operands);
                 ConcatOperands(b.right, operands);
