@@ -244,6 +244,7 @@ struct Query {
     std::unique_ptr<QueryBlock> first;
     std::vector<std::pair<SetOperator, std::unique_ptr<QueryBlock>>> rest;
     std::vector<OrderItem> orderBy;
+    std::optional<std::int64_t> limit;  // at most that many rows of the whole query (set by rewrites)
 };
 
 // ---- statements ----

@@ -1,6 +1,7 @@
 #include "ColumnTypeConversion.h"
 
 #include "ColumnTypes.h"
+#include "EngineCalls.h"
 #include "OracleError.h"
 #include "OracleFormat.h"
 #include "SchemaNaming.h"
@@ -17,15 +18,6 @@ ExprPtr NumberLiteral(SourcePos at, long long value) {
 
 ExprPtr TextLiteral(SourcePos at, const std::string& text) {
     return std::make_unique<Literal>(at, Literal::Type::String, text);
-}
-
-// A call of one of the engine's own functions, made by a rewrite.
-ExprPtr EngineCall(SourcePos at, const char* target, ValueType result, std::vector<ExprPtr> args) {
-    auto call = std::make_unique<FunctionCall>(at, std::vector<Name>{Name{target, true}});
-    call->target = target;
-    call->resultType = result;
-    call->args = std::move(args);
-    return call;
 }
 
 class Converter {
@@ -52,8 +44,9 @@ public:
     // `value`, as it is stored in `column`.
     void Convert(const Name& column, ExprPtr& value, SourcePos at) {
         const CatalogColumn* found = nullptr;
+        // SQLite matches column names without regard to case, quoted or not (SchemaNaming.h).
         for (const auto& c : columns_)
-            if (column.quoted ? c.name == column.text : data::EqualsIgnoreCase(c.name, column.text)) found = &c;
+            if (data::EqualsIgnoreCase(c.name, column.text)) found = &c;
         if (!found) ThrowOracle(904, "\"" + column.text + "\": invalid identifier", at);
         const ColumnType type = ParseColumnType(found->declared);
         const std::string name = tableName_ + ".\"" + data::UpperAscii(found->name) + "\"";

@@ -59,8 +59,8 @@ std::span<const FunctionDefinition> FunctionDefinitions();
 const FunctionDefinition* FindOracleFunction(const std::string& name);
 
 // Registers every implemented row with the connection of `context`, under
-// its target, for every arity it allows; ORA-error naming the function when
-// SQLite refuses.
+// its target, for every arity it allows; data::EngineError naming the
+// function when SQLite refuses one.
 void RegisterOracleFunctions(SessionContext& context);
 
 // A grouping aggregate call (SUM(x), not SUM(x) OVER (...)).

@@ -37,6 +37,7 @@ data::EngineError MapError(const std::string& message, const std::string& contex
         {"ambiguous column name: ", 918, "column ambiguously defined: "},
         {"no such function: ", 904, "invalid identifier: "},
         {"misuse of aggregate", 934, "group function is not allowed here: "},
+        {"aggregate functions are not allowed", 934, "group function is not allowed here: "},
         {"misuse of window function", 30483, "window functions are not allowed here: "},
         {"UNIQUE constraint failed: ", 1, "unique constraint violated: "},
         {"NOT NULL constraint failed: ", 1400, "cannot insert NULL into "},

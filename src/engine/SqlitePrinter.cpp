@@ -7,7 +7,6 @@
 #include "FunctionTable.h"
 #include "OracleError.h"
 #include "OracleFormat.h"
-#include "TypeInference.h"
 #include "SchemaNaming.h"
 #include "TextUtil.h"
 
@@ -41,20 +40,6 @@ std::string StringLiteral(const std::string& text) {
 // are printed as concatenations of concatenations.
 constexpr std::size_t kConcatArguments = 100;
 
-bool IsComparison(const std::string& op) {
-    return op == "=" || op == "<>" || op == "<" || op == "<=" || op == ">" || op == ">=";
-}
-
-// Oracle compares text with a number as numbers and text with a date as dates,
-// converting the text side (a bind variable counts as text). The engine
-// function that converts `e` to meet a value of type `other`, or null.
-const char* ConversionTo(ValueType other, const Expr& e) {
-    const bool text = e.Is<Parameter>() || InferType(e) == ValueType::Text;
-    if (!text) return nullptr;
-    if (other == ValueType::Number) return "ORA_TO_NUMBER";
-    if (other == ValueType::Date) return "ORA_TO_DATE";
-    return nullptr;
-}
 
 std::string TableName(const std::vector<Name>& parts) {
     std::vector<std::string> texts;
@@ -121,9 +106,8 @@ private:
         }
     }
 
-    // `cap`: at most that many rows, on top of the query's own ROWNUM limit.
     // `view`: the query is read in a FROM.
-    void Query(const engine::Query& q, std::optional<std::int64_t> cap = std::nullopt, bool view = false) {
+    void Query(const engine::Query& q, bool view = false) {
         const bool compound = !q.rest.empty();
         Member(*q.first, compound);
         for (const auto& [op, block] : q.rest) {
@@ -140,7 +124,7 @@ private:
             OrderItems(q.orderBy);
         }
         std::optional<std::int64_t> limit = compound ? std::nullopt : q.first->limit;
-        if (cap) limit = limit ? std::min(*limit, *cap) : *cap;
+        if (q.limit) limit = limit ? std::min(*limit, *q.limit) : *q.limit;
         if (limit) Limit(*limit, view);
     }
 
@@ -150,36 +134,6 @@ private:
     void Limit(std::int64_t rows, bool view) {
         out_ += " LIMIT " + std::to_string(rows);
         if (view) out_ += " OFFSET 0";
-    }
-
-    // A scalar sub-query. SQLite answers with the first row where Oracle
-    // raises ORA-01427 for a second one, so a query that may give more than
-    // one row is read through a one-group aggregate over its first two rows:
-    // the bare column keeps the value, its declared type and its affinity,
-    // and ORA_SINGLE_ROW fails on a count of two. No row stays no row (NULL).
-    void Scalar(const engine::Query& q) {
-        out_ += "(";
-        if (AtMostOneRow(q) || q.first->items.size() != 1) {
-            Query(q);
-        } else {
-            const std::string column = data::QuoteIdentifier(q.first->items[0].heading);
-            out_ += "SELECT " + column + " FROM (";
-            Query(q, 2);
-            out_ += ") GROUP BY NULL HAVING ORA_SINGLE_ROW(count(*))";
-        }
-        out_ += ")";
-    }
-
-    // ROWNUM = 1, an aggregate without GROUP BY, or a FROM of DUAL alone.
-    static bool AtMostOneRow(const engine::Query& q) {
-        if (!q.rest.empty()) return false;
-        const QueryBlock& b = *q.first;
-        if (b.limit && *b.limit <= 1) return true;
-        if (b.from.size() == 1 && b.from[0].IsDual()) return true;
-        if (!b.groupBy.empty()) return false;
-        for (const auto& item : b.items)
-            if (item.expr && HasGroupAggregate(*item.expr)) return true;
-        return b.having != nullptr && HasGroupAggregate(*b.having);
     }
 
     // SQLite takes LIMIT only at the end of a compound: a limited member
@@ -216,12 +170,28 @@ private:
         Where(b.where.get());
         if (!b.groupBy.empty()) {
             out_ += " GROUP BY ";
-            List(b.groupBy);
+            for (std::size_t i = 0; i < b.groupBy.size(); ++i) {
+                if (i) out_ += ", ";
+                GroupTerm(*b.groupBy[i]);
+            }
         }
         if (b.having) {
             out_ += " HAVING ";
             Expr(*b.having);
         }
+    }
+
+    // SQLite reads a whole number in GROUP BY as a select-list position;
+    // Oracle groups by the constant (a DATE literal is printed as a number too).
+    void GroupTerm(const engine::Expr& e) {
+        const engine::Expr* inner = &e;
+        while (inner->Is<engine::Unary>() && inner->As<engine::Unary>().op != "NOT") inner = inner->As<engine::Unary>().operand.get();
+        const bool number = inner->Is<engine::Literal>() && (inner->As<engine::Literal>().type == Literal::Type::Number ||
+                                                              inner->As<engine::Literal>().type == Literal::Type::Date);
+        if (!number) return Expr(e);
+        out_ += "CAST(";
+        Expr(e);
+        out_ += " AS NUMERIC)";
     }
 
     void From(const FromItem& item) {
@@ -231,7 +201,7 @@ private:
         }
         if (item.subquery) {
             out_ += "(";
-            Query(*item.subquery, std::nullopt, true);
+            Query(*item.subquery, true);
             out_ += ")";
             if (item.alias) out_ += " AS " + data::QuoteIdentifier(item.alias->text);
             return;
@@ -265,38 +235,21 @@ private:
             case NodeKind::Case: Case(e.As<engine::Case>()); break;
             case NodeKind::Between: {
                 const auto& b = e.As<Between>();
-                const ValueType type = InferType(*b.expr);
-                const ValueType bounds = InferType(*b.low) != ValueType::Unknown ? InferType(*b.low) : InferType(*b.high);
                 out_ += "(";
-                Compared(*b.expr, bounds);
+                Expr(*b.expr);
                 out_ += b.negated ? " NOT BETWEEN " : " BETWEEN ";
-                Compared(*b.low, type);
+                Expr(*b.low);
                 out_ += " AND ";
-                Compared(*b.high, type);
+                Expr(*b.high);
                 out_ += ")";
                 break;
             }
             case NodeKind::InList: {
                 const auto& in = e.As<InList>();
-                const ValueType type = InferType(*in.expr);
-                // The value meets the list's type when all of the list agrees on one.
-                ValueType items = ValueType::Unknown;
-                for (const auto& item : in.items) {
-                    const ValueType t = InferType(*item);
-                    if (t == ValueType::Unknown) continue;
-                    if (items != ValueType::Unknown && items != t) {
-                        items = ValueType::Unknown;
-                        break;
-                    }
-                    items = t;
-                }
                 out_ += "(";
-                Compared(*in.expr, items);
+                Expr(*in.expr);
                 out_ += in.negated ? " NOT IN (" : " IN (";
-                for (std::size_t i = 0; i < in.items.size(); ++i) {
-                    if (i) out_ += ", ";
-                    Compared(*in.items[i], type);
-                }
+                List(in.items);
                 out_ += "))";
                 break;
             }
@@ -334,27 +287,12 @@ private:
                 Query(*e.As<Exists>().query);
                 out_ += ")";
                 break;
-            case NodeKind::SubQuery: Scalar(*e.As<SubQuery>().query); break;
+            case NodeKind::SubQuery:
+                out_ += "(";
+                Query(*e.As<SubQuery>().query);
+                out_ += ")";
+                break;
         }
-    }
-
-    // `e`, through `function` when one is given.
-    void Converted(const engine::Expr& e, const char* function) {
-        if (!function) return Expr(e);
-        out_ += std::string(function) + "(";
-        Expr(e);
-        out_ += ")";
-    }
-
-    // `e` compared with a value of type `other`.
-    void Compared(const engine::Expr& e, ValueType other) { Converted(e, ConversionTo(other, e)); }
-
-    // A DATE becomes text in the session's date format, as in TO_CHAR(date).
-    void AsText(const engine::Expr& e) {
-        if (InferType(e) != ValueType::Date) return Expr(e);
-        out_ += "ORA_TO_CHAR(";
-        Expr(e);
-        out_ += ", " + StringLiteral(std::string(kDefaultDateFormat)) + ")";
     }
 
     void Literal(const engine::Literal& l) {
@@ -403,7 +341,7 @@ private:
         if (end - begin <= kConcatArguments) {
             for (std::size_t i = begin; i < end; ++i) {
                 if (i > begin) out_ += ", ";
-                AsText(*operands[i]);
+                Expr(*operands[i]);
             }
         } else {
             std::size_t group = kConcatArguments;
@@ -432,15 +370,9 @@ private:
             return;
         }
         out_ += "(";
-        if (IsComparison(b.op)) {
-            Compared(*b.left, InferType(*b.right));
-            out_ += " " + b.op + " ";
-            Compared(*b.right, InferType(*b.left));
-        } else {
-            Expr(*b.left);
-            out_ += " " + b.op + " ";
-            Expr(*b.right);
-        }
+        Expr(*b.left);
+        out_ += " " + b.op + " ";
+        Expr(*b.right);
         out_ += ")";
     }
 
@@ -456,13 +388,6 @@ private:
             out_ += " ELSE ";
             Expr(*f.args[2]);
             out_ += " END)";
-            return;
-        }
-        if (def && f.args.size() == 1 && (def->flags & kDateAloneAsText)) {
-            // Without a model a DATE takes the session's date format.
-            out_ += "ORA_TO_CHAR(";
-            AsText(*f.args[0]);
-            out_ += ")";
             return;
         }
         if (f.target.empty()) ThrowOracle(904, "\"" + JoinNames(f.name) + "\": invalid identifier", f.pos);
@@ -486,22 +411,15 @@ private:
         }
     }
 
-    // DECODE(e, s1, r1, ..., [d]): NULL matches NULL, hence IS. The value and
-    // every search are converted to the type of the first search.
+    // DECODE(e, s1, r1, ..., [d]): NULL matches NULL, hence IS.
     void Decode(const FunctionCall& f) {
-        const ValueType type = InferType(*f.args[1]);
-        const auto searched = [&](const engine::Expr& e) {
-            if (type == ValueType::Text && InferType(e) == ValueType::Number) return Converted(e, "ORA_TO_CHAR");
-            if (type == ValueType::Text) return AsText(e);
-            Compared(e, type);
-        };
         out_ += "(CASE";
         std::size_t i = 1;
         for (; i + 1 < f.args.size(); i += 2) {
             out_ += " WHEN ";
-            searched(*f.args[0]);
+            Expr(*f.args[0]);
             out_ += " IS ";
-            searched(*f.args[i]);
+            Expr(*f.args[i]);
             out_ += " THEN ";
             Expr(*f.args[i + 1]);
         }

@@ -1,42 +1,20 @@
 #include "Translator.h"
 
-#include "AstWalk.h"
 #include "ColumnTypeConversion.h"
 #include "GroupByCheck.h"
+#include "ImplicitConversion.h"
 #include "OuterJoinRewrite.h"
+#include "ParameterNumbering.h"
 #include "Parser.h"
 #include "Resolver.h"
 #include "RownumRewrite.h"
+#include "ScalarSubqueryGuard.h"
 #include "SequencePlacement.h"
 #include "SqlitePrinter.h"
 #include "StarExpansion.h"
-#include "TextUtil.h"
 #include "TypeInference.h"
 
 namespace engine {
-
-namespace {
-
-// Parameters are numbered by their first occurrence; the same name (without
-// regard to case) is the same parameter, as when Oracle binds by name.
-std::vector<std::string> NumberParameters(Statement& statement) {
-    std::vector<std::string> names;
-    ForEachExpr(statement, [&](Expr& e) {
-        if (!e.Is<Parameter>()) return;
-        auto& p = e.As<Parameter>();
-        for (std::size_t i = 0; i < names.size(); ++i) {
-            if (data::EqualsIgnoreCase(names[i], p.name)) {
-                p.index = static_cast<int>(i + 1);
-                return;
-            }
-        }
-        names.push_back(p.name);
-        p.index = static_cast<int>(names.size());
-    });
-    return names;
-}
-
-}  // namespace
 
 Translation Translate(std::string_view oracleSql, const RoutineRegistry& registry, SchemaCatalog& catalog) {
     auto statement = ParseStatement(oracleSql);
@@ -47,6 +25,10 @@ Translation Translate(std::string_view oracleSql, const RoutineRegistry& registr
         t.secret = statement->secret;
         return t;
     }
+    // The passes in order, each over the whole tree: names are bound once
+    // (+) is gone and * is expanded; the checks that compare columns run
+    // before ROWNUM moves columns into a view; conversions come last, so that
+    // they see every value where it ends up; the printer only prints.
     t.parameters = NumberParameters(*statement);
     RewriteOuterJoins(*statement);
     ExpandStars(*statement, catalog);
@@ -55,9 +37,11 @@ Translation Translate(std::string_view oracleSql, const RoutineRegistry& registr
     CheckGroupBy(*statement);
     RewriteRownum(*statement);
     ConvertToColumnTypes(*statement, catalog);
+    ConvertImplicitly(*statement);
     if (statement->kind == StatementKind::Select)
         for (const auto& item : statement->query->first->items)
             t.columns.push_back({item.heading, InferType(*item.expr)});
+    GuardScalarSubqueries(*statement);
     t.sql = PrintSqlite(*statement);
     return t;
 }

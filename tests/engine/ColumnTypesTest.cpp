@@ -53,12 +53,14 @@ TEST(ColumnTypes, ValuesAreConvertedToTheirColumns) {
         // without a column list, the table's columns in order
         {"insert into k.t values (23, 'ab', 1, 1, null, 'x', 1, 'c', null)", ""},
         {"insert into k.t values (24, 'abcdef', 1, 1, null, 'x', 1, 'c', null)", "ERROR:ORA-12899"},
+        // a quoted column name finds its column as SQLite finds it
+        {"insert into k.t (\"ID\", \"QTD\") values (25, '99')", ""},
         // a column the table lacks, and a count of values that does not match
         {"insert into k.t (id, nada) values (1, 2)", "ERROR:ORA-00904: \"NADA\": invalid identifier"},
         {"insert into k.t (id) values (1, 2)", "ERROR:ORA-00913"},
         {"insert into k.t (id, qtd) values (1)", "ERROR:ORA-00947"},
         // nothing refused was stored
-        {"select count(*) from k.t", "7"},
+        {"select count(*) from k.t", "8"},
     });
 }
 

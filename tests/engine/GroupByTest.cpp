@@ -40,6 +40,12 @@ TEST(GroupBy, ColumnsOutsideTheGroupingAreRefused) {
         {"select produto, count(*) from k.v", "ERROR:ORA-00937: not a single-group group function"},
         // a part of a grouped expression is not itself grouped
         {"select loja from k.v group by loja * 10", "ERROR:ORA-00979"},
+        // regression: SQLite took a number in GROUP BY as a select-list position; Oracle groups by the constant
+        {"select count(*) from k.v group by 1", "3"},
+        {"select 5, count(*) from k.v group by -2, loja order by 2", "5|1;5|2"},
+        {"select count(*) from k.v group by date '2024-01-01'", "3"},
+        // an aggregate in GROUP BY
+        {"select count(*) from k.v group by sum(qtd)", "ERROR:ORA-00934: group function is not allowed here"},
     });
 }
 
