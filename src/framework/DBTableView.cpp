@@ -29,7 +29,16 @@ void DBTableView::SetDataSource(DataSource* source) {
     if (source)
         connect(source, &DataSource::DataChanged, this, [this](const data::DataSetChange& change) {
             if (change.kind == data::DataSetChangeKind::Scrolled) FollowCursor();
+            if (change.kind == data::DataSetChangeKind::Opened) FitColumns();
         });
+}
+
+void DBTableView::FitColumns() {
+    // Titles and values readable at first; the user may widen them after.
+    constexpr int kWidest = 260;
+    resizeColumnsToContents();
+    for (int column = 0; column < model_.columnCount(); ++column)
+        if (columnWidth(column) > kWidest) setColumnWidth(column, kWidest);
 }
 
 void DBTableView::SetBoldTitles(bool bold) {

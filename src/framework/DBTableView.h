@@ -35,6 +35,7 @@ protected:
 
 private:
     void FollowCursor();
+    void FitColumns();
     void MoveCursor(const QModelIndex& current);
 
     DataSetModel model_;
