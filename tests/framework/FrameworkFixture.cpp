@@ -81,6 +81,9 @@ void FrameworkTest::Prohibit(const std::string& column) {
 
 void WhenShown(std::function<void()> steps) {
     QTimer::singleShot(0, [steps = std::move(steps)] {
+        // As the user meets it: shown and active, so keys and focus behave.
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || !QTest::qWaitForWindowActive(modal)) ADD_FAILURE() << "nenhuma janela modal ativa";
         steps();
         while (auto* open = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
             ADD_FAILURE() << "a janela " << open->objectName().toStdString() << " ficou aberta";
