@@ -2,7 +2,6 @@
 // Enter in its controls, and re-sorting a grid by its titles.
 #include <QApplication>
 #include <QTest>
-#include <QTimer>
 
 #include "DetailEditor.h"
 #include "FrameworkFixture.h"
@@ -19,24 +18,6 @@ protected:
         return Rows("select id_integracao_neogrid, sigla_nome_arquivo from korax_ven.integracao_neogrid "
                     "order by id_integracao_neogrid");
     }
-};
-
-// Fails and closes it when a modal dialog shows while the guard lives.
-class NoDialogShown {
-public:
-    NoDialogShown() {
-        timer_.setSingleShot(true);
-        QObject::connect(&timer_, &QTimer::timeout, [] {
-            if (auto* open = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
-                ADD_FAILURE() << "a janela " << open->objectName().toStdString() << " foi mostrada";
-                open->done(QDialog::Rejected);
-            }
-        });
-        timer_.start(0);
-    }
-
-private:
-    QTimer timer_;
 };
 
 // Enabled states of the storing controls, in a fixed order:

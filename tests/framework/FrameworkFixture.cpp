@@ -96,6 +96,17 @@ void WhenShown(std::function<void()> steps) {
 
 namespace frameworktest {
 
+NoDialogShown::NoDialogShown() {
+    timer_.setSingleShot(true);
+    QObject::connect(&timer_, &QTimer::timeout, [] {
+        if (auto* open = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            ADD_FAILURE() << "a janela " << open->objectName().toStdString() << " foi mostrada";
+            open->done(QDialog::Rejected);
+        }
+    });
+    timer_.start(0);
+}
+
 void ClickTitle(QTableView& view, int column) {
     QHeaderView* header = view.horizontalHeader();
     QTest::mouseClick(header->viewport(), Qt::LeftButton, {},

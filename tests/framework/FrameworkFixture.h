@@ -11,6 +11,7 @@
 #include <vector>
 
 #include <QTableView>
+#include <QTimer>
 
 #include "Dialogs.h"
 #include "TempDir.h"
@@ -59,6 +60,15 @@ protected:
 // about to start). A dialog the steps leave open is a failure and is closed,
 // so that a failing test never hangs.
 void WhenShown(std::function<void()> steps);
+
+// Fails, and closes it, when a modal dialog shows while the guard lives.
+class NoDialogShown {
+public:
+    NoDialogShown();
+
+private:
+    QTimer timer_;
+};
 
 // Clicks the title of a column, as the user does.
 void ClickTitle(QTableView& view, int column);
