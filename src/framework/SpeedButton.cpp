@@ -12,8 +12,10 @@ SpeedButton::SpeedButton(const QString& caption, const QString& hint, QWidget* p
     QFont bold = font();
     bold.setBold(true);
     setFont(bold);
+    // Navy while usable; a disabled button keeps the platform's grey.
     QPalette navy = palette();
-    navy.setColor(QPalette::ButtonText, QColor(0, 0, 128));
+    navy.setColor(QPalette::Active, QPalette::ButtonText, QColor(0, 0, 128));
+    navy.setColor(QPalette::Inactive, QPalette::ButtonText, QColor(0, 0, 128));
     setPalette(navy);
     connect(this, &QToolButton::clicked, this, [this] { Click(); });
 }
