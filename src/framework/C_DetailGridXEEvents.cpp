@@ -37,7 +37,7 @@ void TCF_DetailGridXE::FormKeyPress(QObject* /*Sender*/, char16_t& Key) {
     if (Key != 13) return;
     QWidget* focused = focusWidget();
     if (auto* grid = qobject_cast<DBGrid*>(focused)) {
-        grid->SetSelectedIndex(grid->SelectedIndex() < grid->FieldCount() - 1 ? grid->SelectedIndex() + 1 : 0);
+        grid->SelectNextColumn();
         return;
     }
     // Other grids and multi-line boxes take the Enter themselves.

@@ -115,8 +115,7 @@ void TCF_Global_FormXE::FormKeyPress(QObject* /*Sender*/, char16_t& Key) {
         SelectNext();
         return;
     }
-    // A plain grid keeps the Enter and moves to its next column, back to the first after the last.
-    grid->SetSelectedIndex(grid->SelectedIndex() < grid->FieldCount() - 1 ? grid->SelectedIndex() + 1 : 0);
+    grid->SelectNextColumn();  // a plain grid keeps the Enter
 }
 
 void TCF_Global_FormXE::SetFlagKey(data::Query& DataSet, std::vector<std::string> Keys) {

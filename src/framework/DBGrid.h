@@ -24,6 +24,8 @@ public:
     int SelectedIndex() const;
     void SetSelectedIndex(int column);
     int FieldCount() const { return Model().columnCount(); }
+    // One column to the right, from the last back to the first (Enter in the grid).
+    void SelectNextColumn() { SetSelectedIndex(SelectedIndex() < FieldCount() - 1 ? SelectedIndex() + 1 : 0); }
     TColumn Column(int index) { return TColumn{this, index}; }
 
     // The grid never edits in place; ReadOnly is kept for the screens that
