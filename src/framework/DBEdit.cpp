@@ -1,6 +1,7 @@
 #include "DBEdit.h"
 
 #include <QFocusEvent>
+#include <QTimer>
 
 namespace framework {
 
@@ -14,8 +15,14 @@ void DBEdit::ShowField() {
 void DBEdit::UpdateRecord() {
     if (!isModified()) return;
     // Taken first: going into edit mode shows the field again.
-    const std::string typed = text().toStdString();
-    link_.FieldForWriting().SetText(typed);
+    const QString typed = text();
+    try {
+        link_.FieldForWriting().SetText(typed.toStdString());
+    } catch (...) {
+        setText(typed);  // kept for the user to correct
+        setModified(true);
+        throw;
+    }
     setModified(false);
 }
 
@@ -23,10 +30,13 @@ void DBEdit::focusOutEvent(QFocusEvent* event) {
     QLineEdit::focusOutEvent(event);
     // Switching to another window (a message box, say) is not leaving the box.
     if (event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason) return;
-    RunHandler([this] {
+    const bool done = RunHandler([this] {
         UpdateRecord();
         if (OnExit) OnExit(this);
     });
+    // A refused value or a failing leave handler keeps the user in the box;
+    // the focus comes back once the focus change under way is over.
+    if (!done) QTimer::singleShot(0, this, [this] { setFocus(Qt::OtherFocusReason); });
 }
 
 }  // namespace framework

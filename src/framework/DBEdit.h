@@ -8,7 +8,8 @@
 namespace framework {
 
 // Data-aware edit box: shows a field of the current row and writes its text
-// into the row when it loses the focus, then runs its leave handler.
+// into the row when it loses the focus, then runs its leave handler. When
+// either fails, the error box shows why and the focus returns to the box.
 class DBEdit : public QLineEdit {
     Q_OBJECT
 public:

@@ -4,6 +4,8 @@
 #include <QVBoxLayout>
 
 #include "DBCheckBox.h"
+#include "DataError.h"
+#include "Handlers.h"
 #include "DBEdit.h"
 #include "DBGrid.h"
 #include "DBLookupComboBox.h"
@@ -103,6 +105,26 @@ TEST_F(ControlsTest, EditBoxShowsARefusedValueInTheErrorBox) {
     EXPECT_EQ(dialogs.boxes[0].style, framework::MessageStyle::Error);
     EXPECT_NE(dialogs.boxes[0].text.find("campo ATIVO de MainTable"), std::string::npos) << dialogs.boxes[0].text;
     EXPECT_EQ(Field("ATIVO"), "1");
+    QApplication::processEvents();  // the focus change ends, then the focus returns
+    EXPECT_EQ(QApplication::focusWidget(), ativo);
+    EXPECT_EQ(ativo->text(), "sim");  // kept for the user to correct
+}
+
+TEST(HandlersTest, FailuresShowInTheErrorBoxAndAbortEndsSilently) {
+    ScriptedDialogs dialogs;
+    framework::SetDialogs(&dialogs);
+    EXPECT_TRUE(framework::RunHandler([] {}));
+    EXPECT_FALSE(framework::RunHandler([] {
+        const framework::WaitCursor wait;
+        throw data::DataError("Falhou");
+    }));
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);  // the wait cursor went with the failure
+    EXPECT_FALSE(framework::RunHandler([] { throw framework::Abort(); }));
+    framework::SetDialogs(nullptr);
+    ASSERT_EQ(dialogs.boxes.size(), 1u);  // the Abort showed nothing
+    EXPECT_EQ(dialogs.boxes[0].text, "Falhou");
+    EXPECT_EQ(dialogs.boxes[0].style, framework::MessageStyle::Error);
+    EXPECT_EQ(dialogs.boxes[0].buttons, framework::MessageButtons::OK);
 }
 
 TEST_F(ControlsTest, CheckBoxStoresOneOrZero) {
