@@ -7,6 +7,7 @@ packages=(
   cmake ninja-build g++ pkg-config
   libsqlite3-dev libsodium-dev
   libgtest-dev libgmock-dev
+  qt6-base-dev
 )
 
 missing=()

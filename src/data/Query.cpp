@@ -430,6 +430,15 @@ bool Query::IsEmpty() const {
     return unidirectional_ ? cursor_ < 0 : visible_.empty();
 }
 
+const Value& Query::RowValue(int row, int field) const {
+    RequireEditable("RowValue");
+    if (row < 0 || row >= static_cast<int>(visible_.size()) || field < 0 || field >= FieldCount())
+        Fail("RowValue: linha " + std::to_string(row) + ", campo " + std::to_string(field) + " fora do conjunto");
+    const Record* record = visible_[static_cast<std::size_t>(row)];
+    const auto i = static_cast<std::size_t>(field);
+    return record == editing_ ? editBuffer_[i] : record->values[i];
+}
+
 bool Query::Locate(const std::string& fieldNames, const std::vector<Value>& values, LocateOptions options) {
     RequireEditable("Locate");
     std::vector<Field*> fields;

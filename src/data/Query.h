@@ -110,6 +110,9 @@ public:
     void SetRecNo(int recNo);
     int RecordCount() const;
     bool IsEmpty() const;
+    // A value of visible row `row` (0-based) without moving to it, for grids;
+    // the row being edited shows its pending values. Not in unidirectional mode.
+    const Value& RowValue(int row, int field) const;
     bool Locate(const std::string& fieldNames, const std::vector<Value>& values, LocateOptions options = {});
 
     DataSetState State() const { return state_; }

@@ -5,16 +5,19 @@
 
 namespace data {
 
+void ApplyCachedChanges(Query& query) {
+    if (query.ApplyUpdates(-1) == 0) return;
+    std::string message = query.Name() + ": registro recusado ao gravar";
+    for (const auto& error : query.UpdateErrors()) message += "\n" + error;
+    throw DataError(message);
+}
+
 void StoreCachedChanges(Query& query) {
     Connection& connection = query.GetConnection();
     if (!connection.InTransaction()) connection.StartTransaction();
     try {
         if (query.State() == DataSetState::Edit || query.State() == DataSetState::Insert) query.Post();
-        if (query.ApplyUpdates(-1) > 0) {
-            std::string message = query.Name() + ": registro recusado ao gravar";
-            for (const auto& error : query.UpdateErrors()) message += "\n" + error;
-            throw DataError(message);
-        }
+        ApplyCachedChanges(query);
         if (connection.InTransaction()) connection.Commit();
     } catch (...) {
         if (connection.InTransaction()) connection.Rollback();

@@ -12,4 +12,8 @@ class Query;
 // refused rows is raised.
 void StoreCachedChanges(Query& query);
 
+// Applies every cached change of the data set; when any row is refused,
+// raises a DataError naming the refused rows (the change log is kept).
+void ApplyCachedChanges(Query& query);
+
 }  // namespace data

@@ -68,6 +68,25 @@ TEST_F(QueryTest, NavigatesAndLocates) {
     EXPECT_EQ(scrolls, 7);  // open, two moves and one back, first, two locates; none past either end
 }
 
+TEST_F(QueryTest, RowValueReadsAnyRowWithoutMoving) {
+    Query query(connection, "Q");
+    query.SetSQLText("select codigo, descricao from produto order by codigo");
+    int scrolls = 0;
+    query.AfterScroll = [&](Query&) { ++scrolls; };
+    query.Open();
+    query.Next();
+    query.Edit();
+    query.FieldByName("descricao").SetText("Creme dental");
+    EXPECT_EQ(query.RowValue(0, 1).AsText(), "Sabão");
+    EXPECT_EQ(query.RowValue(1, 1).AsText(), "Creme dental");  // the row being edited shows its pending value
+    EXPECT_EQ(query.RowValue(2, 0).AsInteger(), 3);
+    EXPECT_EQ(query.State(), DataSetState::Edit);  // reading other rows neither moves nor posts
+    EXPECT_EQ(query.RecNo(), 2);
+    EXPECT_EQ(scrolls, 2);
+    ExpectDataError([&] { query.RowValue(3, 0); }, {"RowValue", "fora do conjunto"});
+    ExpectDataError([&] { query.RowValue(0, 2); }, {"RowValue", "fora do conjunto"});
+}
+
 TEST_F(QueryTest, EmptyResult) {
     Query query(connection, "Q");
     query.SetSQLText("select codigo from produto where codigo < 0");

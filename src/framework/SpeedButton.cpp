@@ -1,0 +1,41 @@
+#include "SpeedButton.h"
+
+namespace framework {
+
+SpeedButton::SpeedButton(const QString& caption, const QString& hint, QWidget* parent) : QToolButton(parent) {
+    setText(caption);
+    setToolTip(hint);
+    setAutoRaise(true);
+    setFixedSize(65, 26);
+    setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    setFocusPolicy(Qt::NoFocus);  // a speed button never takes the focus
+    QFont bold = font();
+    bold.setBold(true);
+    setFont(bold);
+    // Navy while usable; a disabled button keeps the platform's grey.
+    QPalette navy = palette();
+    navy.setColor(QPalette::Active, QPalette::ButtonText, QColor(0, 0, 128));
+    navy.setColor(QPalette::Inactive, QPalette::ButtonText, QColor(0, 0, 128));
+    setPalette(navy);
+    connect(this, &QToolButton::clicked, this, [this] { Click(); });
+}
+
+void SpeedButton::Click() {
+    if (OnClick) RunHandler([this] { OnClick(this); });
+}
+
+MenuItem::MenuItem(const QString& caption, const QKeySequence& shortCut, QObject* parent) : QAction(parent) {
+    if (caption == QLatin1String("-")) {
+        setSeparator(true);
+    } else {
+        setText(caption);
+        setShortcut(shortCut);
+    }
+    connect(this, &QAction::triggered, this, [this] { Click(); });
+}
+
+void MenuItem::Click() {
+    if (OnClick) RunHandler([this] { OnClick(this); });
+}
+
+}  // namespace framework

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QAction>
+#include <QToolButton>
+
+#include "Handlers.h"
+
+namespace framework {
+
+// A tool-bar button: flat, 65 x 26, bold navy caption under its image, with
+// its click handler as a property that a layout binds and a screen may
+// hand over to another component.
+class SpeedButton : public QToolButton {
+    Q_OBJECT
+public:
+    SpeedButton(const QString& caption, const QString& hint, QWidget* parent = nullptr);
+
+    // Runs the click handler, as the button's click does (enabled or not).
+    void Click();
+
+    NotifyEvent OnClick;
+};
+
+// A menu item with its click handler as a property ("-" makes a separator).
+class MenuItem : public QAction {
+    Q_OBJECT
+public:
+    MenuItem(const QString& caption, const QKeySequence& shortCut, QObject* parent);
+
+    void Click();
+
+    NotifyEvent OnClick;
+};
+
+}  // namespace framework
