@@ -47,6 +47,7 @@ data::Value DBLookupComboBox::KeyValue() const {
 }
 
 void DBLookupComboBox::ShowField() {
+    if (!link_.Source()) return;  // a chooser bound to no row keeps what the user chose
     const data::Field* field = link_.GetField();
     int match = -1;
     if (field && !field->IsNull()) {
@@ -59,6 +60,7 @@ void DBLookupComboBox::ShowField() {
 }
 
 void DBLookupComboBox::Store(int index) {
+    if (!link_.Source()) return;
     link_.FieldForWriting().SetValue(keys_.at(static_cast<std::size_t>(index)));
 }
 

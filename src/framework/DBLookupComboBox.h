@@ -10,7 +10,8 @@
 namespace framework {
 
 // Data-aware lookup list: offers the rows of a list data source, shown by
-// ListField, and stores the chosen row's KeyField in the field.
+// ListField, and stores the chosen row's KeyField in the field. Bound to no
+// data source, it is a plain chooser: KeyValue() tells the chosen key.
 class DBLookupComboBox : public QComboBox {
     Q_OBJECT
 public:

@@ -2,6 +2,7 @@
 
 #include <QHeaderView>
 #include <algorithm>
+#include <numeric>
 
 namespace framework {
 
@@ -33,7 +34,36 @@ void DBTableView::SetDataSource(DataSource* source) {
         });
 }
 
+void DBTableView::SetColumns(const std::vector<GridColumn>& columns) {
+    std::vector<std::string> fields;
+    widths_.clear();
+    for (const GridColumn& column : columns) {
+        fields.push_back(column.field);
+        widths_.push_back(std::max(column.width, 1));
+        model_.SetTitle(column.field, column.title);
+        if (column.checkBox) model_.SetCheckBoxField(column.field, column.checkedValue);
+    }
+    model_.SetColumns(std::move(fields));
+    FitColumns();
+}
+
+void DBTableView::resizeEvent(QResizeEvent* event) {
+    QTableView::resizeEvent(event);
+    if (!widths_.empty()) FitColumns();
+}
+
 void DBTableView::FitColumns() {
+    if (!widths_.empty()) {
+        const int total = std::accumulate(widths_.begin(), widths_.end(), 0);
+        const int available = std::max(viewport()->width(), total / 4);
+        int used = 0;
+        for (std::size_t i = 0; i < widths_.size(); ++i) {
+            const int width = i + 1 == widths_.size() ? available - used : widths_[i] * available / total;
+            setColumnWidth(static_cast<int>(i), width);
+            used += width;
+        }
+        return;
+    }
     // Titles and values readable at first; the user may widen them after.
     constexpr int kWidest = 260;
     resizeColumnsToContents();

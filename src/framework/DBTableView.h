@@ -16,6 +16,16 @@ namespace framework {
 class DBTableView : public QTableView {
     Q_OBJECT
 public:
+    // A column a screen declares: its field, title and width in pixels; a
+    // check-box column shows ticked when the field holds `checkedValue`.
+    struct GridColumn {
+        std::string field;
+        QString title;
+        int width = 64;
+        bool checkBox = false;
+        std::string checkedValue = "1";
+    };
+
     explicit DBTableView(QWidget* parent = nullptr);
 
     void SetDataSource(DataSource* source);
@@ -26,12 +36,16 @@ public:
     // The field shown in a column; empty when none.
     std::string ColumnFieldName(int column) const { return model_.FieldName(column); }
     void SetBoldTitles(bool bold);
+    // Shows exactly these columns. Their widths are shares of the grid's
+    // width: the columns always fill it, in these proportions.
+    void SetColumns(const std::vector<GridColumn>& columns);
 
     std::function<void(int column)> OnTitleClick;
     NotifyEvent OnDblClick;
 
 protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void FollowCursor();
@@ -39,6 +53,7 @@ private:
     void MoveCursor(const QModelIndex& current);
 
     DataSetModel model_;
+    std::vector<int> widths_;  // declared shares; empty: fitted to the contents
     bool following_ = false;
 };
 

@@ -39,10 +39,24 @@ void DataSetModel::SetCheckBoxField(const std::string& fieldName, const std::str
     endResetModel();
 }
 
-std::string DataSetModel::FieldName(int column) const {
+void DataSetModel::SetColumns(std::vector<std::string> fieldNames) {
+    beginResetModel();
+    columns_ = std::move(fieldNames);
+    endResetModel();
+}
+
+int DataSetModel::FieldIndex(int column) const {
     const data::Query* dataSet = Shown();
-    if (!dataSet || column < 0 || column >= dataSet->FieldCount()) return {};
-    return dataSet->Fields(column).Name();
+    if (!dataSet || column < 0) return -1;
+    if (columns_.empty()) return column < dataSet->FieldCount() ? column : -1;
+    if (column >= static_cast<int>(columns_.size())) return -1;
+    const data::Field* field = dataSet->FindField(columns_[static_cast<std::size_t>(column)]);
+    return field ? field->Index() : -1;
+}
+
+std::string DataSetModel::FieldName(int column) const {
+    const int field = FieldIndex(column);
+    return field < 0 ? std::string() : Shown()->Fields(field).Name();
 }
 
 void DataSetModel::Changed(const data::DataSetChange& change) {
@@ -73,15 +87,16 @@ int DataSetModel::rowCount(const QModelIndex& parent) const {
 
 int DataSetModel::columnCount(const QModelIndex& parent) const {
     const data::Query* dataSet = Shown();
-    return parent.isValid() || !dataSet ? 0 : dataSet->FieldCount();
+    if (parent.isValid() || !dataSet) return 0;
+    return columns_.empty() ? dataSet->FieldCount() : static_cast<int>(columns_.size());
 }
 
 QVariant DataSetModel::data(const QModelIndex& index, int role) const {
     const data::Query* dataSet = Shown();
-    if (!dataSet || !index.isValid() || index.row() >= dataSet->RecordCount() || index.column() >= dataSet->FieldCount())
-        return {};
-    const auto checkBox = checkBoxes_.find(data::UpperAscii(dataSet->Fields(index.column()).Name()));
-    const data::Value& value = dataSet->RowValue(index.row(), index.column());
+    const int field = index.isValid() ? FieldIndex(index.column()) : -1;
+    if (!dataSet || field < 0 || index.row() >= dataSet->RecordCount()) return {};
+    const auto checkBox = checkBoxes_.find(data::UpperAscii(dataSet->Fields(field).Name()));
+    const data::Value& value = dataSet->RowValue(index.row(), field);
     if (checkBox != checkBoxes_.end()) {
         if (role != Qt::CheckStateRole) return {};
         return !value.IsNull() && value.AsText() == checkBox->second ? Qt::Checked : Qt::Unchecked;

@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "DataSource.h"
 
@@ -24,6 +25,9 @@ public:
     void SetTitle(const std::string& fieldName, const QString& title);
     void SetCheckBoxField(const std::string& fieldName, const std::string& checkedValue = "1");
 
+    // Shows exactly these fields, in this order (a name the data set lacks
+    // gives an empty column); empty: every field of the data set.
+    void SetColumns(std::vector<std::string> fieldNames);
     // The field shown in `column`; empty when there is none.
     std::string FieldName(int column) const;
 
@@ -38,7 +42,11 @@ private:
     // Null when the data set cannot be shown (closed, unlinked, forward-only).
     data::Query* Shown() const;
 
+    // The data set's field index shown in `column`; -1 for none.
+    int FieldIndex(int column) const;
+
     QPointer<DataSource> source_;
+    std::vector<std::string> columns_;
     std::map<std::string, QString> titles_;           // by upper-cased field name
     std::map<std::string, std::string> checkBoxes_;   // by upper-cased field name: the checked value
 };

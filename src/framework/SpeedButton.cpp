@@ -1,5 +1,7 @@
 #include "SpeedButton.h"
 
+#include <QEvent>
+
 namespace framework {
 
 SpeedButton::SpeedButton(const QString& caption, const QString& hint, QWidget* parent) : QToolButton(parent) {
@@ -18,6 +20,16 @@ SpeedButton::SpeedButton(const QString& caption, const QString& hint, QWidget* p
     navy.setColor(QPalette::Inactive, QPalette::ButtonText, QColor(0, 0, 128));
     setPalette(navy);
     connect(this, &QToolButton::clicked, this, [this] { Click(); });
+}
+
+bool SpeedButton::event(QEvent* event) {
+    // Its caption's Alt key acts at once, as a click does (no animated press
+    // that would act a moment later, after the next key).
+    if (event->type() == QEvent::Shortcut && isEnabled()) {
+        click();
+        return true;
+    }
+    return QToolButton::event(event);
 }
 
 void SpeedButton::Click() {

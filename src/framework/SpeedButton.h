@@ -19,6 +19,9 @@ public:
     void Click();
 
     NotifyEvent OnClick;
+
+protected:
+    bool event(QEvent* event) override;
 };
 
 // A menu item with its click handler as a property ("-" makes a separator).

@@ -15,6 +15,8 @@ namespace session {
 //   senha_papel=...        password of the ERP role KORAX_USER
 //   senha_padrao=...       default password of the main connection
 //   senha_pdv_offline=...  password of the offline point-of-sale user
+//   [telas]
+//   mostrar_nova_exportacao=1  shows the editor's "Nova Exportação" button
 //
 // Blanks around a value are dropped unless it is written between double
 // quotes: senha_papel=" a b " is " a b ". A file that holds any secret must
@@ -30,6 +32,8 @@ public:
     static constexpr const char* kRolePassword = "senha_papel";
     static constexpr const char* kDefaultPassword = "senha_padrao";
     static constexpr const char* kOfflinePassword = "senha_pdv_offline";
+    static constexpr const char* kScreensSection = "telas";
+    static constexpr const char* kShowNewExport = "mostrar_nova_exportacao";
 
     Settings() = default;
     // The values are wiped when the object goes: they may be passwords.

@@ -56,11 +56,19 @@ TGlobal_Library::~TGlobal_Library() {
 
 void TGlobal_Library::FormCreate() { sqlConectionThreads_.Close(); }
 
-std::string TGlobal_Library::RolePassword(const data::Connection& connection) const {
+Settings TGlobal_Library::CurrentSettings(const data::Connection& connection) const {
     // A host program's --config reaches the module through INTEGRACAO_NEOGRID_CONFIG.
     const auto file = Settings::Locate(std::nullopt, connection.Database(), libraryFolder_);
-    const Settings settings = file ? Settings::Load(*file) : Settings();
-    return settings.Require(Settings::kSecretsSection, Settings::kRolePassword);
+    return file ? Settings::Load(*file) : Settings();
+}
+
+std::string TGlobal_Library::RolePassword(const data::Connection& connection) const {
+    return CurrentSettings(connection).Require(Settings::kSecretsSection, Settings::kRolePassword);
+}
+
+bool TGlobal_Library::ScreenOption(const std::string& key) const {
+    const auto value = CurrentSettings(dbxConnection_).Find(Settings::kScreensSection, key);
+    return value && *value == "1";
 }
 
 // The password reaches the session in the text of one statement made here and

@@ -6,6 +6,7 @@
 
 #include "Connection.h"
 #include "Engine.h"
+#include "Settings.h"
 
 namespace session {
 
@@ -38,6 +39,9 @@ public:
     void SQLconectionThreadsAfterConnect(data::Connection& sender) { DBXConnectionAfterConnect(sender); }
 
     void SetEmpresa(double codigo_empresa);
+    // Whether an option of the screens is switched on ("1") in the settings
+    // file of the main connection's database.
+    bool ScreenOption(const std::string& key) const;
 
     // Appends `msg` to the day's notification file in "LogPDV" beside the
     // host's program file.
@@ -48,6 +52,7 @@ public:
 
 private:
     void FormCreate();
+    Settings CurrentSettings(const data::Connection& connection) const;
     std::string RolePassword(const data::Connection& connection) const;
     // SET ROLE KORAX_USER with the password of the settings file.
     void EnableRole(data::Connection& sender);

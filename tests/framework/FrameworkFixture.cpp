@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <QHeaderView>
 #include <QTest>
+#include <QPointer>
 #include <QTimer>
 
 #include "ErpEngine.h"
@@ -83,12 +84,16 @@ void FrameworkTest::Prohibit(const std::string& column) {
 void WhenShown(std::function<void()> steps) {
     QTimer::singleShot(0, [steps = std::move(steps)] {
         // As the user meets it: shown and active, so keys and focus behave.
-        QWidget* modal = QApplication::activeModalWidget();
+        QPointer<QWidget> modal = QApplication::activeModalWidget();
         if (!modal || !QTest::qWaitForWindowActive(modal)) ADD_FAILURE() << "nenhuma janela modal ativa";
         steps();
+        // Only this loop's dialog: the one behind it (steps run inside
+        // another dialog's steps) stays open on purpose.
         while (auto* open = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            if (open != modal && modal) break;
             ADD_FAILURE() << "a janela " << open->objectName().toStdString() << " ficou aberta";
             open->done(QDialog::Rejected);
+            if (open == modal) break;
         }
     });
 }

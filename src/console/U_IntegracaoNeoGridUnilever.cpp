@@ -1,0 +1,176 @@
+#include "U_IntegracaoNeoGridUnilever.h"
+
+#include <QHBoxLayout>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "ConsoleStatements.h"
+#include "U_IntegracaoNeoGridUnileverDetalhe.h"
+#include "U_KORAX7.h"
+
+namespace console {
+
+TF_IntegracaoNeoGridUnilever* F_IntegracaoNeoGridUnilever = nullptr;
+
+void CompanyChooser::hidePopup() {
+    framework::DBLookupComboBox::hidePopup();
+    // The item chosen in the list becomes current only after the list hides.
+    QTimer::singleShot(0, this, [this] {
+        if (OnCloseUp) framework::RunHandler([this] { OnCloseUp(this); });
+    });
+}
+
+TF_IntegracaoNeoGridUnilever::TF_IntegracaoNeoGridUnilever(QWidget* parent) : framework::TCF_EntryGridXE(parent) {
+    SetupLayout();
+    if (!F_IntegracaoNeoGridUnilever) F_IntegracaoNeoGridUnilever = this;
+}
+
+TF_IntegracaoNeoGridUnilever::~TF_IntegracaoNeoGridUnilever() {
+    if (F_IntegracaoNeoGridUnilever == this) F_IntegracaoNeoGridUnilever = nullptr;
+    // The views go before the data sets they show.
+    dsMainTable.SetDataSet(nullptr);
+    dsEmpresa.SetDataSet(nullptr);
+}
+
+void TF_IntegracaoNeoGridUnilever::SetupLayout() {
+    setObjectName(QStringLiteral("F_IntegracaoNeoGridUnilever"));
+    setWindowTitle(QStringLiteral("Console Integração NeoGrid - Mtrix"));
+    resize(852, 466);
+
+    MainTable.SetSQL(ListaIntegracoes());
+    MainTable.SetCachedUpdates(true);
+    MainTable.Options().updateTableName = "korax_ven.integracao_neogrid";
+    MainTable.Options().keyFields = "ID_INTEGRACAO_NEOGRID";
+    // Empty columns reach the database as NULL; the database decides.
+    MainTable.Options().checkRequired = false;
+    MainTable.AfterInsert = [this](data::Query& DataSet) { MainTableAfterInsert(DataSet); };
+    dsMainTable.SetDataSet(&MainTable);
+    dsEmpresa.SetDataSet(&qryEmpresa);
+
+    btnExclui->hide();
+    btnFiltro->hide();
+    btnImprime->hide();
+    btnNovo->OnClick = [this](QObject* Sender) { btnNovoClick(Sender); };
+    btnAltera->OnClick = [this](QObject* Sender) { btnAlteraClick(Sender); };
+    btnLocaliza->OnClick = [this](QObject* Sender) { btnLocalizaClick(Sender); };
+
+    auto* column = new QVBoxLayout(ClientArea);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    pnlFiltroEmpresa = new QFrame(ClientArea);
+    pnlFiltroEmpresa->setObjectName(QStringLiteral("pnlFiltroEmpresa"));
+    pnlFiltroEmpresa->setFixedHeight(60);
+    auto* filter = new QHBoxLayout(pnlFiltroEmpresa);
+    filter->setContentsMargins(12, 8, 12, 8);
+    lblEmpresa = new QLabel(QStringLiteral("Empresa"), pnlFiltroEmpresa);
+    lblEmpresa->setObjectName(QStringLiteral("lblEmpresa"));
+    DBLookupComboBox1 = new CompanyChooser(pnlFiltroEmpresa);
+    DBLookupComboBox1->setObjectName(QStringLiteral("DBLookupComboBox1"));
+    DBLookupComboBox1->SetListSource(&dsEmpresa, "CODIGO_EMPRESA", "RAZAO_SOCIAL");
+    DBLookupComboBox1->setMinimumWidth(420);
+    lblEmpresa->setBuddy(DBLookupComboBox1);
+    filter->addWidget(lblEmpresa);
+    filter->addWidget(DBLookupComboBox1);
+    filter->addStretch(1);
+    column->addWidget(pnlFiltroEmpresa);
+
+    // Choosing an entry moves the company list; closing the list reloads.
+    connect(DBLookupComboBox1, qOverload<int>(&QComboBox::activated), this, [this](int) {
+        framework::RunHandler([this] {
+            const data::Value key = DBLookupComboBox1->KeyValue();
+            if (!key.IsNull()) qryEmpresa.Locate("CODIGO_EMPRESA", {key});
+        });
+    });
+    DBLookupComboBox1->OnCloseUp = [this](QObject* Sender) { DBLookupComboBox1CloseUp(Sender); };
+
+    cxGridDBTV = new framework::DBTableView(ClientArea);
+    cxGridDBTV->setObjectName(QStringLiteral("cxGridDBTV"));
+    cxGridDBTV->SetDataSource(&dsMainTable);
+    cxGridDBTV->SetColumns({{"CODIGO_FORNECEDOR", QStringLiteral("Código"), 54},
+                            {"RAZAO_SOCIAL_FORNECEDOR", QStringLiteral("Fornecedor"), 627},
+                            {"DESCRICAO_LAYOUT", QStringLiteral("Integração"), 92},
+                            {"ATIVO", QStringLiteral("Ativo"), 77, true, "1"}});
+    cxGridDBTV->OnDblClick = [this](QObject* Sender) { cxGridDBTVCellDblClick(Sender); };
+    column->addWidget(cxGridDBTV, 1);
+
+    OnShow = [this](QObject* Sender) { FormShow(Sender); };
+}
+
+double TF_IntegracaoNeoGridUnilever::CodigoEmpresa() const {
+    const data::Param* param = const_cast<data::Query&>(MainTable).FindParam("codigo_empresa");
+    return param && !param->GetValue().IsNull() ? param->GetValue().AsNumber() : 0;
+}
+
+void TF_IntegracaoNeoGridUnilever::AbreLista(double codigoEmpresa) {
+    MainTable.Close();
+    MainTable.ParamByName("codigo_empresa").SetNumber(codigoEmpresa);
+    MainTable.Open();
+}
+
+void TF_IntegracaoNeoGridUnilever::FormShow(QObject* /*Sender*/) {
+    const framework::WaitCursor wait;
+    qryEmpresa.Close();
+    qryEmpresa.Open();
+    const std::int32_t atual = session::EmpresaAtual();
+    // When the working company is not permitted, the first permitted one.
+    if (!qryEmpresa.Locate("CODIGO_EMPRESA", {data::Value::Number(atual)})) qryEmpresa.First();
+    const double codigo = qryEmpresa.IsEmpty() ? 0 : qryEmpresa.FieldByName("CODIGO_EMPRESA").AsNumber();
+    DBLookupComboBox1->setCurrentIndex(qryEmpresa.IsEmpty() ? -1 : qryEmpresa.RecNo() - 1);
+    AbreLista(codigo);
+}
+
+void TF_IntegracaoNeoGridUnilever::DBLookupComboBox1CloseUp(QObject* /*Sender*/) {
+    const framework::WaitCursor wait;
+    AbreLista(qryEmpresa.IsEmpty() ? 0 : qryEmpresa.FieldByName("CODIGO_EMPRESA").AsNumber());
+}
+
+void TF_IntegracaoNeoGridUnilever::btnLocalizaClick(QObject* /*Sender*/) {
+    const framework::WaitCursor wait;
+    MainTable.Close();
+    MainTable.Open();
+}
+
+template <class Entrada>
+void TF_IntegracaoNeoGridUnilever::AbreEditor(Entrada entrada) {
+    std::exception_ptr failure;
+    {
+        auto editor = framework::CreateForm<TF_IntegracaoNeoGridUnileverDetalhe>(*this);
+        try {
+            entrada(*editor);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+    }
+    btnLocalizaClick(this);
+    if (failure) std::rethrow_exception(failure);
+}
+
+void TF_IntegracaoNeoGridUnilever::btnNovoClick(QObject* /*Sender*/) {
+    AbreEditor([this](TF_IntegracaoNeoGridUnileverDetalhe& editor) { editor.NovoRegistro(MainTable); });
+}
+
+void TF_IntegracaoNeoGridUnilever::btnAlteraClick(QObject* /*Sender*/) {
+    if (MainTable.IsEmpty()) return;
+    AbreEditor([this](TF_IntegracaoNeoGridUnileverDetalhe& editor) { editor.AlteraRegistro(MainTable); });
+}
+
+void TF_IntegracaoNeoGridUnilever::cxGridDBTVCellDblClick(QObject* /*Sender*/) {
+    if (btnAltera->isEnabled()) btnAltera->Click();
+}
+
+void TF_IntegracaoNeoGridUnilever::MainTableAfterInsert(data::Query& DataSet) {
+    DataSet.FieldByName("ID_INTEGRACAO_NEOGRID").SetNumber(session::ProximoSequencial("korax_ven.sq_integracao_neogrid"));
+    DataSet.FieldByName("ATIVO").SetNumber(1);
+    DataSet.FieldByName("LAYOUT_INTEGRACAO").SetText("N");
+    // Listed under the company chosen here, and its products copy it.
+    DataSet.FieldByName("CODIGO_EMPRESA").SetNumber(CodigoEmpresa());
+}
+
+void TF_IntegracaoNeoGridUnilever::MainTableAfterOpen(data::Query& DataSet) {
+    framework::TCF_EntryGridXE::MainTableAfterOpen(DataSet);
+    SetFlagKey(DataSet, {"CODIGO_EMPRESA"});
+    SetFlagField(DataSet, {"razao_social_fornecedor", "descricao_layout"}, data::UpdateRoles::None());
+}
+
+}  // namespace console

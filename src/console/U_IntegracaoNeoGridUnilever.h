@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QFrame>
+#include <QLabel>
+
+#include "C_EntryGridXE.h"
+#include "DBLookupComboBox.h"
+#include "DBTableView.h"
+
+namespace console {
+
+// The company chooser: tells when its drop-down has closed, once the choice
+// made in it has been taken.
+class CompanyChooser : public framework::DBLookupComboBox {
+    Q_OBJECT
+public:
+    explicit CompanyChooser(QWidget* parent = nullptr) : framework::DBLookupComboBox(parent) {}
+    framework::NotifyEvent OnCloseUp;
+
+protected:
+    void hidePopup() override;
+};
+
+// The integration console: the integrations of one company, a company chooser
+// above them, and the buttons that create, change and re-read integrations.
+// The detail editor edits the current row of MainTable in place.
+class TF_IntegracaoNeoGridUnilever : public framework::TCF_EntryGridXE {
+    Q_OBJECT
+public:
+    explicit TF_IntegracaoNeoGridUnilever(QWidget* parent = nullptr);
+    ~TF_IntegracaoNeoGridUnilever() override;
+
+    QFrame* pnlFiltroEmpresa;
+    QLabel* lblEmpresa;
+    CompanyChooser* DBLookupComboBox1;
+    framework::DBTableView* cxGridDBTV;
+
+    virtual void FormShow(QObject* Sender);
+    virtual void DBLookupComboBox1CloseUp(QObject* Sender);
+    virtual void btnNovoClick(QObject* Sender);
+    virtual void btnAlteraClick(QObject* Sender);
+    virtual void btnLocalizaClick(QObject* Sender);
+    virtual void cxGridDBTVCellDblClick(QObject* Sender);
+    virtual void MainTableAfterInsert(data::Query& DataSet);
+    void MainTableAfterOpen(data::Query& DataSet) override;
+
+    // The company whose integrations are listed.
+    double CodigoEmpresa() const;
+
+private:
+    void SetupLayout();
+    void AbreLista(double codigoEmpresa);
+    // Opens a fresh editor with `entrada` (NovoRegistro or AlteraRegistro),
+    // then releases it and re-reads the list whatever happened.
+    template <class Entrada>
+    void AbreEditor(Entrada entrada);
+};
+
+// The open console, for the editor; null while none exists.
+extern TF_IntegracaoNeoGridUnilever* F_IntegracaoNeoGridUnilever;
+
+}  // namespace console

@@ -1,0 +1,448 @@
+#include "U_IntegracaoNeoGridUnileverDetalhe.h"
+
+#include <QCoreApplication>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+#include "C_PesquisaGlobalXE.h"
+#include "ConsoleStatements.h"
+#include "DataError.h"
+#include "Dialogs.h"
+#include "SharedConnection.h"
+#include "Storing.h"
+#include "U_Global_Library.h"
+#include "U_IntegracaoNeoGridUnilever.h"
+#include "U_IntegracaoNeoGridUnileverPeriodoSelecionado.h"
+#include "U_KORAX7.h"
+
+namespace console {
+
+namespace {
+
+using framework::MessageButtons;
+using framework::MessageDlg;
+using framework::MessageStyle;
+
+framework::TF_PesquisaGlobalXE& Pesquisa() {
+    if (!framework::F_PesquisaGlobalXE) throw data::DataError("O diálogo de pesquisa não foi criado");
+    return *framework::F_PesquisaGlobalXE;
+}
+
+bool Editando(const data::Query& dataSet) {
+    return dataSet.State() == data::DataSetState::Insert || dataSet.State() == data::DataSetState::Edit;
+}
+
+// Writes the list's pending change at once, on its own. A refused change is
+// undone in the list and reported: the user must not see a row that the
+// database does not hold, nor lose one that it still holds.
+void AplicaNaHora(data::Query& lista) {
+    try {
+        data::ApplyCachedChanges(lista);
+    } catch (...) {
+        lista.CancelUpdates();
+        throw;
+    }
+    lista.CommitUpdates();
+}
+
+QLabel* Rotulo(const char* caption, QWidget* buddy, QWidget* parent) {
+    auto* label = new QLabel(QString::fromUtf8(caption), parent);
+    label->setBuddy(buddy);
+    return label;
+}
+
+}  // namespace
+
+TF_IntegracaoNeoGridUnileverDetalhe::TF_IntegracaoNeoGridUnileverDetalhe(TF_IntegracaoNeoGridUnilever& console,
+                                                                         QWidget* parent)
+    : framework::TCF_DetailGridXE(parent),
+      Q_Produtos(framework::DBXConnection(), "Q_Produtos"),
+      Q_Filiais(framework::DBXConnection(), "Q_Filiais"),
+      q_historico(framework::DBXConnection(), "q_historico"),
+      console_(console) {
+    SetupLayout();
+}
+
+TF_IntegracaoNeoGridUnileverDetalhe::~TF_IntegracaoNeoGridUnileverDetalhe() {
+    dsProdutos.SetDataSet(nullptr);
+    DsFiliais.SetDataSet(nullptr);
+    DsHistorico.SetDataSet(nullptr);
+}
+
+void TF_IntegracaoNeoGridUnileverDetalhe::SetupLayout() {
+    setObjectName(QStringLiteral("F_IntegracaoNeoGridUnileverDetalhe"));
+    setWindowTitle(QStringLiteral("Console Integração NeoGrid - Mtrix - Detalhes"));
+    setFixedSize(770, 493);
+
+    Q_Produtos.SetSQL(ProdutosIntegracao());
+    Q_Produtos.SetCachedUpdates(true);
+    Q_Produtos.Options().updateTableName = "korax_ven.produto_neogrid";
+    Q_Produtos.Options().keyFields = "ID_PRODUTO_NEOGRID";
+    Q_Produtos.AfterOpen = [](data::Query& q) {
+        q.FieldByName("CODIGO_PRODUTO").SetRoles(data::UpdateRoles::None());
+        q.FieldByName("DESCRICAO").SetRoles(data::UpdateRoles::None());
+    };
+    Q_Produtos.AfterInsert = [this](data::Query& q) { Q_ProdutosAfterInsert(q); };
+    Q_Produtos.AfterPost = [this](data::Query& q) { Q_ProdutosAfterPost(q); };
+    Q_Produtos.AfterDelete = [this](data::Query& q) { Q_ProdutosAfterDelete(q); };
+    dsProdutos.SetDataSet(&Q_Produtos);
+
+    Q_Filiais.SetSQL(FiliaisIntegracao());
+    Q_Filiais.SetCachedUpdates(true);
+    Q_Filiais.Options().updateTableName = "korax_ven.integracao_neogrid_filiais";
+    Q_Filiais.Options().keyFields = "ID_INTEGRACAO_NEOGRID_FILIAIS";
+    Q_Filiais.AfterOpen = [](data::Query& q) { q.FieldByName("RAZAO_SOCIAL").SetRoles(data::UpdateRoles::None()); };
+    Q_Filiais.AfterInsert = [this](data::Query& q) { Q_FiliaisAfterInsert(q); };
+    Q_Filiais.AfterPost = [this](data::Query& q) { Q_FiliaisAfterPost(q); };
+    Q_Filiais.AfterDelete = [this](data::Query& q) { Q_FiliaisAfterDelete(q); };
+    DsFiliais.SetDataSet(&Q_Filiais);
+
+    q_historico.SetSQL(HistoricoIntegracao());
+    DsHistorico.SetDataSet(&q_historico);
+
+    framework::DataSource& header = console_.dsMainTable;
+    auto* column = new QVBoxLayout(ClientArea);
+    column->setContentsMargins(8, 4, 8, 8);
+
+    pnltopo = new QFrame(ClientArea);
+    pnltopo->setObjectName(QStringLiteral("pnltopo"));
+    pnltopo->setFixedHeight(152);
+    auto* grid = new QGridLayout(pnltopo);
+    grid->setContentsMargins(4, 4, 4, 4);
+    grid->setVerticalSpacing(4);
+
+    DBEditFornecedor = new framework::DBEdit(pnltopo);
+    DBEditFornecedor->setObjectName(QStringLiteral("DBEditFornecedor"));
+    DBEditFornecedor->SetDataSource(&header);
+    DBEditFornecedor->SetDataField("CODIGO_FORNECEDOR");
+    DBEditFornecedor->setFixedWidth(90);
+    DBEditFornecedor->OnExit = [this](QObject* Sender) { DBEditFornecedorWExit(Sender); };
+    bFornecedor = new QToolButton(pnltopo);
+    bFornecedor->setObjectName(QStringLiteral("bFornecedor"));
+    bFornecedor->setText(QStringLiteral("..."));
+    bFornecedor->setToolTip(QStringLiteral("Pesquisa Fornecedor"));
+    bFornecedor->setFocusPolicy(Qt::NoFocus);
+    DBText1 = new framework::DBText(pnltopo);
+    DBText1->setObjectName(QStringLiteral("DBText1"));
+    DBText1->SetDataSource(&header);
+    DBText1->SetDataField("RAZAO_SOCIAL_FORNECEDOR");
+    DBText1->setStyleSheet(QStringLiteral("color: navy; font-weight: bold;"));
+    auto* fornecedor = new QHBoxLayout;
+    fornecedor->addWidget(DBEditFornecedor);
+    fornecedor->addWidget(bFornecedor);
+    fornecedor->addWidget(DBText1, 1);
+    grid->addWidget(Rotulo("Fornecedor Integração", DBEditFornecedor, pnltopo), 0, 0);
+    grid->addLayout(fornecedor, 0, 1, 1, 2);
+
+    DBEditCaminhoArquivo = new framework::DBEdit(pnltopo);
+    DBEditCaminhoArquivo->setObjectName(QStringLiteral("DBEditCaminhoArquivo"));
+    DBEditCaminhoArquivo->SetDataSource(&header);
+    DBEditCaminhoArquivo->SetDataField("INTEGRACAO_NEOGRID_CAMINHO");
+    bCaminho = new QToolButton(pnltopo);
+    bCaminho->setObjectName(QStringLiteral("bCaminho"));
+    bCaminho->setText(QStringLiteral("..."));
+    bCaminho->setToolTip(QStringLiteral("Escolhe a pasta dos arquivos"));
+    bCaminho->setFocusPolicy(Qt::NoFocus);
+    auto* caminho = new QHBoxLayout;
+    caminho->addWidget(DBEditCaminhoArquivo, 1);
+    caminho->addWidget(bCaminho);
+    grid->addWidget(Rotulo("Cominho Arquivos", DBEditCaminhoArquivo, pnltopo), 1, 0);
+    grid->addLayout(caminho, 1, 1, 1, 2);
+
+    DBEditSiglaNomeArquivo = new framework::DBEdit(pnltopo);
+    DBEditSiglaNomeArquivo->setObjectName(QStringLiteral("DBEditSiglaNomeArquivo"));
+    DBEditSiglaNomeArquivo->SetDataSource(&header);
+    DBEditSiglaNomeArquivo->SetDataField("SIGLA_NOME_ARQUIVO");
+    DBEditSiglaNomeArquivo->setFixedWidth(160);
+    grid->addWidget(Rotulo("Sigla Nome Arquivos", DBEditSiglaNomeArquivo, pnltopo), 2, 0);
+    grid->addWidget(DBEditSiglaNomeArquivo, 2, 1, Qt::AlignLeft);
+
+    DBCheckBox1 = new framework::DBCheckBox(QStringLiteral("Integração Ativa"), pnltopo);
+    DBCheckBox1->setObjectName(QStringLiteral("DBCheckBox1"));
+    DBCheckBox1->SetDataSource(&header);
+    DBCheckBox1->SetDataField("ATIVO");
+    grid->addWidget(DBCheckBox1, 3, 1, Qt::AlignLeft);
+
+    cxDBRadioGroupLayout = new framework::DBRadioGroup(QString(), pnltopo);
+    cxDBRadioGroupLayout->setObjectName(QStringLiteral("cxDBRadioGroupLayout"));
+    cxDBRadioGroupLayout->setFlat(true);
+    cxDBRadioGroupLayout->setStyleSheet(QStringLiteral("QGroupBox { border: none; }"));
+    cxDBRadioGroupLayout->SetItems({QStringLiteral("Neogrid"), QStringLiteral("MTrix V.11")}, {"N", "Mv11"});
+    cxDBRadioGroupLayout->SetDataSource(&header);
+    cxDBRadioGroupLayout->SetDataField("LAYOUT_INTEGRACAO");
+    grid->addWidget(Rotulo("Layout", cxDBRadioGroupLayout, pnltopo), 4, 0);
+    grid->addWidget(cxDBRadioGroupLayout, 4, 1, Qt::AlignLeft);
+    grid->setColumnStretch(2, 1);
+    column->addWidget(pnltopo);
+
+    const auto button = [this](const char* name, const char* caption, const char* hint) {
+        auto* b = new QPushButton(QString::fromUtf8(caption), this);
+        b->setObjectName(QString::fromUtf8(name));
+        b->setToolTip(QString::fromUtf8(hint));
+        b->setFocusPolicy(Qt::NoFocus);
+        return b;
+    };
+    B_Adiciona = button("B_Adiciona", "Adicionar", "Adiciona Produto ");
+    B_Exclui = button("B_Exclui", "Excluir", "Exclui o Produto");
+    b_adicionaFilial = button("b_adicionaFilial", "Adicionar", "Adiciona Produto ");
+    b_ExcluiFilial = button("b_ExcluiFilial", "Excluir", "Exclui o Produto");
+    bAdicionaIntegracao = button("bAdicionaIntegracao", "Nova Exportação", "Nova Exportação");
+
+    PageControl1 = new QTabWidget(ClientArea);
+    PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    tbProdutos = NewPage(QStringLiteral("Produtos Habilitados"), cxGridProdutos, dsProdutos, {B_Adiciona, B_Exclui});
+    tbProdutos->setObjectName(QStringLiteral("tbProdutos"));
+    cxGridProdutos->SetColumns({{"CODIGO_PRODUTO", QStringLiteral("Produto"), 61},
+                                {"DESCRICAO", QStringLiteral("Descrição"), 562},
+                                {"INTEGRACAO_ATIVA", QStringLiteral("Ativo"), 71, true, "1"}});
+    TabSheet1 = NewPage(QStringLiteral("Filiais"), cxGridFiliais, DsFiliais, {b_adicionaFilial, b_ExcluiFilial});
+    TabSheet1->setObjectName(QStringLiteral("TabSheet1"));
+    cxGridFiliais->SetColumns({{"CODIGO_FORNECEDOR", QStringLiteral("Fornecedor"), 105},
+                               {"RAZAO_SOCIAL", QStringLiteral("Razão Social"), 624}});
+    TabSheet2 = NewPage(QStringLiteral("Histórico"), cxGridHistorico, DsHistorico, {bAdicionaIntegracao});
+    TabSheet2->setObjectName(QStringLiteral("TabSheet2"));
+    cxGridHistorico->SetColumns({{"DATA_INTEGRACAO", QStringLiteral("Data"), 135},
+                                 {"TIPO_INTEGRACAO", QStringLiteral("Tipo"), 81},
+                                 {"DATA_INICIAL", QStringLiteral("Data Inicial"), 85},
+                                 {"DATA_FINAL", QStringLiteral("Data Final"), 82},
+                                 {"CAMINHO_ARQUIVOS", QStringLiteral("Arquivos"), 155},
+                                 {"STATUS_INTEGRACAO", QStringLiteral("Resultado"), 63},
+                                 {"MENSAGEM_INTEGRACAO", QStringLiteral("Mensagens"), 128}});
+    column->addWidget(PageControl1, 1);
+
+    // Hidden unless the settings switch it on: the only way to a manual run.
+    bAdicionaIntegracao->setVisible(session::Global_Library &&
+                                    session::Global_Library->ScreenOption(session::Settings::kShowNewExport));
+
+    const auto bind = [](QAbstractButton* b, std::function<void()> handler) {
+        QObject::connect(b, &QAbstractButton::clicked, b, [handler] { framework::RunHandler(handler); });
+    };
+    bind(bFornecedor, [this] { bFornecedorClick(bFornecedor); });
+    bind(bCaminho, [this] { bCaminhoClick(bCaminho); });
+    bind(B_Adiciona, [this] { B_AdicionaClick(B_Adiciona); });
+    bind(B_Exclui, [this] { B_ExcluiClick(B_Exclui); });
+    bind(b_adicionaFilial, [this] { b_adicionaFilialClick(b_adicionaFilial); });
+    bind(b_ExcluiFilial, [this] { b_ExcluiFilialClick(b_ExcluiFilial); });
+    bind(bAdicionaIntegracao, [this] { bAdicionaIntegracaoClick(bAdicionaIntegracao); });
+    connect(cxGridProdutos, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {
+        if (cxGridProdutos->ColumnFieldName(index.column()) == "INTEGRACAO_ATIVA")
+            framework::RunHandler([&] { AlternaProdutoAtivo(index.row()); });
+    });
+
+    setTabOrder(DBEditFornecedor, DBEditCaminhoArquivo);
+    setTabOrder(DBEditCaminhoArquivo, DBEditSiglaNomeArquivo);
+    setTabOrder(DBEditSiglaNomeArquivo, DBCheckBox1);
+    setTabOrder(DBCheckBox1, cxDBRadioGroupLayout);
+    ActiveControl = DBEditFornecedor;
+
+    OnCreate = [this](QObject* Sender) { FormCreate(Sender); };
+    OnShow = [this](QObject* Sender) { FormShow(Sender); };
+    OnClose = [this](QObject* Sender, framework::TCloseAction& Action) { FormClose(Sender, Action); };
+}
+
+QWidget* TF_IntegracaoNeoGridUnileverDetalhe::NewPage(const QString& caption, framework::DBTableView*& grid,
+                                                      framework::DataSource& source,
+                                                      std::vector<QPushButton*> buttons) {
+    auto* page = new QWidget(PageControl1);
+    auto* row = new QHBoxLayout(page);
+    row->setContentsMargins(4, 4, 4, 4);
+    grid = new framework::DBTableView(page);
+    grid->SetDataSource(&source);
+    row->addWidget(grid, 1);
+    auto* side = new QVBoxLayout;
+    for (QPushButton* b : buttons) side->addWidget(b);
+    side->addStretch(1);
+    row->addLayout(side);
+    PageControl1->addTab(page, caption);
+    return page;
+}
+
+data::Query& TF_IntegracaoNeoGridUnileverDetalhe::Integracao() { return console_.MainTable; }
+
+double TF_IntegracaoNeoGridUnileverDetalhe::IdIntegracao() {
+    return Integracao().FieldByName("ID_INTEGRACAO_NEOGRID").AsNumber();
+}
+
+bool TF_IntegracaoNeoGridUnileverDetalhe::EditandoIntegracao() { return Editando(Integracao()); }
+
+void TF_IntegracaoNeoGridUnileverDetalhe::FormShow(QObject* Sender) {
+    framework::TCF_DetailGridXE::FormShow(Sender);
+    const framework::WaitCursor wait;
+    for (data::Query* lista : {&Q_Produtos, &q_historico, &Q_Filiais}) {
+        lista->Close();
+        lista->ParamByName("id_integracao_neogrid").SetNumber(IdIntegracao());
+        lista->Open();
+    }
+    PageControl1->setCurrentWidget(tbProdutos);
+    AplicaPermissoes();
+}
+
+void TF_IntegracaoNeoGridUnileverDetalhe::AplicaPermissoes() {
+    cabecalhoBloqueado_ = NO_Update && Integracao().State() != data::DataSetState::Insert;
+    for (QWidget* control : std::initializer_list<QWidget*>{DBEditFornecedor, bFornecedor, DBEditCaminhoArquivo,
+                                                            bCaminho, DBEditSiglaNomeArquivo, DBCheckBox1,
+                                                            cxDBRadioGroupLayout, bAdicionaIntegracao})
+        control->setEnabled(!cabecalhoBloqueado_);
+    B_Adiciona->setEnabled(!NO_Insert);
+    b_adicionaFilial->setEnabled(!NO_Insert);
+    B_Exclui->setEnabled(!NO_Delete);
+    b_ExcluiFilial->setEnabled(!NO_Delete);
+}
+
+void TF_IntegracaoNeoGridUnileverDetalhe::Grava() {
+    const data::Field& codigo = Integracao().FieldByName("CODIGO_FORNECEDOR");
+    const bool cadastrado =
+        !codigo.IsNull() &&
+        session::BuscaCampo("KORAX_MAT.FORNECEDOR", "Razao_social", "CODIGO_FORNECEDOR", "", codigo.GetValue());
+    if (!cadastrado) {
+        MessageDlg(codigo.IsNull() ? "Atenção! Informe o Fornecedor da integração."
+                                   : "Atenção! Fornecedor " + codigo.AsText() +
+                                         " não encontrado no Cadastro de Fornecedores. A integração não foi gravada.",
+                   MessageStyle::Warning, MessageButtons::OK);
+        DBEditFornecedor->setFocus();
+        throw framework::Abort();
+    }
+    framework::TCF_DetailGridXE::Grava();
+}
+
+void TF_IntegracaoNeoGridUnileverDetalhe::DBEditFornecedorWExit(QObject* /*Sender*/) {
+    data::Query& integracao = Integracao();
+    const data::Field& codigo = integracao.FieldByName("CODIGO_FORNECEDOR");
+    const data::Value chave = data::Value::Number(codigo.IsNull() ? 0 : codigo.AsNumber());
+    const auto nome = session::BuscaCampo("KORAX_MAT.FORNECEDOR", "Razao_social", "CODIGO_FORNECEDOR", "", chave);
+    data::Field& razao = integracao.FieldByName("RAZAO_SOCIAL_FORNECEDOR");
+    if (nome)
+        razao.SetText(*nome);
+    else
+        razao.Clear();
+    if (!nome || nome->empty()) return;
+    const auto entidade = session::BuscaCampo("KORAX_MAT.FORNECEDOR", "id_entidade", "CODIGO_FORNECEDOR", "", chave);
+    if (!entidade || entidade->empty())
+        throw data::DataError("Fornecedor " + chave.AsText() + " sem entidade no cadastro (id_entidade vazio)");
+    if (session::EntidadeAtiva(data::Value::Text(*entidade).AsNumber()) == 0) {
+        MessageDlg("Atenção! Esse Fornecedor encontra-se inativo no Sistema. Verificar o Cadastro de Entidades! ",
+                   MessageStyle::Error, MessageButtons::OK);
+        throw framework::Abort();
+    }
+}
+
+void TF_IntegracaoNeoGridUnileverDetalhe::bFornecedorClick(QObject* Sender) {
+    DBEditFornecedor->setFocus();
+    const data::Value codigo =
+        Pesquisa().Open(PesquisaFornecedor(), 1, 2, 1, framework::TF_PesquisaGlobalXE::pgWordSearch, "");
+    if (codigo.IsNull()) return;
+    Integracao().FieldByName("CODIGO_FORNECEDOR").SetNumber(codigo.AsNumber());
+    DBEditFornecedorWExit(Sender);
+}
+
+void TF_IntegracaoNeoGridUnileverDetalhe::bCaminhoClick(QObject* /*Sender*/) {
+    if (!EditandoIntegracao()) return;
+    std::string pasta = DBEditCaminhoArquivo->text().trimmed().toStdString();
+    if (pasta.empty()) pasta = QCoreApplication::applicationDirPath().toStdString();
+    const auto escolhida = framework::CurrentDialogs().ChooseFolder("Pasta dos arquivos da integração", pasta);
+    if (escolhida) Integracao().FieldByName("INTEGRACAO_NEOGRID_CAMINHO").SetText(*escolhida);
+}
+
+void TF_IntegracaoNeoGridUnileverDetalhe::ReabreLista(data::Query& lista) {
+    lista.Close();
+    lista.Open();
+}
+
+void TF_IntegracaoNeoGridUnileverDetalhe::B_AdicionaClick(QObject* /*Sender*/) {
+    if (NO_Insert) {
+        MessageDlg("Usuário sem permissão para incluir registros.", MessageStyle::Warning, MessageButtons::OK);
+        return;
+    }
+    const std::string sql =
+        PesquisaProduto(IdIntegracao(), Integracao().FieldByName("CODIGO_EMPRESA").AsNumber());
+    const data::Value produto = Pesquisa().Open(sql, 3, 1, 1, framework::TF_PesquisaGlobalXE::pgWordSearch, "");
+    if (produto.IsNull()) return;
+    try {
+        Q_Produtos.Insert();
+        Q_Produtos.FieldByName("SEQUENCIAL_PRODUTO").SetNumber(produto.AsNumber());
+        Q_Produtos.FieldByName("INTEGRACAO_ATIVA").SetNumber(1);
+        Q_Produtos.Post();
+    } catch (...) {
+        if (Editando(Q_Produtos)) Q_Produtos.Cancel();
+        ReabreLista(Q_Produtos);
+        throw;
+    }
+    ReabreLista(Q_Produtos);
+}
+
+void TF_IntegracaoNeoGridUnileverDetalhe::ExcluiDaLista(data::Query& lista) {
+    if (NO_Delete) {
+        MessageDlg("Usuário sem permissão para excluir registros.", MessageStyle::Warning, MessageButtons::OK);
+        return;
+    }
+    if (lista.IsEmpty()) return;
+    if (MessageDlg("Deseja excluir registro?", MessageStyle::Warning, MessageButtons::YesNo) != framework::mrYes)
+        throw framework::Abort();
+    lista.Delete();
+}
+
+void TF_IntegracaoNeoGridUnileverDetalhe::B_ExcluiClick(QObject* /*Sender*/) { ExcluiDaLista(Q_Produtos); }
+
+void TF_IntegracaoNeoGridUnileverDetalhe::AlternaProdutoAtivo(int row) {
+    if (cabecalhoBloqueado_ || row < 0 || row >= Q_Produtos.RecordCount()) return;
+    Q_Produtos.SetRecNo(row + 1);
+    const bool ativo = Q_Produtos.FieldByName("INTEGRACAO_ATIVA").AsText() == "1";
+    Q_Produtos.Edit();
+    Q_Produtos.FieldByName("INTEGRACAO_ATIVA").SetNumber(ativo ? 0 : 1);
+    Q_Produtos.Post();
+}
+
+void TF_IntegracaoNeoGridUnileverDetalhe::b_adicionaFilialClick(QObject* /*Sender*/) {
+    if (NO_Insert) {
+        MessageDlg("Usuário sem permissão para incluir registros.", MessageStyle::Warning, MessageButtons::OK);
+        return;
+    }
+    const data::Value filial =
+        Pesquisa().Open(PesquisaFilial(IdIntegracao()), 1, 2, 3, framework::TF_PesquisaGlobalXE::pgWordSearch, "");
+    if (filial.IsNull()) return;
+    try {
+        Q_Filiais.Insert();
+        Q_Filiais.FieldByName("CODIGO_FORNECEDOR").SetNumber(filial.AsNumber());
+        Q_Filiais.Post();
+    } catch (...) {
+        if (Editando(Q_Filiais)) Q_Filiais.Cancel();
+        ReabreLista(Q_Filiais);
+        throw;
+    }
+    ReabreLista(Q_Filiais);
+}
+
+void TF_IntegracaoNeoGridUnileverDetalhe::b_ExcluiFilialClick(QObject* /*Sender*/) { ExcluiDaLista(Q_Filiais); }
+
+void TF_IntegracaoNeoGridUnileverDetalhe::Q_ProdutosAfterInsert(data::Query& DataSet) {
+    DataSet.FieldByName("ID_PRODUTO_NEOGRID").SetNumber(session::ProximoSequencial("korax_ven.sq_produto_neogrid"));
+    DataSet.FieldByName("CODIGO_EMPRESA").SetNumber(Integracao().FieldByName("CODIGO_EMPRESA").AsNumber());
+    DataSet.FieldByName("ID_INTEGRACAO_NEOGRID").SetNumber(IdIntegracao());
+}
+
+void TF_IntegracaoNeoGridUnileverDetalhe::Q_ProdutosAfterPost(data::Query& DataSet) { AplicaNaHora(DataSet); }
+void TF_IntegracaoNeoGridUnileverDetalhe::Q_ProdutosAfterDelete(data::Query& DataSet) { AplicaNaHora(DataSet); }
+
+void TF_IntegracaoNeoGridUnileverDetalhe::Q_FiliaisAfterInsert(data::Query& DataSet) {
+    DataSet.FieldByName("ID_INTEGRACAO_NEOGRID_FILIAIS")
+        .SetNumber(session::ProximoSequencial("korax_ven.SQ_INTEGRACAO_NEOGRID_FILIAIS"));
+    DataSet.FieldByName("ID_INTEGRACAO_NEOGRID").SetNumber(IdIntegracao());
+}
+
+void TF_IntegracaoNeoGridUnileverDetalhe::Q_FiliaisAfterPost(data::Query& DataSet) { AplicaNaHora(DataSet); }
+void TF_IntegracaoNeoGridUnileverDetalhe::Q_FiliaisAfterDelete(data::Query& DataSet) { AplicaNaHora(DataSet); }
+
+void TF_IntegracaoNeoGridUnileverDetalhe::bAdicionaIntegracaoClick(QObject* /*Sender*/) {
+    if (cabecalhoBloqueado_) return;
+    if (EditandoIntegracao()) {
+        Grava();
+        Altera();
+    }
+    auto dialogo = framework::CreateForm<TF_IntegracaoNeoGridUnileverPeriodoSelecionado>();
+    dialogo->vid_integracao_neogrid = static_cast<std::int32_t>(IdIntegracao());
+    dialogo->ShowModal();
+    if (dialogo->v_confirmar) ReabreLista(q_historico);
+}
+
+}  // namespace console

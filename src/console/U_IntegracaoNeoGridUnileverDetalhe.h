@@ -1,0 +1,101 @@
+#pragma once
+
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QToolButton>
+
+#include "C_DetailGridXE.h"
+#include "DBCheckBox.h"
+#include "DBEdit.h"
+#include "DBRadioGroup.h"
+#include "DBTableView.h"
+#include "DBText.h"
+#include "DataSource.h"
+
+namespace console {
+
+class TF_IntegracaoNeoGridUnilever;
+
+// The editor of one integration: its header (supplier, folder, file-name
+// tag, active flag, layout) edits the console's current row in place; its
+// products and branches are written at once, each change on its own; its
+// generation log is read only.
+class TF_IntegracaoNeoGridUnileverDetalhe : public framework::TCF_DetailGridXE {
+    Q_OBJECT
+public:
+    explicit TF_IntegracaoNeoGridUnileverDetalhe(TF_IntegracaoNeoGridUnilever& console, QWidget* parent = nullptr);
+    ~TF_IntegracaoNeoGridUnileverDetalhe() override;
+
+    QFrame* pnltopo;
+    framework::DBEdit* DBEditFornecedor;
+    QToolButton* bFornecedor;
+    framework::DBText* DBText1;
+    framework::DBEdit* DBEditCaminhoArquivo;
+    QToolButton* bCaminho;
+    framework::DBEdit* DBEditSiglaNomeArquivo;
+    framework::DBCheckBox* DBCheckBox1;
+    framework::DBRadioGroup* cxDBRadioGroupLayout;
+    QTabWidget* PageControl1;
+    QWidget* tbProdutos;
+    QWidget* TabSheet1;
+    QWidget* TabSheet2;
+    framework::DBTableView* cxGridProdutos;
+    framework::DBTableView* cxGridFiliais;
+    framework::DBTableView* cxGridHistorico;
+    QPushButton* B_Adiciona;
+    QPushButton* B_Exclui;
+    QPushButton* b_adicionaFilial;
+    QPushButton* b_ExcluiFilial;
+    QPushButton* bAdicionaIntegracao;
+
+    // Declared before their sources, so the sources unlink first.
+    data::Query Q_Produtos;
+    framework::DataSource dsProdutos;
+    data::Query Q_Filiais;
+    framework::DataSource DsFiliais;
+    data::Query q_historico;
+    framework::DataSource DsHistorico;
+
+    void FormShow(QObject* Sender) override;
+    // Refuses an integration whose supplier is not registered, then stores.
+    void Grava() override;
+
+    virtual void DBEditFornecedorWExit(QObject* Sender);
+    virtual void bFornecedorClick(QObject* Sender);
+    virtual void bCaminhoClick(QObject* Sender);
+    virtual void B_AdicionaClick(QObject* Sender);
+    virtual void B_ExcluiClick(QObject* Sender);
+    virtual void b_adicionaFilialClick(QObject* Sender);
+    virtual void b_ExcluiFilialClick(QObject* Sender);
+    virtual void bAdicionaIntegracaoClick(QObject* Sender);
+    // A click in a product's "Ativo" cell switches its flag and stores it.
+    virtual void AlternaProdutoAtivo(int row);
+
+    virtual void Q_ProdutosAfterInsert(data::Query& DataSet);
+    virtual void Q_ProdutosAfterPost(data::Query& DataSet);
+    virtual void Q_ProdutosAfterDelete(data::Query& DataSet);
+    virtual void Q_FiliaisAfterInsert(data::Query& DataSet);
+    virtual void Q_FiliaisAfterPost(data::Query& DataSet);
+    virtual void Q_FiliaisAfterDelete(data::Query& DataSet);
+
+private:
+    void SetupLayout();
+    QWidget* NewPage(const QString& caption, framework::DBTableView*& grid, framework::DataSource& source,
+                     std::vector<QPushButton*> buttons);
+    // The console's current integration, the row this editor edits.
+    data::Query& Integracao();
+    double IdIntegracao();
+    bool EditandoIntegracao();
+    // Without permission to change, a stored integration is shown locked.
+    void AplicaPermissoes();
+    void ReabreLista(data::Query& lista);
+    // Asks, then deletes the current row of a list.
+    void ExcluiDaLista(data::Query& lista);
+
+    TF_IntegracaoNeoGridUnilever& console_;
+    bool cabecalhoBloqueado_ = false;
+};
+
+}  // namespace console

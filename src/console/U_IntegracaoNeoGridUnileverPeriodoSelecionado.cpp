@@ -1,0 +1,176 @@
+#include "U_IntegracaoNeoGridUnileverPeriodoSelecionado.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QElapsedTimer>
+#include <QGridLayout>
+#include <QVBoxLayout>
+#include <cmath>
+
+#include "Dialogs.h"
+#include "U_IntegracaoNeoGridDataModule.h"
+#include "Value.h"
+
+namespace console {
+
+namespace {
+
+using framework::MessageButtons;
+using framework::MessageDlg;
+using framework::MessageStyle;
+
+// Shows the run in the dialog: the closing message in a box, progress in
+// its label. The window is repainted while the run works, without taking
+// the user's input, so that it never looks frozen.
+class RunShownInDialog : public generation::RunListener {
+public:
+    explicit RunShownInDialog(QLabel& progress) : progress_(progress) { clock_.start(); }
+
+    void ClosingMessage(generation::MessageKind kind, const std::string& text) override {
+        MessageDlg(text, kind == generation::MessageKind::Error ? MessageStyle::Error : MessageStyle::Information,
+                   MessageButtons::OK);
+    }
+
+    void Progress(std::int32_t integration, const std::string& file, std::int64_t rows) override {
+        const bool newFile = file != file_;
+        if (!newFile && clock_.elapsed() < 100) return;
+        file_ = file;
+        clock_.restart();
+        progress_.setText(QStringLiteral("Integração %1: gerando %2 (%3 linhas)")
+                              .arg(integration)
+                              .arg(QString::fromStdString(file))
+                              .arg(rows));
+        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
+
+private:
+    QLabel& progress_;
+    QElapsedTimer clock_;
+    std::string file_;
+};
+
+}  // namespace
+
+TF_IntegracaoNeoGridUnileverPeriodoSelecionado::TF_IntegracaoNeoGridUnileverPeriodoSelecionado(QWidget* parent)
+    : framework::TCF_Single_FormXE(parent) {
+    SetupLayout();
+}
+
+void TF_IntegracaoNeoGridUnileverPeriodoSelecionado::SetupLayout() {
+    setObjectName(QStringLiteral("F_IntegracaoNeoGridUnileverPeriodoSelecionado"));
+    setWindowTitle(QStringLiteral("Console Integração NeoGrid - Mtrix"));
+    setFixedSize(431, 197);
+
+    B_Sair->setText(QStringLiteral("&Gerar"));
+    B_Sair->setToolTip(QStringLiteral("Gerar os arquivos do período"));
+    b_cancelar = new framework::SpeedButton(QStringLiteral("&Cancelar"), QStringLiteral("Fechar a janela"), ToolBar1);
+    b_cancelar->setObjectName(QStringLiteral("b_cancelar"));
+    ToolBar1->AddControl(b_cancelar);
+    b_cancelar->OnClick = [this](QObject* Sender) { b_cancelarClick(Sender); };
+
+    auto* grid = new QGridLayout(ClientArea);
+    grid->setContentsMargins(16, 10, 16, 8);
+    cxDateEditInicial = new framework::DateEdit(ClientArea);
+    cxDateEditInicial->setObjectName(QStringLiteral("cxDateEditInicial"));
+    cxDateEditFinal = new framework::DateEdit(ClientArea);
+    cxDateEditFinal->setObjectName(QStringLiteral("cxDateEditFinal"));
+    Label1 = new QLabel(QStringLiteral("Data Inicial"), ClientArea);
+    Label1->setBuddy(cxDateEditInicial);
+    Label2 = new QLabel(QStringLiteral("Data Final"), ClientArea);
+    Label2->setBuddy(cxDateEditFinal);
+    ChckBxResumoVendas =
+        new QCheckBox(QStringLiteral("Gerar Resumo das Movimentações de Saída (Sell Out)"), ClientArea);
+    ChckBxResumoVendas->setObjectName(QStringLiteral("ChckBxResumoVendas"));
+    lblProgresso = new QLabel(ClientArea);
+    lblProgresso->setObjectName(QStringLiteral("lblProgresso"));
+    lblProgresso->setStyleSheet(QStringLiteral("color: navy;"));
+    grid->addWidget(Label1, 0, 0);
+    grid->addWidget(Label2, 0, 1);
+    grid->addWidget(cxDateEditInicial, 1, 0);
+    grid->addWidget(cxDateEditFinal, 1, 1);
+    grid->addWidget(ChckBxResumoVendas, 2, 0, 1, 3);
+    grid->addWidget(lblProgresso, 3, 0, 1, 3);
+    grid->setColumnStretch(2, 1);
+    grid->setRowStretch(4, 1);
+
+    setTabOrder(cxDateEditInicial, cxDateEditFinal);
+    setTabOrder(cxDateEditFinal, ChckBxResumoVendas);
+    ActiveControl = cxDateEditInicial;
+    OnShow = [this](QObject* Sender) { FormShow(Sender); };
+}
+
+void TF_IntegracaoNeoGridUnileverPeriodoSelecionado::FormShow(QObject* /*Sender*/) {
+    const double hoje = std::floor(data::LocalNow());
+    cxDateEditInicial->SetDate(hoje);
+    cxDateEditFinal->SetDate(hoje);
+    cxDateEditInicial->setFocus();
+}
+
+void TF_IntegracaoNeoGridUnileverPeriodoSelecionado::B_SairClick(QObject* /*Sender*/) {
+    if (gerando_) return;
+    v_confirmar = true;
+    // Leaving a date box takes over a date still being typed.
+    if (cxDateEditInicial->hasFocus())
+        cxDateEditFinal->setFocus();
+    else if (cxDateEditFinal->hasFocus())
+        cxDateEditInicial->setFocus();
+    const auto inicial = cxDateEditInicial->Date();
+    const auto final = cxDateEditFinal->Date();
+    // An empty date would reach the run as a period no user meant.
+    if (!inicial || !final) {
+        MessageDlg("Atenção! Informe a Data Inicial e a Data Final!", MessageStyle::Warning, MessageButtons::OK);
+        v_confirmar = false;
+        throw framework::Abort();
+    }
+    if (*final < *inicial) {
+        MessageDlg("Atenção! Data Inicial não pode ser maior que a Data Final!", MessageStyle::Warning,
+                   MessageButtons::OK);
+        v_confirmar = false;
+        throw framework::Abort();
+    }
+    if (MessageDlg("Confirma a Geração dos Arquivos NeoGrid/Unilever ?", MessageStyle::Confirmation,
+                   MessageButtons::YesNo) != framework::mrYes)
+        return;
+    Gerar(std::floor(*inicial), std::floor(*final));
+    Close();
+}
+
+void TF_IntegracaoNeoGridUnileverPeriodoSelecionado::Gerar(double dataInicial, double dataFinal) {
+    const framework::WaitCursor wait;
+    gerando_ = true;
+    ToolBar1->setEnabled(false);
+    ClientArea->setEnabled(false);
+    lblProgresso->setText(QStringLiteral("Gerando os arquivos..."));
+    const auto restore = [this] {
+        gerando_ = false;
+        ToolBar1->setEnabled(true);
+        ClientArea->setEnabled(true);
+        lblProgresso->clear();
+    };
+    try {
+        RunShownInDialog shown(*lblProgresso);
+        generation::TF_IntegracaoNeoGridDataModule F_IntegracaoNeoGridDataModule(&shown);
+        F_IntegracaoNeoGridDataModule.gerar_arquivos(vid_integracao_neogrid, dataInicial, dataFinal, false,
+                                                     ChckBxResumoVendas->isChecked());
+    } catch (...) {
+        restore();
+        throw;
+    }
+    restore();
+}
+
+void TF_IntegracaoNeoGridUnileverPeriodoSelecionado::b_cancelarClick(QObject* /*Sender*/) {
+    v_confirmar = false;
+    Close();
+}
+
+void TF_IntegracaoNeoGridUnileverPeriodoSelecionado::closeEvent(QCloseEvent* event) {
+    // The run cannot be left half-way: the window stays until it ends.
+    if (gerando_) {
+        event->ignore();
+        return;
+    }
+    framework::TCF_Single_FormXE::closeEvent(event);
+}
+
+}  // namespace console

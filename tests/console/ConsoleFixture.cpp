@@ -1,0 +1,154 @@
+#include "ConsoleFixture.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QTest>
+
+#include "DatabaseCreation.h"
+#include "ErpEngine.h"
+#include "ErpTestDatabase.h"
+#include "PasswordHash.h"
+#include "PhysicalNames.h"
+#include "Query.h"
+#include "Settings.h"
+#include "TextUtil.h"
+
+namespace consoletest {
+
+namespace {
+
+// The demo database is made once; each test works on its own copy.
+testsupport::TempDir* demoFolder = nullptr;
+
+std::filesystem::path DemoDatabase() { return demoFolder->Path() / "erp.db"; }
+
+}  // namespace
+
+void ConsoleTest::SetUpTestSuite() {
+    demoFolder = new testsupport::TempDir();
+    erp::CreationOptions options;
+    options.rolePasswordHash = erp::HashPassword(sessiontest::kRolePassword);
+    options.adminPasswordHash = erp::HashPassword(sessiontest::kAdminPassword);
+    options.demo = true;
+    erp::CreateDatabase(DemoDatabase(), options);
+}
+
+void ConsoleTest::TearDownTestSuite() {
+    delete demoFolder;
+    demoFolder = nullptr;
+}
+
+void ConsoleTest::SetUp() {
+    database = dir.Path() / "erp.db";
+    std::filesystem::copy_file(DemoDatabase(), database);
+    session::Settings settings;
+    settings.Set(session::Settings::kSecretsSection, session::Settings::kRolePassword, sessiontest::kRolePassword);
+    settings.Save(dir.Path() / session::Settings::kFileName);
+    // The demo integrations write into a folder of this test.
+    Exec("update " + Table("korax_ven", "integracao_neogrid") + " set integracao_neogrid_caminho = '" +
+         (dir.Path() / "saida").string() + "/'");
+    std::filesystem::create_directories(dir.Path() / "saida");
+
+    library = std::make_unique<session::TGlobal_Library>(erp::CreateErpEngine(), dir.Path());
+    session::Global_Library = library.get();
+    data::Connection& connection = library->DBXConnection();
+    connection.SetDatabase(database.string());
+    connection.SetUserName(erp::kAdminUser);
+    connection.SetPassword(sessiontest::kAdminPassword);
+    connection.Params().Set("DEFAULT COMPANY", "1");
+    connection.Open();
+    search = std::make_unique<framework::TF_PesquisaGlobalXE>();
+    framework::F_PesquisaGlobalXE = search.get();
+    framework::SetDialogs(&dialogs);
+}
+
+void ConsoleTest::TearDown() {
+    framework::SetDialogs(nullptr);
+    framework::F_PesquisaGlobalXE = nullptr;
+    search.reset();
+    library.reset();
+    session::Global_Library = nullptr;
+}
+
+std::vector<std::string> ConsoleTest::Rows(const std::string& sql) {
+    data::Query query(library->DBXConnection(), "Check");
+    query.SetSQLText(sql);
+    query.Open();
+    std::vector<std::string> rows;
+    for (; !query.Eof(); query.Next()) {
+        std::string row;
+        for (int i = 0; i < query.FieldCount(); ++i) row += (i ? "|" : "") + query.Fields(i).AsText();
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+void ConsoleTest::Exec(const std::string& sql) { sessiontest::SqliteExec(database, sql); }
+
+std::string ConsoleTest::Table(const char* schema, const char* name) {
+    return data::QuoteIdentifier(erp::PhysicalTableName(schema, name));
+}
+
+void ConsoleTest::Prohibit(const std::string& column) {
+    Exec("update " + Table("korax", "usuario") + " set " + column + " = 1 where nome_usuario = 'KORAX$ADMIN'");
+}
+
+void ConsoleTest::AddSetting(const std::string& section, const std::string& key, const std::string& value) {
+    const auto file = dir.Path() / session::Settings::kFileName;
+    session::Settings settings = session::Settings::Load(file);
+    settings.Set(section, key, value);
+    settings.Save(file);
+}
+
+std::unique_ptr<console::TF_IntegracaoNeoGridUnilever> ConsoleTest::OpenConsole() {
+    auto console = framework::CreateForm<console::TF_IntegracaoNeoGridUnilever>();
+    console->show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(console.get()));
+    return console;
+}
+
+void PressAlt(QWidget* widget, Qt::Key key) {
+    // Back from a dialog of its own, the window is active again as the user
+    // finds it; the offscreen platform needs to be told.
+    QWidget* window = widget->window();
+    window->activateWindow();
+    if (!QTest::qWaitForWindowActive(window)) ADD_FAILURE() << "janela inativa";
+    QTest::keyClick(widget, key, Qt::AltModifier);
+}
+
+std::vector<std::string> GridColumn(const QTableView& view, int column) {
+    std::vector<std::string> out;
+    for (int row = 0; row < view.model()->rowCount(); ++row)
+        out.push_back(view.model()->index(row, column).data().toString().toStdString());
+    return out;
+}
+
+std::vector<std::string> GridTitles(const QTableView& view) {
+    std::vector<std::string> out;
+    for (int column = 0; column < view.model()->columnCount(); ++column)
+        out.push_back(view.model()->headerData(column, Qt::Horizontal).toString().toStdString());
+    return out;
+}
+
+void PickWhenShown(int column, const std::string& value, std::vector<std::string>* offered) {
+    frameworktest::WhenShown([=] {
+        auto* dialog = framework::F_PesquisaGlobalXE;
+        ASSERT_TRUE(dialog && dialog->isVisible());
+        const std::vector<std::string> texts = GridColumn(*dialog->DBGrid1, column);
+        if (offered) *offered = texts;
+        if (value.empty()) {
+            QTest::keyClick(dialog->DBGrid1, Qt::Key_Escape);
+            return;
+        }
+        const auto row = std::find(texts.begin(), texts.end(), value);
+        if (row == texts.end()) {
+            ADD_FAILURE() << "a pesquisa não oferece " << value;
+            QTest::keyClick(dialog->DBGrid1, Qt::Key_Escape);
+            return;
+        }
+        frameworktest::ClickCell(*dialog->DBGrid1, static_cast<int>(row - texts.begin()), column);
+        QTest::keyClick(dialog->DBGrid1, Qt::Key_Return);
+    });
+}
+
+}  // namespace consoletest

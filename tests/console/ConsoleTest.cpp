@@ -1,0 +1,133 @@
+// The integration console: the company chooser and the list, the editor's
+// round trips through "&Novo" and "&Altera".
+#include <QAbstractItemView>
+#include <QTest>
+
+#include "ConsoleFixture.h"
+#include "U_IntegracaoNeoGridUnileverDetalhe.h"
+
+namespace consoletest {
+namespace {
+
+using frameworktest::WhenShown;
+
+TEST_F(ConsoleTest, ListsTheWorkingCompanysIntegrationsAndReloadsOnTheChosenOne) {
+    auto console = OpenConsole();
+    EXPECT_EQ(console->windowTitle().toStdString(), "Console Integração NeoGrid - Mtrix");
+    EXPECT_EQ(GridTitles(*console->cxGridDBTV), (std::vector<std::string>{"Código", "Fornecedor", "Integração", "Ativo"}));
+    EXPECT_EQ(GridColumn(*console->cxGridDBTV, 0), (std::vector<std::string>{"101", "103", "104"}));
+    EXPECT_EQ(GridColumn(*console->cxGridDBTV, 2), (std::vector<std::string>{"Neogrid", "Matrix V.11", "Neogrid"}));
+    EXPECT_EQ(console->DBLookupComboBox1->currentText().toStdString(), "( 01) DISTRIBUIDORA KORAX DE ALIMENTOS LTDA");
+    EXPECT_TRUE(console->btnAltera->isEnabled());
+    EXPECT_FALSE(console->btnExclui->isVisible());
+    // The columns fill the grid's width.
+    int width = 0;
+    for (int c = 0; c < 4; ++c) width += console->cxGridDBTV->columnWidth(c);
+    EXPECT_EQ(width, console->cxGridDBTV->viewport()->width());
+
+    // Company 2 chosen in the drop-down: the list follows when it closes.
+    console->DBLookupComboBox1->setFocus();
+    console->DBLookupComboBox1->showPopup();
+    QAbstractItemView* popup = console->DBLookupComboBox1->view();
+    const int row = console->DBLookupComboBox1->findText(QStringLiteral("( 02)"), Qt::MatchStartsWith);
+    ASSERT_GE(row, 0);
+    popup->setCurrentIndex(popup->model()->index(row, 0));
+    QTest::keyClick(popup, Qt::Key_Return);
+    QTest::qWait(20);
+    EXPECT_EQ(console->CodigoEmpresa(), 2);
+    EXPECT_EQ(GridColumn(*console->cxGridDBTV, 0), (std::vector<std::string>{"101", "105"}));
+    // Integration 4 is inactive: its box is clear.
+    EXPECT_EQ(console->cxGridDBTV->model()->index(1, 3).data(Qt::CheckStateRole).toInt(), Qt::Unchecked);
+}
+
+TEST_F(ConsoleTest, CompanyNotPermittedOrNoneAtAll) {
+    // The working company 1 is no longer permitted: the first permitted one by name.
+    Exec("delete from " + Table("korax", "usuario_empresa") + " where codigo_empresa = 1");
+    {
+        auto console = OpenConsole();
+        EXPECT_EQ(console->CodigoEmpresa(), 2);
+        EXPECT_EQ(GridColumn(*console->cxGridDBTV, 0), (std::vector<std::string>{"101", "105"}));
+    }
+    Exec("delete from " + Table("korax", "usuario_empresa"));
+    auto console = OpenConsole();
+    EXPECT_EQ(console->DBLookupComboBox1->count(), 0);
+    EXPECT_EQ(console->CodigoEmpresa(), 0);
+    EXPECT_EQ(console->cxGridDBTV->model()->rowCount(), 0);
+    EXPECT_FALSE(console->btnAltera->isEnabled());
+}
+
+TEST_F(ConsoleTest, NewIntegrationStoredUnderTheChosenCompanyOrLeftWithoutATrace) {
+    auto console = OpenConsole();
+    const auto sequence = [&] { return Rows("select korax_ven.sq_integracao_neogrid.nextval from dual")[0]; };
+    const std::string before = sequence();
+    // Left with "&Sair" before anything was stored: nothing remains.
+    WhenShown([&] {
+        auto* editor = qobject_cast<console::TF_IntegracaoNeoGridUnileverDetalhe*>(QApplication::activeModalWidget());
+        ASSERT_NE(editor, nullptr);
+        EXPECT_EQ(editor->windowTitle().toStdString(), "Console Integração NeoGrid - Mtrix - Detalhes");
+        EXPECT_TRUE(editor->DBCheckBox1->isChecked());
+        EXPECT_EQ(editor->cxDBRadioGroupLayout->ItemIndex(), 0);
+        dialogs.answers.push_back(framework::mrNo);  // the new row's values: not stored
+        PressAlt(editor, Qt::Key_S);
+    });
+    console->btnNovo->Click();
+    EXPECT_EQ(Rows("select count(*) from korax_ven.integracao_neogrid")[0], "5");
+
+    // Stored with "&Grava": the company chosen in the console, the typed values.
+    WhenShown([&] {
+        auto* editor = qobject_cast<console::TF_IntegracaoNeoGridUnileverDetalhe*>(QApplication::activeModalWidget());
+        ASSERT_NE(editor, nullptr);
+        editor->DBEditFornecedor->setFocus();
+        QTest::keyClicks(editor->DBEditFornecedor, "102");
+        QTest::keyClick(editor->DBEditFornecedor, Qt::Key_Return);  // Enter moves on, the name shows
+        EXPECT_EQ(editor->DBText1->text().toStdString(), "LIMPEZA TOTAL INDÚSTRIA QUÍMICA LTDA");
+        QTest::keyClicks(editor->DBEditCaminhoArquivo, "/dados/limpeza/");
+        QTest::keyClick(editor->DBEditCaminhoArquivo, Qt::Key_Return);
+        QTest::keyClicks(editor->DBEditSiglaNomeArquivo, "LTQ");
+        QTest::mouseClick(editor->cxDBRadioGroupLayout->Item(1), Qt::LeftButton);
+        PressAlt(editor, Qt::Key_G);
+        EXPECT_FALSE(editor->isVisible());
+    });
+    console->btnNovo->Click();
+    const int first = std::stoi(before);
+    EXPECT_EQ(Rows("select id_integracao_neogrid, codigo_empresa, codigo_fornecedor, layout_integracao, ativo, "
+                   "integracao_neogrid_caminho, sigla_nome_arquivo from korax_ven.integracao_neogrid "
+                   "where codigo_fornecedor = 102"),
+              std::vector<std::string>{std::to_string(first + 2) + "|1|102|Mv11|1|/dados/limpeza/|LTQ"});
+    EXPECT_EQ(GridColumn(*console->cxGridDBTV, 0), (std::vector<std::string>{"101", "103", "104", "102"}));
+}
+
+TEST_F(ConsoleTest, ChangingAnIntegrationStoresOrAsksWhenLeft) {
+    auto console = OpenConsole();
+    console->MainTable.SetRecNo(2);  // integration 2
+    const auto edit = [&](const char* sigla, int answer, const char* key) {
+        WhenShown([&] {
+            auto* editor =
+                qobject_cast<console::TF_IntegracaoNeoGridUnileverDetalhe*>(QApplication::activeModalWidget());
+            ASSERT_NE(editor, nullptr);
+            EXPECT_EQ(editor->DBEditFornecedor->text().toStdString(), "103");
+            editor->DBEditSiglaNomeArquivo->setFocus();
+            editor->DBEditSiglaNomeArquivo->selectAll();
+            QTest::keyClicks(editor->DBEditSiglaNomeArquivo, sigla);
+            if (answer) dialogs.answers.push_back(answer);
+            PressAlt(editor, key[0] == 'G' ? Qt::Key_G : Qt::Key_S);
+        });
+        QTest::mouseDClick(console->cxGridDBTV->viewport(), Qt::LeftButton, {},
+                           console->cxGridDBTV->visualRect(console->cxGridDBTV->model()->index(1, 1)).center());
+    };
+    const auto sigla = [&] {
+        return Rows("select sigla_nome_arquivo from korax_ven.integracao_neogrid where id_integracao_neogrid = 2")[0];
+    };
+    const std::string original = sigla();
+    edit("XYZ", 0, "G");
+    EXPECT_EQ(sigla(), "XYZ");
+    console->MainTable.SetRecNo(2);
+    edit("ABC", framework::mrNo, "S");
+    ASSERT_EQ(dialogs.boxes.size(), 1u);
+    EXPECT_EQ(dialogs.boxes[0].text, "Dados alterados. Deseja gravar o registro?");
+    EXPECT_EQ(sigla(), "XYZ");
+    EXPECT_EQ(console->MainTable.State(), data::DataSetState::Browse);
+}
+
+}  // namespace
+}  // namespace consoletest

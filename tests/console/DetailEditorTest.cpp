@@ -1,0 +1,218 @@
+// The detail editor: the supplier check, products and branches with their
+// pickers, the product flag, and the user's prohibitions.
+#include <QTest>
+
+#include "ConsoleFixture.h"
+#include "U_IntegracaoNeoGridUnileverDetalhe.h"
+
+namespace consoletest {
+namespace {
+
+using console::TF_IntegracaoNeoGridUnileverDetalhe;
+using frameworktest::WhenShown;
+
+class DetailEditorTest : public ConsoleTest {
+protected:
+    // Opens integration `row` (1-based in the list of company 1) in the
+    // editor and runs `steps` in it.
+    void Edit(int row, const std::function<void(TF_IntegracaoNeoGridUnileverDetalhe&)>& steps) {
+        auto console = OpenConsole();
+        console->MainTable.SetRecNo(row);
+        WhenShown([&] {
+            auto* editor = qobject_cast<TF_IntegracaoNeoGridUnileverDetalhe*>(QApplication::activeModalWidget());
+            ASSERT_NE(editor, nullptr);
+            steps(*editor);
+            if (editor->isVisible()) QTest::mouseClick(editor->B_Sair, Qt::LeftButton);
+        });
+        console->btnAltera->Click();
+    }
+    std::vector<std::string> Products(int integration) {
+        return Rows("select sequencial_produto || ':' || integracao_ativa from korax_ven.produto_neogrid "
+                    "where id_integracao_neogrid = " + std::to_string(integration) + " order by 1");
+    }
+    std::vector<std::string> Branches(int integration) {
+        return Sorted(Rows("select codigo_fornecedor from korax_ven.integracao_neogrid_filiais "
+                    "where id_integracao_neogrid = " + std::to_string(integration)));
+    }
+    static std::vector<std::string> Sorted(std::vector<std::string> rows) {
+        std::sort(rows.begin(), rows.end());
+        return rows;
+    }
+    std::string Supplier(int integration) {
+        return Rows("select codigo_fornecedor from korax_ven.integracao_neogrid where id_integracao_neogrid = " +
+                    std::to_string(integration))[0];
+    }
+};
+
+void TypeSupplier(TF_IntegracaoNeoGridUnileverDetalhe& editor, const char* code) {
+    editor.DBEditFornecedor->setFocus();
+    editor.DBEditFornecedor->selectAll();
+    QTest::keyClicks(editor.DBEditFornecedor, code);
+}
+
+TEST_F(DetailEditorTest, SupplierMustBeRegisteredAndActiveToBeStored) {
+    struct Case {
+        const char* code;
+        const char* name;     // shown once the box is left
+        const char* message;  // the box shown on "&Grava"
+    };
+    const Case cases[] = {
+        {"999", "", "Atenção! Fornecedor 999 não encontrado no Cadastro de Fornecedores. A integração não foi gravada."},
+        {"106", "COSMÉTICOS AURORA LTDA",
+         "Atenção! Esse Fornecedor encontra-se inativo no Sistema. Verificar o Cadastro de Entidades! "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        dialogs.boxes.clear();
+        dialogs.answers.clear();
+        Edit(1, [&](TF_IntegracaoNeoGridUnileverDetalhe& editor) {
+            TypeSupplier(editor, c.code);
+            QTest::mouseClick(editor.B_Grava, Qt::LeftButton);
+            EXPECT_TRUE(editor.isVisible());
+            EXPECT_EQ(editor.DBText1->text().toStdString(), c.name);
+            ASSERT_FALSE(dialogs.boxes.empty());
+            EXPECT_EQ(dialogs.boxes.back().text, c.message);
+            // Leaving needs a registered, active supplier in the box; then: do not store.
+            TypeSupplier(editor, "101");
+            dialogs.answers.push_back(framework::mrNo);
+        });
+        EXPECT_EQ(Supplier(1), "101");
+    }
+    // Chosen through the picker: the name and the active test run at once.
+    dialogs.boxes.clear();
+    Edit(1, [&](TF_IntegracaoNeoGridUnileverDetalhe& editor) {
+        PickWhenShown(0, "106");
+        QTest::mouseClick(editor.bFornecedor, Qt::LeftButton);
+        EXPECT_EQ(editor.DBText1->text().toStdString(), "COSMÉTICOS AURORA LTDA");
+        ASSERT_EQ(dialogs.boxes.size(), 1u);
+        EXPECT_EQ(dialogs.boxes[0].style, framework::MessageStyle::Error);
+        PickWhenShown(0, "105");
+        QTest::mouseClick(editor.bFornecedor, Qt::LeftButton);
+        EXPECT_EQ(editor.DBText1->text().toStdString(), "BEBIDAS RIO CLARO LTDA");
+        QTest::mouseClick(editor.B_Grava, Qt::LeftButton);
+    });
+    EXPECT_EQ(Supplier(1), "105");
+}
+
+TEST_F(DetailEditorTest, ProductsAddedAndRemovedAtOnceThePickerOffersOnlyTheOthers) {
+    const std::vector<std::string> before = Products(1);
+    ASSERT_FALSE(before.empty());
+    std::string removed;
+    const std::string linked = before[0].substr(0, before[0].find(':'));
+    const std::string linkedCode = Rows("select codigo_produto from korax_ven.produto where sequencial_produto = " +
+                                        linked)[0];
+    const std::string blocked = Rows("select p.codigo_produto from korax_ven.produto p, korax_mat.material m "
+                                     "where m.codigo_material = p.codigo_material and m.situacao = 'B'")
+                                    .at(0);
+    const std::string free = Rows("select p.sequencial_produto || '|' || p.codigo_produto from korax_ven.produto p, "
+                                  "korax_mat.material m where m.codigo_material = p.codigo_material "
+                                  "and m.situacao <> 'B' and p.sequencial_produto not in "
+                                  "(select sequencial_produto from korax_ven.produto_neogrid "
+                                  "where id_integracao_neogrid = 1) order by 1")
+                                 .at(0);
+    const std::string freeKey = free.substr(0, free.find('|'));
+    const std::string freeCode = free.substr(free.find('|') + 1);
+
+    Edit(1, [&](TF_IntegracaoNeoGridUnileverDetalhe& editor) {
+        EXPECT_EQ(editor.PageControl1->currentWidget(), editor.tbProdutos);
+        EXPECT_EQ(editor.cxGridProdutos->model()->rowCount(), static_cast<int>(before.size()));
+        std::vector<std::string> offered;
+        PickWhenShown(0, freeCode, &offered);
+        QTest::mouseClick(editor.B_Adiciona, Qt::LeftButton);
+        EXPECT_EQ(std::count(offered.begin(), offered.end(), linkedCode), 0);
+        EXPECT_EQ(std::count(offered.begin(), offered.end(), blocked), 0);
+        EXPECT_EQ(editor.cxGridProdutos->model()->rowCount(), static_cast<int>(before.size()) + 1);
+
+        // Removing: No keeps the row, Yes removes it.
+        editor.Q_Produtos.First();
+        removed = editor.Q_Produtos.FieldByName("SEQUENCIAL_PRODUTO").AsText() + ":" +
+                  editor.Q_Produtos.FieldByName("INTEGRACAO_ATIVA").AsText();
+        dialogs.answers = {framework::mrNo, framework::mrYes};
+        QTest::mouseClick(editor.B_Exclui, Qt::LeftButton);
+        EXPECT_EQ(editor.cxGridProdutos->model()->rowCount(), static_cast<int>(before.size()) + 1);
+        QTest::mouseClick(editor.B_Exclui, Qt::LeftButton);
+        EXPECT_EQ(editor.cxGridProdutos->model()->rowCount(), static_cast<int>(before.size()));
+        EXPECT_EQ(dialogs.boxes.back().text, "Deseja excluir registro?");
+    });
+    std::vector<std::string> expected = before;
+    expected.erase(std::find(expected.begin(), expected.end(), removed));
+    expected.push_back(freeKey + ":1");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(Products(1), expected);  // written at once, kept although the header was not stored
+    EXPECT_EQ(Rows("select codigo_empresa from korax_ven.produto_neogrid where sequencial_produto = " + freeKey +
+                   " and id_integracao_neogrid = 1"),
+              std::vector<std::string>{"1"});
+}
+
+TEST_F(DetailEditorTest, ProductFlagSwitchedByAClickIsKeptAfterSair) {
+    const std::vector<std::string> before = Products(1);
+    Edit(1, [&](TF_IntegracaoNeoGridUnileverDetalhe& editor) {
+        frameworktest::ClickCell(*editor.cxGridProdutos, 0, 2);
+        EXPECT_EQ(editor.cxGridProdutos->model()->index(0, 2).data(Qt::CheckStateRole).toInt(), Qt::Unchecked);
+    });
+    const std::vector<std::string> after = Products(1);
+    ASSERT_EQ(after.size(), before.size());
+    int changed = 0;
+    for (std::size_t i = 0; i < after.size(); ++i) changed += after[i] != before[i];
+    EXPECT_EQ(changed, 1);
+}
+
+TEST_F(DetailEditorTest, BranchesAddedAndRemovedThePickerLeavesOutTheSupplierAndAttachedOnes) {
+    const std::vector<std::string> attached = Branches(1);
+    Edit(1, [&](TF_IntegracaoNeoGridUnileverDetalhe& editor) {
+        editor.PageControl1->setCurrentWidget(editor.TabSheet1);
+        std::vector<std::string> offered;
+        PickWhenShown(0, "102", &offered);
+        QTest::mouseClick(editor.b_adicionaFilial, Qt::LeftButton);
+        EXPECT_EQ(std::count(offered.begin(), offered.end(), "101"), 0);  // the integration's own supplier
+        for (const std::string& branch : attached) EXPECT_EQ(std::count(offered.begin(), offered.end(), branch), 0);
+        // The company's own records (same CNPJ root) come first.
+        ASSERT_FALSE(offered.empty());
+        EXPECT_LE(std::stoi(offered[0]), 5);
+        const std::vector<std::string> shown = GridColumn(*editor.cxGridFiliais, 0);
+        EXPECT_NE(std::find(shown.begin(), shown.end(), "102"), shown.end());
+    });
+    std::vector<std::string> expected = attached;
+    expected.push_back("102");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(Branches(1), expected);
+
+    Edit(1, [&](TF_IntegracaoNeoGridUnileverDetalhe& editor) {
+        editor.PageControl1->setCurrentWidget(editor.TabSheet1);
+        ASSERT_TRUE(editor.Q_Filiais.Locate("CODIGO_FORNECEDOR", {data::Value::Number(102)}));
+        dialogs.answers = {framework::mrYes};
+        QTest::mouseClick(editor.b_ExcluiFilial, Qt::LeftButton);
+    });
+    EXPECT_EQ(Branches(1), attached);
+}
+
+TEST_F(DetailEditorTest, ProhibitionsLockWhatTheyForbid) {
+    Prohibit("no_insert");
+    Prohibit("no_delete");
+    const std::vector<std::string> products = Products(1);
+    Edit(1, [&](TF_IntegracaoNeoGridUnileverDetalhe& editor) {
+        EXPECT_FALSE(editor.B_Adiciona->isEnabled());
+        EXPECT_FALSE(editor.b_adicionaFilial->isEnabled());
+        EXPECT_FALSE(editor.B_Exclui->isEnabled());
+        EXPECT_FALSE(editor.b_ExcluiFilial->isEnabled());
+        EXPECT_TRUE(editor.DBEditFornecedor->isEnabled());
+        editor.B_ExcluiClick(&editor);  // even when reached some other way
+        EXPECT_EQ(dialogs.boxes.back().text, "Usuário sem permissão para excluir registros.");
+    });
+    EXPECT_EQ(Products(1), products);
+
+    Prohibit("no_update");
+    Edit(1, [&](TF_IntegracaoNeoGridUnileverDetalhe& editor) {
+        QTest::qWait(20);  // the lock is applied once the form is active
+        for (QWidget* control : std::initializer_list<QWidget*>{editor.DBEditFornecedor, editor.DBEditCaminhoArquivo,
+                                                                editor.DBEditSiglaNomeArquivo, editor.DBCheckBox1,
+                                                                editor.cxDBRadioGroupLayout, editor.bFornecedor})
+            EXPECT_FALSE(control->isEnabled()) << control->objectName().toStdString();
+        EXPECT_FALSE(editor.B_Grava->isEnabled());
+        frameworktest::ClickCell(*editor.cxGridProdutos, 0, 2);
+    });
+    EXPECT_EQ(Products(1), products);  // the flag did not change
+}
+
+}  // namespace
+}  // namespace consoletest

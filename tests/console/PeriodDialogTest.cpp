@@ -1,0 +1,136 @@
+// The period dialog: the date checks, and a run started from the editor that
+// writes the files, shows its progress and its log row.
+#include <QTest>
+#include <cmath>
+
+#include "ConsoleFixture.h"
+#include "U_IntegracaoNeoGridUnileverDetalhe.h"
+#include "U_IntegracaoNeoGridUnileverPeriodoSelecionado.h"
+#include "Value.h"
+
+namespace consoletest {
+namespace {
+
+using console::TF_IntegracaoNeoGridUnileverPeriodoSelecionado;
+using frameworktest::WhenShown;
+
+// Remembers what the window showed when each box appeared.
+class WatchingDialogs : public frameworktest::ScriptedDialogs {
+public:
+    int MessageBox(const std::string& text, framework::MessageStyle style, framework::MessageButtons buttons) override {
+        if (progress) progressShown.push_back(progress->text().toStdString());
+        waitCursor.push_back(QApplication::overrideCursor() != nullptr);
+        return ScriptedDialogs::MessageBox(text, style, buttons);
+    }
+    QLabel* progress = nullptr;
+    std::vector<std::string> progressShown;
+    std::vector<bool> waitCursor;
+};
+
+class PeriodDialogTest : public ConsoleTest {
+protected:
+    void SetUp() override {
+        ConsoleTest::SetUp();
+        framework::SetDialogs(&watching);
+    }
+    WatchingDialogs watching;
+};
+
+TEST_F(PeriodDialogTest, DatesAreCheckedBeforeAnyRun) {
+    const double today = std::floor(data::LocalNow());
+    struct Case {
+        const char* name;
+        std::optional<double> inicial, final;
+        const char* warning;
+    };
+    const Case cases[] = {
+        {"initial after final", today, today - 1, "Atenção! Data Inicial não pode ser maior que a Data Final!"},
+        {"empty initial", std::nullopt, today, "Atenção! Informe a Data Inicial e a Data Final!"},
+        {"empty final", today, std::nullopt, "Atenção! Informe a Data Inicial e a Data Final!"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        watching.boxes.clear();
+        auto dialog = framework::CreateForm<TF_IntegracaoNeoGridUnileverPeriodoSelecionado>();
+        dialog->vid_integracao_neogrid = 1;
+        WhenShown([&] {
+            EXPECT_EQ(dialog->cxDateEditInicial->Date(), today);
+            EXPECT_EQ(dialog->cxDateEditFinal->Date(), today);
+            dialog->cxDateEditInicial->SetDate(c.inicial);
+            dialog->cxDateEditFinal->SetDate(c.final);
+            QTest::mouseClick(dialog->B_Sair, Qt::LeftButton);
+            EXPECT_TRUE(dialog->isVisible());
+            EXPECT_FALSE(dialog->v_confirmar);
+            QTest::mouseClick(dialog->b_cancelar, Qt::LeftButton);
+        });
+        dialog->ShowModal();
+        ASSERT_EQ(watching.boxes.size(), 1u);
+        EXPECT_EQ(watching.boxes[0].text, c.warning);
+    }
+    EXPECT_TRUE(Rows("select * from korax_ven.historico_neogrid where trunc(data_integracao) = trunc(sysdate)").empty());
+}
+
+TEST_F(PeriodDialogTest, NewExportButtonShowsOnlyWhenTheSettingsAskForIt) {
+    for (const bool on : {false, true}) {
+        if (on) AddSetting("telas", "mostrar_nova_exportacao", "1");
+        auto console = OpenConsole();
+        WhenShown([&] {
+            auto* editor =
+                qobject_cast<console::TF_IntegracaoNeoGridUnileverDetalhe*>(QApplication::activeModalWidget());
+            ASSERT_NE(editor, nullptr);
+            editor->PageControl1->setCurrentWidget(editor->TabSheet2);
+            EXPECT_EQ(editor->bAdicionaIntegracao->isVisible(), on);
+            PressAlt(editor, Qt::Key_S);
+        });
+        console->btnAltera->Click();
+    }
+}
+
+TEST_F(PeriodDialogTest, RunFromTheEditorWritesTheFilesShowsProgressAndItsLogRow) {
+    AddSetting("telas", "mostrar_nova_exportacao", "1");
+    auto console = OpenConsole();  // integration 1 first: NeoGrid
+    const std::size_t logBefore =
+        Rows("select * from korax_ven.historico_neogrid where id_integracao_neogrid = 1").size();
+    WhenShown([&] {
+        auto* editor = qobject_cast<console::TF_IntegracaoNeoGridUnileverDetalhe*>(QApplication::activeModalWidget());
+        ASSERT_NE(editor, nullptr);
+        editor->PageControl1->setCurrentWidget(editor->TabSheet2);
+        const int shown = editor->cxGridHistorico->model()->rowCount();
+        WhenShown([&] {
+            auto* dialog = qobject_cast<TF_IntegracaoNeoGridUnileverPeriodoSelecionado*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            EXPECT_EQ(dialog->B_Sair->text().toStdString(), "&Gerar");
+            watching.progress = dialog->lblProgresso;
+            QTest::mouseClick(dialog->ChckBxResumoVendas, Qt::LeftButton);
+            watching.answers = {framework::mrNo, framework::mrYes};
+            QTest::mouseClick(dialog->B_Sair, Qt::LeftButton);  // declined: nothing runs
+            EXPECT_TRUE(dialog->isVisible());
+            QTest::mouseClick(dialog->B_Sair, Qt::LeftButton);
+            EXPECT_FALSE(dialog->isVisible());
+            EXPECT_TRUE(dialog->v_confirmar);
+        });
+        QTest::mouseClick(editor->bAdicionaIntegracao, Qt::LeftButton);
+        EXPECT_EQ(editor->cxGridHistorico->model()->rowCount(), shown + 1);
+        EXPECT_EQ(GridColumn(*editor->cxGridHistorico, 1)[0], "Manual");
+        EXPECT_EQ(GridColumn(*editor->cxGridHistorico, 5)[0], "Ok");
+        QTest::mouseClick(editor->B_Sair, Qt::LeftButton);
+    });
+    console->btnAltera->Click();
+
+    EXPECT_EQ(Rows("select * from korax_ven.historico_neogrid where id_integracao_neogrid = 1").size(), logBefore + 1);
+    std::vector<std::string> written;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.Path() / "saida"))
+        written.push_back(entry.path().filename().string());
+    std::sort(written.begin(), written.end());
+    ASSERT_EQ(written.size(), 6u);
+    const std::vector<std::string> kinds{"_CADPROD_", "_CADSITE_", "_PDVS_", "_POSESTQ_", "_SELLOUTALL_", "_SELLOUT_"};
+    for (std::size_t i = 0; i < kinds.size(); ++i) EXPECT_NE(written[i].find(kinds[i]), std::string::npos) << written[i];
+    // The closing message came while the run still showed what it wrote, under the wait cursor.
+    ASSERT_EQ(watching.boxes.size(), 3u);
+    EXPECT_EQ(watching.boxes[2].style, framework::MessageStyle::Information);
+    EXPECT_NE(watching.progressShown[2].find("Integração 1:"), std::string::npos) << watching.progressShown[2];
+    EXPECT_TRUE(watching.waitCursor[2]);
+}
+
+}  // namespace
+}  // namespace consoletest
