@@ -35,6 +35,9 @@ TF_IntegracaoNeoGridUnilever::~TF_IntegracaoNeoGridUnilever() {
 void TF_IntegracaoNeoGridUnilever::SetupLayout() {
     setObjectName(QStringLiteral("F_IntegracaoNeoGridUnilever"));
     setWindowTitle(QStringLiteral("Console Integração NeoGrid - Mtrix"));
+    // A list may grow with the window; it starts at its designed size.
+    setMinimumSize(852, 466);
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     resize(852, 466);
 
     MainTable.SetSQL(ListaIntegracoes());

@@ -1,6 +1,7 @@
 #include "DBTableView.h"
 
 #include <QHeaderView>
+#include <QStyle>
 #include <algorithm>
 #include <numeric>
 
@@ -47,6 +48,11 @@ void DBTableView::SetColumns(const std::vector<GridColumn>& columns) {
     FitColumns();
 }
 
+int DBTableView::sizeHintForTitle(int column) const {
+    const QString title = model_.headerData(column, Qt::Horizontal).toString();
+    return horizontalHeader()->fontMetrics().horizontalAdvance(title) + 2 * style()->pixelMetric(QStyle::PM_HeaderMargin) + 4;
+}
+
 void DBTableView::resizeEvent(QResizeEvent* event) {
     QTableView::resizeEvent(event);
     if (!widths_.empty()) FitColumns();
@@ -56,12 +62,17 @@ void DBTableView::FitColumns() {
     if (!widths_.empty()) {
         const int total = std::accumulate(widths_.begin(), widths_.end(), 0);
         const int available = std::max(viewport()->width(), total / 4);
+        std::vector<int> widths(widths_.size());
         int used = 0;
         for (std::size_t i = 0; i < widths_.size(); ++i) {
-            const int width = i + 1 == widths_.size() ? available - used : widths_[i] * available / total;
-            setColumnWidth(static_cast<int>(i), width);
-            used += width;
+            // Never narrower than its title; the widest column gives way.
+            const int title = sizeHintForTitle(static_cast<int>(i));
+            widths[i] = std::max(widths_[i] * available / total, title);
+            used += widths[i];
         }
+        const auto widest = std::max_element(widths.begin(), widths.end());
+        *widest = std::max(*widest + available - used, 16);
+        for (std::size_t i = 0; i < widths.size(); ++i) setColumnWidth(static_cast<int>(i), widths[i]);
         return;
     }
     // Titles and values readable at first; the user may widen them after.

@@ -50,6 +50,8 @@ protected:
 private:
     void FollowCursor();
     void FitColumns();
+    // The width that shows a column's whole title.
+    int sizeHintForTitle(int column) const;
     void MoveCursor(const QModelIndex& current);
 
     DataSetModel model_;

@@ -101,7 +101,8 @@ QVariant DataSetModel::data(const QModelIndex& index, int role) const {
         if (role != Qt::CheckStateRole) return {};
         return !value.IsNull() && value.AsText() == checkBox->second ? Qt::Checked : Qt::Unchecked;
     }
-    if (role != Qt::DisplayRole) return {};
+    // A long value cut in its cell reads whole in its tip.
+    if (role != Qt::DisplayRole && role != Qt::ToolTipRole) return {};
     try {
         return QString::fromStdString(value.AsText());
     } catch (const std::exception&) {
