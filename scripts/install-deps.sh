@@ -8,6 +8,7 @@ packages=(
   libsqlite3-dev libsodium-dev
   libgtest-dev libgmock-dev
   qt6-base-dev
+  xvfb xauth xdotool imagemagick
 )
 
 missing=()

@@ -25,6 +25,11 @@ int CreateDatabaseCommand(const std::vector<std::string>& args, std::ostream& ou
 int GenerateCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 // demo [PASTA] [--substituir]: the demo database in PASTA and the files of its integrations.
 int DemoCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+// console BANCO [--empresa N] [--nao-modal] [--config ARQUIVO]: loads the module
+// library and opens the integration console through its entry points, as the
+// ERP does. 0 once the user has closed the console; a refusal of the module is
+// a CommandError with the module's text.
+int ConsoleCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 int SqlCommand(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err);
 
 }  // namespace app

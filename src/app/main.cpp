@@ -1,4 +1,4 @@
-// integracao-neogrid: hosts the module as the ERP would, runs generations,
+// integracao-neogrid: hosts the module as the ERP would (console), runs generations,
 // creates the embedded ERP database and runs SQL against it.
 #include <iostream>
 #include <string>
@@ -12,6 +12,9 @@ const char* const kUsage =
     "Uso: integracao-neogrid <subcomando> [opções]\n"
     "\n"
     "Subcomandos:\n"
+    "  console BANCO [--empresa N] [--nao-modal] [--config ARQUIVO]\n"
+    "      abre o Console Integração NeoGrid - Mtrix pelo módulo (libintegracao_neogrid.so), como o ERP:\n"
+    "      conexão, empresa N, console modal (ou sem esperar, com --nao-modal) e finalização\n"
     "  demo [PASTA] [--substituir]\n"
     "      cria um banco de demonstração em PASTA (./demo) e gera os arquivos das suas integrações\n"
     "  gerar BANCO --de AAAA-MM-DD --ate AAAA-MM-DD [--integracao N] [--resumo] [--config ARQUIVO]\n"
@@ -44,6 +47,7 @@ int main(int argc, char** argv) {
         if (args[0] == "criar-banco") return app::CreateDatabaseCommand(rest, std::cout, std::cerr);
         if (args[0] == "gerar") return app::GenerateCommand(rest, std::cout, std::cerr);
         if (args[0] == "demo") return app::DemoCommand(rest, std::cout, std::cerr);
+        if (args[0] == "console") return app::ConsoleCommand(rest, std::cout, std::cerr);
         if (args[0] == "sql") return app::SqlCommand(rest, std::cin, std::cout, std::cerr);
     } catch (const app::UsageError& error) {
         std::cerr << "integracao-neogrid " << args[0] << ": " << error.what() << "\n\n" << kUsage;

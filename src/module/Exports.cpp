@@ -5,10 +5,14 @@
 
 #include <mutex>
 #include <string>
+#include <utility>
 
 #include "ConnectionText.h"
+#include "ConsoleOpening.h"
 #include "ModuleState.h"
 #include "U_Global_Library.h"
+#include "U_IntegracaoNeoGridUnilever.h"
+#include "UserInterface.h"
 
 namespace {
 
@@ -63,6 +67,16 @@ __attribute__((visibility("default"))) int DBSyncXE(std::int32_t, std::int32_t, 
 
 __attribute__((visibility("default"))) int SetEmpresa(double codigo_empresa) {
     return Guarded([&] { Library().SetEmpresa(codigo_empresa); });
+}
+
+__attribute__((visibility("default"))) int Ex_F_IntegracaoNeoGridUnilever(std::int32_t, bool modal) {
+    return Guarded([&] {
+        Library();  // the screens' data sets need the session holder
+        module::StartUserInterface();
+        auto console = framework::CreateForm<console::TF_IntegracaoNeoGridUnilever>();
+        console::F_IntegracaoNeoGridUnilever = console.get();  // the newest console; it clears it when it goes
+        module::ExibeConsole(std::move(console), modal);
+    });
 }
 
 __attribute__((visibility("default"))) int LibExit() {

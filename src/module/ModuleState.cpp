@@ -4,9 +4,11 @@
 
 #include <filesystem>
 
+#include "ConsoleOpening.h"
 #include "ErpEngine.h"
 #include "FormatSettings.h"
 #include "U_Global_Library.h"
+#include "UserInterface.h"
 
 namespace module {
 
@@ -33,9 +35,13 @@ void StartUp() {
 }
 
 void TearDown() {
+    // The screens first: their data sets work on Global_Library's connection.
+    ReleaseConsoles();
+    ReleaseSearchDialogs();
     session::TGlobal_Library* library = session::Global_Library;
     session::Global_Library = nullptr;
     delete library;
+    StopUserInterface();
 }
 
 // Runs when the loader maps the library, before dlopen returns, and when it

@@ -5,7 +5,10 @@
 namespace module {
 
 // Start-up at library load creates Global_Library (nothing touches the
-// database); TearDown, called by LibExit and at unload, releases it.
+// database, nothing needs a display). TearDown, called by LibExit and at
+// unload, releases what the module holds: the consoles left open, the search
+// dialogs, Global_Library, and last the application object if the module
+// created it.
 void StartUp();
 void TearDown();
 

@@ -212,6 +212,40 @@ TEST_F(CommandsTest, SqlNeverPrintsARolePassword) {
     EXPECT_EQ(std::get<0>(Sql({"SET ROLE KORAX_USER IDENTIFIED BY PAPEL1"})), 0);
 }
 
+TEST_F(CommandsTest, ConsoleReportsWhatTheModuleRefuses) {
+    // Each refusal comes before any window: no display is needed.
+    std::ofstream(dir.File("errada.ini")) << "[segredos]\nsenha_padrao=SenhaErrada77\n";
+    chmod(dir.File("errada.ini").c_str(), 0600);
+    struct Case {
+        const char* why;
+        std::string arguments;
+        int status;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"modal, without a display", database, 1, "nenhuma tela disponível"},
+        {"not modal, without a display", database + " --nao-modal", 1, "Não há tela para o console"},
+        {"a wrong password", database + " --config " + dir.File("errada.ini").string(), 1, "ORA-01017"},
+        {"a company the user may not use", database + " --empresa 2", 1, "empresa 2 não permitida"},
+        {"a database that does not exist", dir.File("falta.db").string(), 1, "falta.db não existe"},
+        {"no database", "", 2, "informe um arquivo de banco"},
+        {"a company that is no number", database + " --empresa x", 2, "--empresa"},
+    };
+    const std::string errors = dir.File("erros.txt").string();
+    for (const auto& c : cases) {
+        const int status = std::system(("env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM " + std::string(PROGRAM) +
+                                        " console " + c.arguments + " 2> " + errors)
+                                           .c_str());
+        std::ifstream in(errors);
+        const std::string text(std::istreambuf_iterator<char>(in), {});
+        ASSERT_TRUE(WIFEXITED(status)) << c.why;
+        EXPECT_EQ(WEXITSTATUS(status), c.status) << c.why << ": " << text;
+        EXPECT_NE(text.find(c.message), std::string::npos) << c.why << ": " << text;
+        EXPECT_EQ(text.find("SenhaErrada77"), std::string::npos) << c.why << ": " << text;
+        EXPECT_EQ(text.find("admin1"), std::string::npos) << c.why << ": " << text;
+    }
+}
+
 // Every password criar-banco takes from the environment opens the database
 // afterwards: the administrator's at logon, the role's in SET ROLE.
 TEST(CreatedPasswordsTest, EveryAcceptedPasswordWorksAtLogon) {

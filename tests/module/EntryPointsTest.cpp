@@ -3,7 +3,12 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
 #include <atomic>
+#include <cstdlib>
 #include <cstdint>
 #include <fstream>
 #include <string>
@@ -30,6 +35,7 @@ class EntryPointsTest : public ::testing::Test {
 protected:
     using DBSyncXEFn = decltype(&::DBSyncXE);
     using SetEmpresaFn = decltype(&::SetEmpresa);
+    using ConsoleFn = decltype(&::Ex_F_IntegracaoNeoGridUnilever);
     using LibExitFn = decltype(&::LibExit);
     using UltimoErroFn = decltype(&::UltimoErro);
 
@@ -45,9 +51,10 @@ protected:
         ASSERT_NE(handle, nullptr) << dlerror();
         DBSyncXE = reinterpret_cast<DBSyncXEFn>(dlsym(handle, "DBSyncXE"));
         SetEmpresa = reinterpret_cast<SetEmpresaFn>(dlsym(handle, "SetEmpresa"));
+        Ex_F_IntegracaoNeoGridUnilever = reinterpret_cast<ConsoleFn>(dlsym(handle, "Ex_F_IntegracaoNeoGridUnilever"));
         LibExit = reinterpret_cast<LibExitFn>(dlsym(handle, "LibExit"));
         UltimoErro = reinterpret_cast<UltimoErroFn>(dlsym(handle, "UltimoErro"));
-        ASSERT_TRUE(DBSyncXE && SetEmpresa && LibExit && UltimoErro);
+        ASSERT_TRUE(DBSyncXE && SetEmpresa && Ex_F_IntegracaoNeoGridUnilever && LibExit && UltimoErro);
     }
 
     void Unload() {
@@ -73,8 +80,27 @@ protected:
     bool exited = false;
     DBSyncXEFn DBSyncXE = nullptr;
     SetEmpresaFn SetEmpresa = nullptr;
+    ConsoleFn Ex_F_IntegracaoNeoGridUnilever = nullptr;
     LibExitFn LibExit = nullptr;
     UltimoErroFn UltimoErro = nullptr;
+};
+
+const QString kConsoleCaption = QStringLiteral("Console Integração NeoGrid - Mtrix");
+
+// The module's windows that exist now, by object name or caption.
+QPointer<QWidget> Window(const QString& nameOrCaption) {
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window->objectName() == nameOrCaption || window->windowTitle() == nameOrCaption) return window;
+    return nullptr;
+}
+
+// The module's screens on a display of Qt's offscreen platform.
+class ConsoleEntryTest : public EntryPointsTest {
+protected:
+    void SetUp() override {
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        EntryPointsTest::SetUp();
+    }
 };
 
 TEST_F(EntryPointsTest, OnlyTheEntryPointsAreExported) {
@@ -217,6 +243,84 @@ TEST_F(EntryPointsTest, UnloadingWithoutLibExitReleasesTheDatabase) {
     // loaded again, the module starts afresh
     Load();
     EXPECT_EQ(Connect(Text("DEFAULT COMPANY=1")), "");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ConsoleEntryTest, WithoutAHostApplicationTheModuleMakesItsOwn) {
+    ASSERT_EQ(Connect(Text("DEFAULT COMPANY=1")), "");
+    ASSERT_EQ(QApplication::instance(), nullptr);
+    ASSERT_EQ(Ex_F_IntegracaoNeoGridUnilever(0, false), 0) << UltimoErro();
+    ASSERT_NE(qobject_cast<QApplication*>(QApplication::instance()), nullptr);
+    const QPointer<QWidget> console = Window(kConsoleCaption);
+    const QPointer<QWidget> search7 = Window(QStringLiteral("F_PesquisaGlobal7"));
+    const QPointer<QWidget> searchXE = Window(QStringLiteral("F_PesquisaGlobalXE"));
+    ASSERT_TRUE(console && search7 && searchXE);
+    EXPECT_TRUE(console->isVisible());  // not modal: the call returned with the console open
+    EXPECT_FALSE(search7->isVisible());
+    EXPECT_EQ(LibExit(), 0) << UltimoErro();
+    exited = true;
+    EXPECT_TRUE(console.isNull() && search7.isNull() && searchXE.isNull());
+    EXPECT_EQ(QApplication::instance(), nullptr);  // the module's own application went with LibExit
+}
+
+TEST_F(ConsoleEntryTest, OnTheHostsApplicationBothModes) {
+    int argc = 1;
+    char name[] = "hospedeiro";
+    char* argv[] = {name, nullptr};
+    QApplication host(argc, argv);
+    ASSERT_EQ(Connect(Text("DEFAULT COMPANY=1")), "");
+
+    // modal: the call returns once the console is closed, and the console is gone
+    QString shown;
+    QTimer::singleShot(0, [&] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            shown = modal->windowTitle();
+            modal->close();
+        }
+    });
+    ASSERT_EQ(Ex_F_IntegracaoNeoGridUnilever(0, true), 0) << UltimoErro();
+    EXPECT_EQ(shown, kConsoleCaption);
+    EXPECT_TRUE(Window(kConsoleCaption).isNull());
+
+    // not modal: it lives on the host's loop, hidden when closed, until LibExit
+    ASSERT_EQ(Ex_F_IntegracaoNeoGridUnilever(0, false), 0) << UltimoErro();
+    const QPointer<QWidget> console = Window(kConsoleCaption);
+    ASSERT_FALSE(console.isNull());
+    EXPECT_TRUE(console->isVisible());
+    console->close();
+    ASSERT_FALSE(console.isNull());
+    EXPECT_FALSE(console->isVisible());
+    const QPointer<QWidget> search7 = Window(QStringLiteral("F_PesquisaGlobal7"));
+    EXPECT_FALSE(search7.isNull());
+    EXPECT_EQ(LibExit(), 0) << UltimoErro();
+    exited = true;
+    EXPECT_TRUE(console.isNull());
+    EXPECT_TRUE(search7.isNull());
+    EXPECT_EQ(QApplication::instance(), &host);  // the host's application stays
+}
+
+TEST_F(ConsoleEntryTest, OpeningFailuresReachTheHost) {
+    // no display at all: an error, not the end of the process
+    unsetenv("QT_QPA_PLATFORM");
+    unsetenv("DISPLAY");
+    unsetenv("WAYLAND_DISPLAY");
+    ASSERT_EQ(Connect(Text("DEFAULT COMPANY=1")), "");
+    EXPECT_NE(Ex_F_IntegracaoNeoGridUnilever(0, false), 0);
+    EXPECT_NE(std::string(UltimoErro()).find("nenhuma tela disponível"), std::string::npos) << UltimoErro();
+    EXPECT_EQ(QApplication::instance(), nullptr);
+
+    // a session that is not connected: the server's clock cannot be read
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    Unload();
+    Load();
+    for (const bool modal : {false, true}) {
+        EXPECT_NE(Ex_F_IntegracaoNeoGridUnilever(0, modal), 0) << modal;
+        EXPECT_STRNE(UltimoErro(), "") << modal;
+        EXPECT_TRUE(Window(kConsoleCaption).isNull()) << "nenhum console fica, modal " << modal;
+    }
 }
 
 }  // namespace
