@@ -38,59 +38,35 @@ void ConsoleTest::TearDownTestSuite() {
     demoFolder = nullptr;
 }
 
-void ConsoleTest::SetUp() {
-    database = dir.Path() / "erp.db";
-    std::filesystem::copy_file(DemoDatabase(), database);
+std::filesystem::path ConsoleTest::CreateDatabase() {
+    const auto copy = dir.Path() / "erp.db";
+    std::filesystem::copy_file(DemoDatabase(), copy);
     session::Settings settings;
     settings.Set(session::Settings::kSecretsSection, session::Settings::kRolePassword, sessiontest::kRolePassword);
     settings.Save(dir.Path() / session::Settings::kFileName);
     // The demo integrations write into a folder of this test.
-    Exec("update " + Table("korax_ven", "integracao_neogrid") + " set integracao_neogrid_caminho = '" +
-         (dir.Path() / "saida").string() + "/'");
     std::filesystem::create_directories(dir.Path() / "saida");
+    sessiontest::SqliteExec(copy, "update " + Table("korax_ven", "integracao_neogrid") +
+                                      " set integracao_neogrid_caminho = '" + (dir.Path() / "saida").string() + "/'");
+    return copy;
+}
 
-    library = std::make_unique<session::TGlobal_Library>(erp::CreateErpEngine(), dir.Path());
-    session::Global_Library = library.get();
-    data::Connection& connection = library->DBXConnection();
-    connection.SetDatabase(database.string());
-    connection.SetUserName(erp::kAdminUser);
-    connection.SetPassword(sessiontest::kAdminPassword);
-    connection.Params().Set("DEFAULT COMPANY", "1");
-    connection.Open();
+void ConsoleTest::SetUp() {
+    frameworktest::FrameworkTest::SetUp();
     search = std::make_unique<framework::TF_PesquisaGlobalXE>();
     framework::F_PesquisaGlobalXE = search.get();
-    framework::SetDialogs(&dialogs);
 }
 
 void ConsoleTest::TearDown() {
-    framework::SetDialogs(nullptr);
     framework::F_PesquisaGlobalXE = nullptr;
     search.reset();
-    library.reset();
-    session::Global_Library = nullptr;
-}
-
-std::vector<std::string> ConsoleTest::Rows(const std::string& sql) {
-    data::Query query(library->DBXConnection(), "Check");
-    query.SetSQLText(sql);
-    query.Open();
-    std::vector<std::string> rows;
-    for (; !query.Eof(); query.Next()) {
-        std::string row;
-        for (int i = 0; i < query.FieldCount(); ++i) row += (i ? "|" : "") + query.Fields(i).AsText();
-        rows.push_back(row);
-    }
-    return rows;
+    frameworktest::FrameworkTest::TearDown();
 }
 
 void ConsoleTest::Exec(const std::string& sql) { sessiontest::SqliteExec(database, sql); }
 
 std::string ConsoleTest::Table(const char* schema, const char* name) {
     return data::QuoteIdentifier(erp::PhysicalTableName(schema, name));
-}
-
-void ConsoleTest::Prohibit(const std::string& column) {
-    Exec("update " + Table("korax", "usuario") + " set " + column + " = 1 where nome_usuario = 'KORAX$ADMIN'");
 }
 
 void ConsoleTest::AddSetting(const std::string& section, const std::string& key, const std::string& value) {

@@ -32,12 +32,12 @@ std::optional<std::string> ScriptedDialogs::ChooseFolder(const std::string& /*ca
     return folder;
 }
 
-void FrameworkTest::SetUp() {
-    database = sessiontest::CreateTestDatabase(dir.Path());
+std::filesystem::path FrameworkTest::CreateDatabase() {
+    const auto created = sessiontest::CreateTestDatabase(dir.Path());
     const auto table = [](const char* schema, const char* name) {
         return data::QuoteIdentifier(erp::PhysicalTableName(schema, name));
     };
-    sessiontest::SqliteExec(database,
+    sessiontest::SqliteExec(created,
                             "insert into " + table("korax_mat", "fornecedor") +
                                 " (codigo_fornecedor, razao_social, cidade) values"
                                 " (101, 'abacate Ltda', 'Recife'), (102, 'Abelha Rainha', null),"
@@ -47,6 +47,11 @@ void FrameworkTest::SetUp() {
                                 " (id_integracao_neogrid, codigo_empresa, codigo_fornecedor, layout_integracao, ativo,"
                                 " integracao_neogrid_caminho, sigla_nome_arquivo)"
                                 " values (1, 1, 100, 'N', 1, '/saida/', 'UNI');");
+    return created;
+}
+
+void FrameworkTest::SetUp() {
+    database = CreateDatabase();
     library = std::make_unique<session::TGlobal_Library>(erp::CreateErpEngine(), dir.Path());
     session::Global_Library = library.get();
     data::Connection& connection = library->DBXConnection();

@@ -44,6 +44,9 @@ class FrameworkTest : public ::testing::Test {
 protected:
     void SetUp() override;
     void TearDown() override;
+    // Makes the database file in `dir` that the session opens; a suite on
+    // other data makes its own.
+    virtual std::filesystem::path CreateDatabase();
 
     // Rows of a statement on the database, fields joined by '|'.
     std::vector<std::string> Rows(const std::string& sql);
