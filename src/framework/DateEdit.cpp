@@ -1,8 +1,14 @@
 #include "DateEdit.h"
 
+#include <QCalendarWidget>
+#include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLayout>
+#include <QLocale>
+#include <QPushButton>
 #include <QLineEdit>
 #include <cmath>
+#include <functional>
 
 #include "Handlers.h"
 
@@ -24,11 +30,35 @@ DateEdit::DateEdit(QWidget* parent) : QDateEdit(parent), link_(this, [this] { Sh
     setMinimumDate(kEmpty);
     setSpecialValueText(QStringLiteral(" "));
     setDate(kEmpty);
+    AddCalendarButtons();
     connect(this, &QDateEdit::dateChanged, this, [this] {
         if (!showing_ && link_.Source()) {
             if (!RunHandler([this] { Store(); })) ShowField();
         }
     });
+}
+
+void DateEdit::AddCalendarButtons() {
+    QCalendarWidget* calendar = calendarWidget();
+    auto* row = new QWidget(calendar);
+    auto* buttons = new QHBoxLayout(row);
+    buttons->setContentsMargins(4, 2, 4, 4);
+    const auto button = [&](const char* name, const char* caption, std::function<void()> action) {
+        auto* b = new QPushButton(QString::fromUtf8(caption), row);
+        b->setObjectName(QString::fromUtf8(name));
+        connect(b, &QPushButton::clicked, this, [this, action] {
+            action();
+            calendarWidget()->window()->hide();  // the drop-down closes, as a chosen day closes it
+        });
+        buttons->addWidget(b);
+    };
+    button("Limpar", "Limpar", [this] { Clear(); });
+    button("Hoje", "Hoje", [this] { setDate(QDate::currentDate()); });
+    calendar->layout()->addWidget(row);
+    // The calendar sizes itself for its own rows only.
+    calendar->setMinimumSize(calendar->sizeHint() + QSize(0, row->sizeHint().height()));
+    // Month and day names in the screens' language.
+    calendar->setLocale(QLocale(QLocale::Portuguese, QLocale::Brazil));
 }
 
 std::optional<double> DateEdit::Date() const {

@@ -32,6 +32,8 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
 
 private:
+    // "Limpar" and "Hoje" under the drop-down calendar.
+    void AddCalendarButtons();
     void ShowField();
     void Store();
     // Leaves the empty state at today's date, as the user starts to edit.

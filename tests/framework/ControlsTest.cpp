@@ -1,6 +1,9 @@
 // The data-aware controls, driven by keys and clicks over real data sets.
 #include <QApplication>
+#include <QCalendarWidget>
+#include <QPushButton>
 #include <QTest>
+#include <cmath>
 #include <QVBoxLayout>
 
 #include "DBCheckBox.h"
@@ -206,6 +209,19 @@ TEST_F(ControlsTest, DateEditCanBeEmptiedAndWritesItsField) {
     EXPECT_EQ(history.FieldByName("DATA_INICIAL").AsText(), "01/06/2024");
     start->setFocus();
     QTest::keyClick(start, Qt::Key_Delete);
+    EXPECT_TRUE(start->IsEmpty());
+    EXPECT_TRUE(history.FieldByName("DATA_INICIAL").IsNull());
+
+    // The drop-down calendar's own buttons.
+    QCalendarWidget* calendar = start->calendarWidget();
+    auto* hoje = calendar->findChild<QPushButton*>(QStringLiteral("Hoje"));
+    auto* limpar = calendar->findChild<QPushButton*>(QStringLiteral("Limpar"));
+    ASSERT_TRUE(hoje && limpar);
+    EXPECT_EQ(hoje->text(), "Hoje");
+    hoje->click();
+    EXPECT_EQ(start->Date(), std::floor(data::LocalNow()));
+    EXPECT_EQ(history.FieldByName("DATA_INICIAL").AsDateTime(), std::floor(data::LocalNow()));
+    limpar->click();
     EXPECT_TRUE(start->IsEmpty());
     EXPECT_TRUE(history.FieldByName("DATA_INICIAL").IsNull());
     window.reset();
