@@ -1,5 +1,6 @@
 #include "ConsoleFixture.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QHeaderView>
 #include <QTest>
@@ -81,6 +82,17 @@ std::unique_ptr<console::TF_IntegracaoNeoGridUnilever> ConsoleTest::OpenConsole(
     console->show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(console.get()));
     return console;
+}
+
+void ChooseCompany(console::TF_IntegracaoNeoGridUnilever& console, const QString& start) {
+    console.DBLookupComboBox1->setFocus();
+    console.DBLookupComboBox1->showPopup();
+    QAbstractItemView* popup = console.DBLookupComboBox1->view();
+    const int row = console.DBLookupComboBox1->findText(start, Qt::MatchStartsWith);
+    ASSERT_GE(row, 0) << start.toStdString();
+    popup->setCurrentIndex(popup->model()->index(row, 0));
+    QTest::keyClick(popup, Qt::Key_Return);
+    QTest::qWait(20);
 }
 
 void PressAlt(QWidget* widget, Qt::Key key) {

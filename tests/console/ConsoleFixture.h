@@ -43,6 +43,10 @@ protected:
     std::unique_ptr<framework::TF_PesquisaGlobalXE> search;
 };
 
+// Chooses in the console's company drop-down the entry that starts with
+// `start`, as the user does, and lets the list close.
+void ChooseCompany(console::TF_IntegracaoNeoGridUnilever& console, const QString& start);
+
 // Presses Alt with `key` in `widget`'s window, as the user reaches a
 // captioned button.
 void PressAlt(QWidget* widget, Qt::Key key);

@@ -26,14 +26,7 @@ TEST_F(ConsoleTest, ListsTheWorkingCompanysIntegrationsAndReloadsOnTheChosenOne)
     EXPECT_EQ(width, console->cxGridDBTV->viewport()->width());
 
     // Company 2 chosen in the drop-down: the list follows when it closes.
-    console->DBLookupComboBox1->setFocus();
-    console->DBLookupComboBox1->showPopup();
-    QAbstractItemView* popup = console->DBLookupComboBox1->view();
-    const int row = console->DBLookupComboBox1->findText(QStringLiteral("( 02)"), Qt::MatchStartsWith);
-    ASSERT_GE(row, 0);
-    popup->setCurrentIndex(popup->model()->index(row, 0));
-    QTest::keyClick(popup, Qt::Key_Return);
-    QTest::qWait(20);
+    ChooseCompany(*console, QStringLiteral("( 02)"));
     EXPECT_EQ(console->CodigoEmpresa(), 2);
     EXPECT_EQ(GridColumn(*console->cxGridDBTV, 0), (std::vector<std::string>{"101", "105"}));
     // Integration 4 is inactive: its box is clear.
@@ -58,6 +51,8 @@ TEST_F(ConsoleTest, CompanyNotPermittedOrNoneAtAll) {
 
 TEST_F(ConsoleTest, NewIntegrationStoredUnderTheChosenCompanyOrLeftWithoutATrace) {
     auto console = OpenConsole();
+    // Not the session's company: the one chosen here.
+    ChooseCompany(*console, QStringLiteral("( 02)"));
     const auto sequence = [&] { return Rows("select korax_ven.sq_integracao_neogrid.nextval from dual")[0]; };
     const std::string before = sequence();
     // Left with "&Sair" before anything was stored: nothing remains.
@@ -72,6 +67,7 @@ TEST_F(ConsoleTest, NewIntegrationStoredUnderTheChosenCompanyOrLeftWithoutATrace
     });
     console->btnNovo->Click();
     EXPECT_EQ(Rows("select count(*) from korax_ven.integracao_neogrid")[0], "5");
+    EXPECT_EQ(console->CodigoEmpresa(), 2);
 
     // Stored with "&Grava": the company chosen in the console, the typed values.
     WhenShown([&] {
@@ -93,8 +89,8 @@ TEST_F(ConsoleTest, NewIntegrationStoredUnderTheChosenCompanyOrLeftWithoutATrace
     EXPECT_EQ(Rows("select id_integracao_neogrid, codigo_empresa, codigo_fornecedor, layout_integracao, ativo, "
                    "integracao_neogrid_caminho, sigla_nome_arquivo from korax_ven.integracao_neogrid "
                    "where codigo_fornecedor = 102"),
-              std::vector<std::string>{std::to_string(first + 2) + "|1|102|Mv11|1|/dados/limpeza/|LTQ"});
-    EXPECT_EQ(GridColumn(*console->cxGridDBTV, 0), (std::vector<std::string>{"101", "103", "104", "102"}));
+              std::vector<std::string>{std::to_string(first + 2) + "|2|102|Mv11|1|/dados/limpeza/|LTQ"});
+    EXPECT_EQ(GridColumn(*console->cxGridDBTV, 0), (std::vector<std::string>{"101", "105", "102"}));
 }
 
 TEST_F(ConsoleTest, ChangingAnIntegrationStoresOrAsksWhenLeft) {
