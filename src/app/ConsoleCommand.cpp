@@ -11,11 +11,9 @@
 
 #include "Arguments.h"
 #include "Commands.h"
-#include "DatabaseCheck.h"
 #include "DatabaseCreation.h"
 #include "EntryPoints.h"
 #include "ModuleSession.h"
-#include "Settings.h"
 
 namespace app {
 
@@ -87,15 +85,7 @@ int ConsoleCommand(const std::vector<std::string>& arguments, std::ostream& /*ou
     const std::filesystem::path database = args[0];
     const int empresa = company ? NonNegativeInteger(*company, "--empresa") : 0;
 
-    // The module finds the settings file (the role's password) through the
-    // environment, as any host hands it over.
-    if (config) setenv(session::Settings::kEnvironmentVariable, config->c_str(), 1);
-    const auto settingsFile = session::Settings::Locate(
-        config ? std::optional<std::filesystem::path>(*config) : std::nullopt, database, ProgramFolder());
-    const session::Settings settings = settingsFile ? session::Settings::Load(*settingsFile) : session::Settings();
-    const std::string password =
-        settings.Require(session::Settings::kSecretsSection, session::Settings::kDefaultPassword);
-    erp::CheckErpDatabase(database);
+    const std::string password = PrepareHostConnection(database, config);
 
     ModuleLibrary library(ProgramFolder() / kModuleLibrary);
     auto* DBSyncXE = library.Entry<decltype(::DBSyncXE)>("DBSyncXE");

@@ -17,20 +17,25 @@ std::filesystem::path ProgramFolder() {
     return error ? std::filesystem::path() : program.parent_path();
 }
 
-ModuleSession::ModuleSession(const std::filesystem::path& database,
-                             const std::optional<std::filesystem::path>& settingsFile) {
-    if (session::Global_Library) throw data::DataError("A sessão do módulo já está aberta neste processo");
+std::string PrepareHostConnection(const std::filesystem::path& database,
+                                  const std::optional<std::filesystem::path>& settingsFile) {
     // The module finds its settings the way a host hands them over.
     if (settingsFile) setenv(session::Settings::kEnvironmentVariable, settingsFile->c_str(), 1);
     const auto file = session::Settings::Locate(settingsFile, database, ProgramFolder());
     const session::Settings settings = file ? session::Settings::Load(*file) : session::Settings();
-
     erp::CheckErpDatabase(database);
+    return settings.Require(session::Settings::kSecretsSection, session::Settings::kDefaultPassword);
+}
+
+ModuleSession::ModuleSession(const std::filesystem::path& database,
+                             const std::optional<std::filesystem::path>& settingsFile) {
+    if (session::Global_Library) throw data::DataError("A sessão do módulo já está aberta neste processo");
+    const std::string password = PrepareHostConnection(database, settingsFile);
     library_ = std::make_unique<session::TGlobal_Library>(erp::CreateErpEngine(), ProgramFolder());
     data::Connection& connection = library_->DBXConnection();
     connection.SetDatabase(database.string());
     connection.SetUserName(erp::kAdminUser);
-    connection.SetPassword(settings.Require(session::Settings::kSecretsSection, session::Settings::kDefaultPassword));
+    connection.SetPassword(password);
     connection.Params().Set("DEFAULT COMPANY", "0");
     session::Global_Library = library_.get();
     try {

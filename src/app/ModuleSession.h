@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <string>
 
 namespace session {
 class TGlobal_Library;
@@ -24,6 +25,13 @@ public:
 private:
     std::unique_ptr<session::TGlobal_Library> library_;
 };
+
+// What a host does before it connects the module to `database`: hands the
+// settings file over to the module (through the environment, when given),
+// checks that the file is an ERP database, and returns the ERP
+// administrator's password from the settings.
+std::string PrepareHostConnection(const std::filesystem::path& database,
+                                  const std::optional<std::filesystem::path>& settingsFile);
 
 // The folder of the running program.
 std::filesystem::path ProgramFolder();

@@ -22,7 +22,6 @@ void CompanyChooser::hidePopup() {
 
 TF_IntegracaoNeoGridUnilever::TF_IntegracaoNeoGridUnilever(QWidget* parent) : framework::TCF_EntryGridXE(parent) {
     SetupLayout();
-    if (!F_IntegracaoNeoGridUnilever) F_IntegracaoNeoGridUnilever = this;
 }
 
 TF_IntegracaoNeoGridUnilever::~TF_IntegracaoNeoGridUnilever() {
@@ -100,8 +99,8 @@ void TF_IntegracaoNeoGridUnilever::SetupLayout() {
     OnShow = [this](QObject* Sender) { FormShow(Sender); };
 }
 
-double TF_IntegracaoNeoGridUnilever::CodigoEmpresa() const {
-    const data::Param* param = const_cast<data::Query&>(MainTable).FindParam("codigo_empresa");
+double TF_IntegracaoNeoGridUnilever::CodigoEmpresa() {
+    const data::Param* param = MainTable.FindParam("codigo_empresa");
     return param && !param->GetValue().IsNull() ? param->GetValue().AsNumber() : 0;
 }
 

@@ -45,7 +45,7 @@ public:
     void MainTableAfterOpen(data::Query& DataSet) override;
 
     // The company whose integrations are listed.
-    double CodigoEmpresa() const;
+    double CodigoEmpresa();
 
 private:
     void SetupLayout();
@@ -56,7 +56,8 @@ private:
     void AbreEditor(Entrada entrada);
 };
 
-// The open console, for the editor; null while none exists.
+// The console the module opened last (set by the entry point that opens it,
+// cleared when it goes); null while none exists.
 extern TF_IntegracaoNeoGridUnilever* F_IntegracaoNeoGridUnilever;
 
 }  // namespace console

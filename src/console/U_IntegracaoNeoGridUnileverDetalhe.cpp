@@ -349,26 +349,36 @@ void TF_IntegracaoNeoGridUnileverDetalhe::ReabreLista(data::Query& lista) {
     lista.Open();
 }
 
-void TF_IntegracaoNeoGridUnileverDetalhe::B_AdicionaClick(QObject* /*Sender*/) {
-    if (NO_Insert) {
+bool TF_IntegracaoNeoGridUnileverDetalhe::RecusaInclusao() {
+    if (NO_Insert)
         MessageDlg("Usuário sem permissão para incluir registros.", MessageStyle::Warning, MessageButtons::OK);
-        return;
+    return NO_Insert;
+}
+
+void TF_IntegracaoNeoGridUnileverDetalhe::AdicionaNaLista(data::Query& lista,
+                                                          const std::function<void(data::Query&)>& preenche) {
+    try {
+        lista.Insert();
+        preenche(lista);
+        lista.Post();  // applied at once by the list's after-post handler
+    } catch (...) {
+        if (Editando(lista)) lista.Cancel();
+        ReabreLista(lista);
+        throw;
     }
+    ReabreLista(lista);  // the new row with what it shows from the joined tables
+}
+
+void TF_IntegracaoNeoGridUnileverDetalhe::B_AdicionaClick(QObject* /*Sender*/) {
+    if (RecusaInclusao()) return;
     const std::string sql =
         PesquisaProduto(IdIntegracao(), Integracao().FieldByName("CODIGO_EMPRESA").AsNumber());
     const data::Value produto = Pesquisa().Open(sql, 3, 1, 1, framework::TF_PesquisaGlobalXE::pgWordSearch, "");
     if (produto.IsNull()) return;
-    try {
-        Q_Produtos.Insert();
-        Q_Produtos.FieldByName("SEQUENCIAL_PRODUTO").SetNumber(produto.AsNumber());
-        Q_Produtos.FieldByName("INTEGRACAO_ATIVA").SetNumber(1);
-        Q_Produtos.Post();
-    } catch (...) {
-        if (Editando(Q_Produtos)) Q_Produtos.Cancel();
-        ReabreLista(Q_Produtos);
-        throw;
-    }
-    ReabreLista(Q_Produtos);
+    AdicionaNaLista(Q_Produtos, [&](data::Query& q) {
+        q.FieldByName("SEQUENCIAL_PRODUTO").SetNumber(produto.AsNumber());
+        q.FieldByName("INTEGRACAO_ATIVA").SetNumber(1);
+    });
 }
 
 void TF_IntegracaoNeoGridUnileverDetalhe::ExcluiDaLista(data::Query& lista) {
@@ -394,23 +404,12 @@ void TF_IntegracaoNeoGridUnileverDetalhe::AlternaProdutoAtivo(int row) {
 }
 
 void TF_IntegracaoNeoGridUnileverDetalhe::b_adicionaFilialClick(QObject* /*Sender*/) {
-    if (NO_Insert) {
-        MessageDlg("Usuário sem permissão para incluir registros.", MessageStyle::Warning, MessageButtons::OK);
-        return;
-    }
+    if (RecusaInclusao()) return;
     const data::Value filial =
         Pesquisa().Open(PesquisaFilial(IdIntegracao()), 1, 2, 3, framework::TF_PesquisaGlobalXE::pgWordSearch, "");
     if (filial.IsNull()) return;
-    try {
-        Q_Filiais.Insert();
-        Q_Filiais.FieldByName("CODIGO_FORNECEDOR").SetNumber(filial.AsNumber());
-        Q_Filiais.Post();
-    } catch (...) {
-        if (Editando(Q_Filiais)) Q_Filiais.Cancel();
-        ReabreLista(Q_Filiais);
-        throw;
-    }
-    ReabreLista(Q_Filiais);
+    AdicionaNaLista(Q_Filiais,
+                    [&](data::Query& q) { q.FieldByName("CODIGO_FORNECEDOR").SetNumber(filial.AsNumber()); });
 }
 
 void TF_IntegracaoNeoGridUnileverDetalhe::b_ExcluiFilialClick(QObject* /*Sender*/) { ExcluiDaLista(Q_Filiais); }

@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QToolButton>
+#include <functional>
 
 #include "C_DetailGridXE.h"
 #include "DBCheckBox.h"
@@ -91,6 +92,10 @@ private:
     // Without permission to change, a stored integration is shown locked.
     void AplicaPermissoes();
     void ReabreLista(data::Query& lista);
+    // Without permission to insert: says so and answers true.
+    bool RecusaInclusao();
+    // Adds a row to a list, filled by `preenche`, and shows the list again.
+    void AdicionaNaLista(data::Query& lista, const std::function<void(data::Query&)>& preenche);
     // Asks, then deletes the current row of a list.
     void ExcluiDaLista(data::Query& lista);
 

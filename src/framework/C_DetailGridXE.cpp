@@ -29,10 +29,7 @@ void TCF_DetailGridXE::SetupLayout() {
     setFixedSize(624, 379);
 
     const auto item = [this](QMenu* menu, const char* name, const char* caption, const QKeySequence& shortCut) {
-        auto* i = new MenuItem(QString::fromUtf8(caption), shortCut, this);
-        i->setObjectName(QString::fromUtf8(name));
-        menu->addAction(i);
-        return i;
+        return MenuItem::Add(menu, this, name, caption, shortCut);
     };
     // The form's own menu: its shortcuts act while the form is active.
     Detail_PopupMenu = new QMenu(this);

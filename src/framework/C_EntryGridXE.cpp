@@ -71,10 +71,7 @@ void TCF_EntryGridXE::SetupLayout() {
     Main_PopupMenu = new QMenu(this);
     Main_PopupMenu->setObjectName(QStringLiteral("Main_PopupMenu"));
     const auto item = [this](const char* name, const char* caption, const QKeySequence& shortCut) {
-        auto* i = new MenuItem(QString::fromUtf8(caption), shortCut, this);
-        i->setObjectName(QString::fromUtf8(name));
-        Main_PopupMenu->addAction(i);
-        return i;
+        return MenuItem::Add(Main_PopupMenu, this, name, caption, shortCut);
     };
     Novo1 = item("Novo1", "&Novo", QKeySequence(Qt::Key_Insert));
     Altera1 = item("Altera1", "&Altera", QKeySequence(Qt::ALT | Qt::Key_Return));

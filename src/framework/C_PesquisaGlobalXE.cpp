@@ -116,10 +116,8 @@ void TF_PesquisaGlobalXE::SetupLayout() {
 
 void TF_PesquisaGlobalXE::SetupMenus() {
     const auto item = [this](QMenu* menu, const char* name, const char* caption, QList<QKeySequence> keys) {
-        auto* i = new MenuItem(QString::fromUtf8(caption), {}, this);
-        i->setObjectName(QString::fromUtf8(name));
+        MenuItem* i = MenuItem::Add(menu, this, name, caption);
         i->setShortcuts(keys);
-        menu->addAction(i);
         return i;
     };
     const QList<QKeySequence> enter{QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)};

@@ -18,10 +18,7 @@ void TCF_Single_FormXE::SetupLayout() {
     Main_PopupMenu = new QMenu(this);
     Main_PopupMenu->setObjectName(QStringLiteral("Main_PopupMenu"));
     const auto item = [this](const char* name, const char* caption, const QKeySequence& shortCut) {
-        auto* i = new MenuItem(QString::fromUtf8(caption), shortCut, this);
-        i->setObjectName(QString::fromUtf8(name));
-        Main_PopupMenu->addAction(i);
-        return i;
+        return MenuItem::Add(Main_PopupMenu, this, name, caption, shortCut);
     };
     Localizar = item("Localizar", "Localizar", QKeySequence(Qt::Key_F9));
     LimparFiltro = item("LimparFiltro", "Limpar Filtro", QKeySequence(Qt::Key_F10));

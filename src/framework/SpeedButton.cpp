@@ -46,6 +46,14 @@ MenuItem::MenuItem(const QString& caption, const QKeySequence& shortCut, QObject
     connect(this, &QAction::triggered, this, [this] { Click(); });
 }
 
+MenuItem* MenuItem::Add(QMenu* menu, QObject* owner, const char* name, const char* caption,
+                        const QKeySequence& shortCut) {
+    auto* item = new MenuItem(QString::fromUtf8(caption), shortCut, owner);
+    item->setObjectName(QString::fromUtf8(name));
+    menu->addAction(item);
+    return item;
+}
+
 void MenuItem::Click() {
     if (OnClick) RunHandler([this] { OnClick(this); });
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAction>
+#include <QMenu>
 #include <QToolButton>
 
 #include "Handlers.h"
@@ -29,6 +30,9 @@ class MenuItem : public QAction {
     Q_OBJECT
 public:
     MenuItem(const QString& caption, const QKeySequence& shortCut, QObject* parent);
+    // A new item named `name`, owned by `owner`, at the end of `menu`.
+    static MenuItem* Add(QMenu* menu, QObject* owner, const char* name, const char* caption,
+                         const QKeySequence& shortCut = {});
 
     void Click();
 

@@ -18,9 +18,7 @@ protected:
         sessiontest::SqliteExec(database,
                                 "insert into korax_ven__integracao_neogrid (id_integracao_neogrid, codigo_empresa,"
                                 " codigo_fornecedor, layout_integracao, ativo) values (1, 1, 100, 'N', 1)");
-        connection.SetDatabase(database.string());
-        connection.SetUserName("KORAX$ADMIN");
-        connection.SetPassword(sessiontest::kAdminPassword);
+        sessiontest::SetAdministratorLogon(connection, database);
     }
 
     void OpenList(data::Query& list) {

@@ -55,9 +55,7 @@ void FrameworkTest::SetUp() {
     library = std::make_unique<session::TGlobal_Library>(erp::CreateErpEngine(), dir.Path());
     session::Global_Library = library.get();
     data::Connection& connection = library->DBXConnection();
-    connection.SetDatabase(database.string());
-    connection.SetUserName("KORAX$ADMIN");
-    connection.SetPassword(sessiontest::kAdminPassword);
+    sessiontest::SetAdministratorLogon(connection, database);
     connection.Params().Set("DEFAULT COMPANY", "1");
     connection.Open();
     framework::SetDialogs(&dialogs);

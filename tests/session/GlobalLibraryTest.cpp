@@ -57,9 +57,7 @@ protected:
         library = std::make_unique<session::TGlobal_Library>(engine, dir.Path());
         session::Global_Library = library.get();
         data::Connection& connection = library->DBXConnection();
-        connection.SetDatabase(database.string());
-        connection.SetUserName("KORAX$ADMIN");
-        connection.SetPassword(sessiontest::kAdminPassword);
+        sessiontest::SetAdministratorLogon(connection, database);
     }
     void TearDown() override { session::Global_Library = nullptr; }
 

@@ -5,6 +5,7 @@
 
 #include <stdexcept>
 
+#include "Connection.h"
 #include "DatabaseCreation.h"
 #include "PasswordHash.h"
 #include "PhysicalNames.h"
@@ -21,6 +22,12 @@ void SqliteExec(const std::filesystem::path& database, const std::string& sql) {
     sqlite3_free(error);
     sqlite3_close(db);
     if (rc != SQLITE_OK) throw std::runtime_error("preparação do teste recusada: " + message + "\n" + sql);
+}
+
+void SetAdministratorLogon(data::Connection& connection, const std::filesystem::path& database) {
+    connection.SetDatabase(database.string());
+    connection.SetUserName(erp::kAdminUser);
+    connection.SetPassword(kAdminPassword);
 }
 
 std::filesystem::path CreateDatabaseWithSettings(const std::filesystem::path& database, const std::string& rolePassword,

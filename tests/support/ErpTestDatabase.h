@@ -3,6 +3,10 @@
 #include <filesystem>
 #include <string>
 
+namespace data {
+class Connection;
+}
+
 namespace sessiontest {
 
 // Passwords the test database is created with.
@@ -18,6 +22,10 @@ std::filesystem::path CreateDatabaseWithSettings(const std::filesystem::path& da
 // companies (1 and 2, the administrator permitted on 1 and 3), a supplier,
 // an active and an inactive entity. Returns the database file.
 std::filesystem::path CreateTestDatabase(const std::filesystem::path& folder);
+
+// Points `connection` at `database` as the administrator KORAX$ADMIN (with
+// kAdminPassword); it is not opened.
+void SetAdministratorLogon(data::Connection& connection, const std::filesystem::path& database);
 
 // Runs plain SQLite statements on the file (fixtures only).
 void SqliteExec(const std::filesystem::path& database, const std::string& sql);
