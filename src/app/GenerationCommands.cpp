@@ -11,6 +11,7 @@
 #include "DatabaseCreation.h"
 #include "ModuleSession.h"
 #include "RunPrinter.h"
+#include "TemporaryFiles.h"
 #include "U_IntegracaoNeoGridDataModule.h"
 #include "Value.h"
 
@@ -79,6 +80,7 @@ int GenerateCommand(const std::vector<std::string>& arguments, std::ostream& out
 
     ModuleSession session(args[0], config ? std::optional<std::filesystem::path>(*config) : std::nullopt);
     RunPrinter printer(out, err, ErrorIsTerminal(err));
+    generation::RemoveTemporaryFilesOnSignal();
     generation::TF_IntegracaoNeoGridDataModule dataModule(&printer);
     dataModule.gerar_arquivos(id, start, end, true, summary);
     if (dataModule.Resultados().empty())
@@ -113,6 +115,7 @@ int DemoCommand(const std::vector<std::string>& arguments, std::ostream& out, st
 
     ModuleSession session(created.database, created.settingsFile);
     RunPrinter printer(out, err, ErrorIsTerminal(err));
+    generation::RemoveTemporaryFilesOnSignal();
     generation::TF_IntegracaoNeoGridDataModule dataModule(&printer);
     dataModule.gerar_arquivos(0, start, end, false, true);
 

@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include "DataError.h"
+#include "LockWait.h"
 #include "ParameterList.h"
 #include "SqliteStatement.h"
 #include "SqliteValues.h"
@@ -165,7 +166,7 @@ std::unique_ptr<EngineSession> SqliteEngine::Open(const ParameterList& parameter
     SqliteConnection db(opened);  // closed on every path from here
     if (rc != SQLITE_OK)
         throw EngineError("Não foi possível abrir o banco " + file + ": " + (db ? sqlite3_errmsg(db.get()) : "sem memória"));
-    if (sqlite3_busy_timeout(db.get(), 5000) != SQLITE_OK) Raise(db.get(), "Tempo de espera recusado");
+    if (sqlite3_busy_timeout(db.get(), kLockWaitMilliseconds) != SQLITE_OK) Raise(db.get(), "Tempo de espera recusado");
     ExecuteSql(db.get(), "PRAGMA foreign_keys = ON");
     return std::make_unique<SqliteSession>(std::move(db));
 }

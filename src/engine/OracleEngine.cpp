@@ -4,6 +4,7 @@
 
 
 #include "FunctionTable.h"
+#include "LockWait.h"
 #include "OracleError.h"
 #include "ParameterList.h"
 #include "SchemaNaming.h"
@@ -44,6 +45,8 @@ data::EngineError MapError(const std::string& message, const std::string& contex
         {"FOREIGN KEY constraint failed", 2291, "integrity constraint violated: "},
         {"CHECK constraint failed: ", 2290, "check constraint violated: "},
         {"sub-select returns ", 913, "too many values: "},
+        // another process holds the database past the module's lock wait
+        {"database is locked", 54, "resource busy and acquire with NOWAIT specified or timeout expired: "},
         // SQLite's own nesting limits, reached below the engine's
         {"Expression tree is too large", 3095, "expression level is too deep: "},
         {"parser stack overflow", 3095, "expression level is too deep: "},
@@ -310,7 +313,11 @@ public:
         return std::make_unique<OracleStatement>(context_, translation, stmt, sql);
     }
 
-    void BeginTransaction() override { Exec("BEGIN"); }
+    // A transaction takes the write lock as it starts, waiting for it as the
+    // module waits: a read lock taken first could not wait to become a write
+    // lock (SQLite refuses at once rather than risk a deadlock), and NEXTVAL
+    // writes from inside a select.
+    void BeginTransaction() override { Exec("BEGIN IMMEDIATE"); }
     void Commit() override { Exec("COMMIT"); }
     void Rollback() override { Exec("ROLLBACK"); }
     std::string LastError() const override { return sqlite3_errmsg(context_.db); }
@@ -320,7 +327,7 @@ public:
 private:
     void Exec(const char* sql) {
         if (sqlite3_exec(context_.db, sql, nullptr, nullptr, nullptr) != SQLITE_OK)
-            throw data::EngineError(std::string("Falha em ") + sql + ": " + sqlite3_errmsg(context_.db));
+            throw MapError(sqlite3_errmsg(context_.db), std::string("em ") + sql);
     }
 
     // Changes with every change of any table's columns, in any connection.
@@ -349,7 +356,7 @@ void SetUp(sqlite3* db) {
     // Double quotes are identifiers only, never string literals.
     check(sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr), "aspas duplas em comandos");
     check(sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr), "aspas duplas em definições");
-    check(sqlite3_busy_timeout(db, 5000), "tempo de espera");
+    check(sqlite3_busy_timeout(db, data::kLockWaitMilliseconds), "tempo de espera");
     check(sqlite3_exec(db, "PRAGMA foreign_keys = ON", nullptr, nullptr, nullptr), "PRAGMA foreign_keys");
     // Oracle's LIKE tells letter case apart.
     check(sqlite3_exec(db, "PRAGMA case_sensitive_like = ON", nullptr, nullptr, nullptr), "PRAGMA case_sensitive_like");

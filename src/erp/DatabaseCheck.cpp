@@ -3,16 +3,10 @@
 #include <sqlite3.h>
 
 #include "ErpError.h"
+#include "LockWait.h"
 #include "PhysicalNames.h"
 
 namespace erp {
-
-namespace {
-
-// As long as a session waits for a lock held by another process.
-constexpr int kBusyWaitMilliseconds = 5000;
-
-}  // namespace
 
 void CheckErpDatabase(const std::filesystem::path& database) {
     std::error_code error;
@@ -24,7 +18,7 @@ void CheckErpDatabase(const std::filesystem::path& database) {
         sqlite3_close(db);
         throw ErpError("Não foi possível abrir o banco " + database.string() + ": " + message);
     }
-    sqlite3_busy_timeout(db, kBusyWaitMilliseconds);
+    sqlite3_busy_timeout(db, data::kLockWaitMilliseconds);
     // The user table is the first one a session reads (the logon).
     const std::string sql = "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = '" +
                             PhysicalTableName("korax", "usuario") + "'";

@@ -3,12 +3,14 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <atomic>
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 
 #include "GenerationError.h"
+#include "SystemText.h"
+#include "TemporaryFiles.h"
 
 namespace generation {
 
@@ -17,30 +19,24 @@ namespace {
 constexpr std::size_t kFlushAt = 1 << 16;
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
-// A name beside the final one that no other writer uses: hidden, with the
-// process and a counter in it.
-std::filesystem::path TemporaryName(const std::filesystem::path& finalPath, int attempt) {
-    static std::atomic<unsigned> counter{0};
-    return finalPath.parent_path() / ("." + finalPath.filename().string() + "." + std::to_string(getpid()) + "." +
-                                      std::to_string(counter++) + "." + std::to_string(attempt) + ".tmp");
-}
-
 }  // namespace
 
 ExchangeFile::ExchangeFile(std::filesystem::path finalPath) : finalPath_(std::move(finalPath)) {
     for (int attempt = 0; fd_ < 0; ++attempt) {
-        temporaryPath_ = TemporaryName(finalPath_, attempt);
+        temporaryPath_ = TemporaryFileName(finalPath_);
         // 0666 before the umask, as a file made by any other program.
         fd_ = ::open(temporaryPath_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd_ < 0 && (errno != EEXIST || attempt > 100)) Fail("criar", errno);
     }
+    ListTemporaryFile(temporaryPath_);
     buffer_.reserve(kFlushAt + 4096);
     buffer_.append(kByteOrderMark);
 }
 
 ExchangeFile::~ExchangeFile() {
     if (fd_ >= 0) ::close(fd_);
-    if (!committed_) ::unlink(temporaryPath_.c_str());
+    if (!placed_) ::unlink(temporaryPath_.c_str());
+    UnlistTemporaryFile(temporaryPath_);
 }
 
 void ExchangeFile::WriteLine(std::string_view line) {
@@ -65,32 +61,47 @@ void ExchangeFile::Flush() {
     buffer_.clear();
 }
 
-void ExchangeFile::Commit() {
+void ExchangeFile::Finish() {
+    if (finished_) return;
     Flush();
     if (::fsync(fd_) != 0) Fail("gravar", errno);
     const int fd = fd_;
     fd_ = -1;
     if (::close(fd) != 0) Fail("fechar", errno);
+    finished_ = true;
+}
+
+void ExchangeFile::Commit() {
+    Finish();
     if (std::rename(temporaryPath_.c_str(), finalPath_.c_str()) != 0) Fail("substituir", errno);
-    committed_ = true;
+    MarkPlaced();
+}
+
+void ExchangeFile::MarkPlaced() {
+    placed_ = true;
+    UnlistTemporaryFile(temporaryPath_);
 }
 
 void ExchangeFile::Fail(const std::string& what, int error) const {
     throw GenerationError("Não foi possível " + what + " o arquivo " + finalPath_.string() + ": " +
-                          std::strerror(error));
+                          SystemErrorText(error));
 }
-
-}  // namespace generation
-
-namespace generation {
 
 std::filesystem::path ExchangeFilePath(const std::string& folder, const std::string& fileName) {
     if (folder.find_first_not_of(" \t") == std::string::npos)
         throw GenerationError("A integração não tem pasta de arquivos (integracao_neogrid_caminho vazio); o arquivo " +
                               fileName + " não foi gravado");
-    if (fileName.empty() || fileName == "." || fileName == ".." || fileName.find('/') != std::string::npos ||
-        fileName.find('\0') != std::string::npos)
-        throw GenerationError("Nome de arquivo inválido: '" + fileName + "' (pasta " + folder + ")");
+    if (folder.front() != '/')
+        throw GenerationError("A pasta de arquivos da integração (" + folder +
+                              ") não é um caminho absoluto; o arquivo " + fileName + " não foi gravado");
+    const std::filesystem::path folderPath(folder);
+    if (std::any_of(folderPath.begin(), folderPath.end(), [](const auto& part) { return part == ".."; }))
+        throw GenerationError("A pasta de arquivos da integração (" + folder + ") contém \"..\"; o arquivo " +
+                              fileName + " não foi gravado");
+    const bool control = std::any_of(fileName.begin(), fileName.end(),
+                                     [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; });
+    if (fileName.empty() || fileName == "." || fileName == ".." || fileName.find('/') != std::string::npos || control)
+        throw GenerationError("Nome de arquivo inválido: '" + VisibleText(fileName) + "' (pasta " + folder + ")");
     return folder.back() == '/' ? folder + fileName : folder + "/" + fileName;
 }
 

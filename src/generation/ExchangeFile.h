@@ -8,10 +8,11 @@
 namespace generation {
 
 // One exchange file being written: UTF-8 with a byte-order mark, every line
-// ended by CR LF. Lines are streamed to a temporary file in the target folder;
-// Commit() puts it under its final name in one rename. A file that is never
-// committed leaves nothing behind, and an older file of the final name stays
-// as it was.
+// ended by CR LF. Lines are streamed to a hidden temporary file in the target
+// folder. Finish() makes the content durable under that name; Commit()
+// finishes it and puts it under its final name in one rename (a set of files
+// goes in place together through FileSet instead). A file never put in place
+// leaves nothing behind, and an older file of the final name stays as it was.
 class ExchangeFile {
 public:
     explicit ExchangeFile(std::filesystem::path finalPath);
@@ -20,10 +21,15 @@ public:
     ExchangeFile& operator=(const ExchangeFile&) = delete;
 
     void WriteLine(std::string_view line);
+    void Finish();
     void Commit();
 
     const std::filesystem::path& Path() const { return finalPath_; }
+    const std::filesystem::path& TemporaryPath() const { return temporaryPath_; }
     std::int64_t Lines() const { return lines_; }
+
+    // Told by whoever renamed the temporary file into place.
+    void MarkPlaced();
 
 private:
     void Flush();
@@ -34,17 +40,15 @@ private:
     int fd_ = -1;
     std::string buffer_;
     std::int64_t lines_ = 0;
-    bool committed_ = false;
+    bool finished_ = false;
+    bool placed_ = false;
 };
 
-}  // namespace generation
-
-namespace generation {
-
 // The path of an exchange file: the integration's folder text and the file
-// name, with "/" between them when the folder lacks it. Refuses an empty
-// folder (the files would land in whatever the working folder is) and a file
-// name that is not a plain name.
+// name, with "/" between them when the folder lacks it. Refuses a folder that
+// is empty, relative or holds "..": the files would land in whatever folder
+// the process runs in, or outside the one configured. Refuses a file name
+// that is not a plain name (a "/", a control character).
 std::filesystem::path ExchangeFilePath(const std::string& folder, const std::string& fileName);
 
 }  // namespace generation

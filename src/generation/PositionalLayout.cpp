@@ -67,8 +67,7 @@ int PositionalLayout::Width() const {
     return width;
 }
 
-LayoutChecker::LayoutChecker(const PositionalLayout& layout, const data::Query& query, std::string fileName)
-    : fileName_(std::move(fileName)) {
+LayoutChecker::LayoutChecker(const PositionalLayout& layout, const data::Query& query) {
     for (const FieldCheck& check : layout.checks)
         checks_.push_back({ColumnOf(query, check.column), check.limit, check.field});
     for (const auto& [column, label] : layout.record) record_.emplace_back(ColumnOf(query, column), label);
@@ -85,7 +84,7 @@ void LayoutChecker::Check(const data::Query& query) const {
     for (const Resolved& check : checks_) {
         const data::Value& value = query.Fields(check.column).GetValue();
         if (value.IsNull() || Fits(check.limit, value)) continue;
-        throw GenerationError("arquivo " + fileName_ + ", " + RecordText(query) + ": o campo " + check.field +
+        throw GenerationError(RecordText(query) + ": o campo " + check.field +
                               " não comporta o valor " + SourceValue(check.limit, value) + " (" +
                               RuleOf(check.limit).what + ")");
     }

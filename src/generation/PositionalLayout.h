@@ -46,11 +46,11 @@ struct PositionalLayout {
 };
 
 // Resolves a layout's check and record columns on an open query once, then
-// checks each row; raises naming the file, the field, the record and the
-// value when a value does not fit its field.
+// checks each row; raises naming the field, the record and the value when a
+// value does not fit its field (the writer adds the file and the statement).
 class LayoutChecker {
 public:
-    LayoutChecker(const PositionalLayout& layout, const data::Query& query, std::string fileName);
+    LayoutChecker(const PositionalLayout& layout, const data::Query& query);
     void Check(const data::Query& query) const;
 
 private:
@@ -63,7 +63,6 @@ private:
 
     std::vector<Resolved> checks_;
     std::vector<std::pair<int, const char*>> record_;
-    std::string fileName_;
 };
 
 }  // namespace generation

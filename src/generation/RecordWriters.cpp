@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <string_view>
 
 #include "ExchangeFile.h"
 #include "FormatSettings.h"
@@ -31,14 +32,24 @@ void AppendNumber(double v, std::string& line) {
             if (line[i] == '.') line[i] = separator;
 }
 
-// Text without the characters that would break a delimited record.
-void AppendCleaned(const std::string& text, std::string& line) {
-    if (text.find_first_of(";\r\n") == std::string::npos) {
+constexpr std::string_view kBreaksDelimited{";\r\n\0", 4};
+constexpr std::string_view kBreaksPositional{"\r\n\0", 3};
+
+// Text without the characters that would break a record; returns how many
+// were left out.
+std::size_t AppendCleaned(const std::string& text, std::string& line, std::string_view breaks) {
+    if (text.find_first_of(breaks) == std::string::npos) {
         line.append(text);
-        return;
+        return 0;
     }
-    for (const char c : text)
-        if (c != ';' && c != '\r' && c != '\n') line.push_back(c);
+    std::size_t removed = 0;
+    for (const char c : text) {
+        if (breaks.find(c) == std::string_view::npos)
+            line.push_back(c);
+        else
+            ++removed;
+    }
+    return removed;
 }
 
 // One line per row from the current row to the end; `appendRow` makes it.
@@ -87,7 +98,7 @@ std::int64_t gravar_linhas_delimitadas(data::Query& query, ExchangeFile& file, c
             const data::Value& value = query.Fields(i).GetValue();
             switch (value.Kind()) {
                 case data::ValueKind::Text:
-                    AppendCleaned(value.TextRef(), line);
+                    AppendCleaned(value.TextRef(), line, kBreaksDelimited);
                     break;
                 case data::ValueKind::Null:
                 case data::ValueKind::Integer:
@@ -95,7 +106,7 @@ std::int64_t gravar_linhas_delimitadas(data::Query& query, ExchangeFile& file, c
                     AppendFieldText(value, line);
                     break;
                 default:
-                    AppendCleaned(value.AsText(), line);
+                    AppendCleaned(value.AsText(), line, kBreaksDelimited);
                     break;
             }
         }
@@ -107,13 +118,18 @@ std::int64_t gravar_linhas_posicionais(data::Query& query, ExchangeFile& file, c
     if (query.FieldCount() < static_cast<int>(layout.fields.size()))
         throw GenerationError("a consulta " + query.Name() + " tem " + std::to_string(query.FieldCount()) +
                               " colunas; o registro tem " + std::to_string(layout.fields.size()) + " campos");
-    const LayoutChecker checker(layout, query, file.Path().filename().string());
+    const LayoutChecker checker(layout, query);
     return WriteRecords(query, file, progress, [&](std::string& line) {
         checker.Check(query);
         for (std::size_t i = 0; i < layout.fields.size(); ++i) {
             const data::Value& value = query.Fields(static_cast<int>(i)).GetValue();
             const PositionalField& field = layout.fields[i];
-            if (!value.IsNull())
+            if (value.Kind() == data::ValueKind::Text) {
+                // A line break or NUL the query left in a text goes, and the
+                // field keeps its width with a blank for each.
+                const std::size_t removed = AppendCleaned(value.TextRef(), line, kBreaksPositional);
+                line.append(removed, ' ');
+            } else if (!value.IsNull())
                 AppendFieldText(value, line);
             else if (field.whenNull)
                 line.append(field.whenNull);

@@ -23,13 +23,15 @@ using RowProgress = std::function<void(std::int64_t rowsSoFar)>;
 void AppendFieldText(const data::Value& value, std::string& line);
 
 // One line per row of the open query, from its current row to the end, the
-// fields joined by ";". The format has no escaping, so ";", CR and LF are
-// removed from every value: no value can shift a field or split a record.
+// fields joined by ";". The format has no escaping, so ";", CR, LF and NUL
+// are removed from every value: no value can shift a field or split a record.
 std::int64_t gravar_linhas_delimitadas(data::Query& query, ExchangeFile& file, const RowProgress& progress = {});
 
 // One line per row of the open query: the layout's fields concatenated as the
 // query formats them, a null field as its null form (blanks of its width),
-// after the layout's checks of the row's raw values.
+// after the layout's checks of the row's raw values. CR, LF and NUL in a text
+// become nothing and the field is filled back to its width with blanks, so
+// that every record stays one line of its width.
 std::int64_t gravar_linhas_posicionais(data::Query& query, ExchangeFile& file, const PositionalLayout& layout,
                                        const RowProgress& progress = {});
 

@@ -1,18 +1,24 @@
 #include "U_IntegracaoNeoGridDataModule.h"
 
 #include <cmath>
+#include <ctime>
 
 #include "DataError.h"
 #include "ExchangeFile.h"
 #include "GenerationError.h"
+#include "IntegrationLock.h"
 #include "MtrixLayouts.h"
 #include "Statements.h"
+#include "TemporaryFiles.h"
 #include "U_Global_Library.h"
 #include "U_KORAX7.h"
 
 namespace generation {
 
 namespace {
+
+// ORA-00054: another session holds the lock past the wait.
+constexpr int kResourceBusy = 54;
 
 data::Connection& MainConnection() {
     if (!session::Global_Library)
@@ -54,6 +60,25 @@ std::string FailureText(std::exception_ptr failure) {
     } catch (...) {
         return "falha desconhecida";
     }
+}
+
+// Runs a step that needs the database's write lock; a lock that another
+// process holds past the module's wait is said as such.
+template <typename Step>
+void NoBancoLivre(const data::Connection& connection, Step step) {
+    try {
+        step();
+    } catch (const data::EngineError& error) {
+        if (error.Code() != kResourceBusy) throw;
+        throw GenerationError("banco ocupado por outro processo: " + connection.Database() +
+                              "; o histórico e os arquivos da integração não foram gravados (" + error.what() + ")");
+    }
+}
+
+// The one key of a file's place, however its folder was written.
+std::filesystem::path PlaceKey(const std::filesystem::path& path) {
+    std::error_code ignored;
+    return std::filesystem::weakly_canonical(std::filesystem::absolute(path), ignored);
 }
 
 }  // namespace
@@ -149,7 +174,13 @@ void TF_IntegracaoNeoGridDataModule::gerar_arquivos(std::int32_t id_integracao_n
     data_final_ = std::trunc(data_final);
     Automatico_ = Automatico;
     outcomes_.clear();
-    writtenFiles_.clear();
+    Run run;
+    clock_gettime(CLOCK_REALTIME, &run.start);
+    run_ = &run;
+    struct EndsRun {
+        Run*& run;
+        ~EndsRun() { run = nullptr; }
+    } endsRun{run_};
 
     ClosesQueries closesSelection({&Q_EmpresaSelecionada});
     Q_EmpresaSelecionada.Close();
@@ -157,26 +188,47 @@ void TF_IntegracaoNeoGridDataModule::gerar_arquivos(std::int32_t id_integracao_n
     BindDate(Q_EmpresaSelecionada, "data_final", data_final_);
     Q_EmpresaSelecionada.Open();
     for (Q_EmpresaSelecionada.First(); !Q_EmpresaSelecionada.Eof(); Q_EmpresaSelecionada.Next()) {
-        IntegrationOutcome& outcome = outcomes_.emplace_back();
+        IntegrationOutcome& outcome = run.outcomes.emplace_back();
         outcome.id = static_cast<std::int32_t>(Q_EmpresaSelecionada.FieldByName("id_integracao_neogrid").AsInteger());
         outcome.company = Q_EmpresaSelecionada.FieldByName("codigo_empresa").AsNumber();
         outcome.layout = Q_EmpresaSelecionada.FieldByName("layout_integracao").AsText();
         outcome.folder = Q_EmpresaSelecionada.FieldByName("integracao_neogrid_caminho").AsText();
         try {
-            GerarIntegracao(GerarResumo);
+            GerarIntegracao(run, outcome, GerarResumo);
             mensagem.clear();
         } catch (...) {
             mensagem = "Erro: " + FailureText(std::current_exception());
         }
         outcome.mensagem = mensagem;
-        GravarHistorico(outcome);
+        // A success was recorded with its files; a failure gets its row here.
+        if (!mensagem.empty()) GravarHistorico(outcome);
         if (listener_) listener_->IntegrationFinished(outcome);
     }
+    outcomes_ = std::move(run.outcomes);
     if (!Automatico_) MostrarMensagemFinal();
 }
 
-void TF_IntegracaoNeoGridDataModule::GerarIntegracao(bool GerarResumo) {
-    const IntegrationOutcome& outcome = outcomes_.back();
+void TF_IntegracaoNeoGridDataModule::GerarIntegracao(Run& run, IntegrationOutcome& outcome, bool GerarResumo) {
+    // One run of an integration at a time, in any process of this host.
+    const std::filesystem::path database = connection_.Database();
+    const IntegrationLock lock(std::filesystem::is_regular_file(database)
+                                   ? IntegrationLockFile(database)
+                                   : std::filesystem::path(outcome.folder) / ".integracao-neogrid.lock",
+                               outcome.id);
+    // Holding the integration, whatever a killed run of it left is litter.
+    if (outcome.folder.starts_with("/")) RemoveLeftoversOfDeadRuns(outcome.folder);
+
+    FileSet files;
+    run.files = &files;
+    struct ForgetsFiles {
+        Run& run;
+        ~ForgetsFiles() { run.files = nullptr; }
+    } forgetsFiles{run};
+    EscreverArquivos(outcome, GerarResumo);
+    ConcluirIntegracao(run, outcome, files);
+}
+
+void TF_IntegracaoNeoGridDataModule::EscreverArquivos(const IntegrationOutcome& outcome, bool GerarResumo) {
     const auto name = [this](const char* column) { return Q_EmpresaSelecionada.FieldByName(column).AsText(); };
     if (outcome.layout != "N") {
         gerar_arquivo_mtrix_vendas(outcome.id, outcome.folder, name("mtrix_arquivo_vendas"), data_inicial_,
@@ -201,23 +253,82 @@ void TF_IntegracaoNeoGridDataModule::GerarIntegracao(bool GerarResumo) {
                                     data_final_);
 }
 
-void TF_IntegracaoNeoGridDataModule::GravarArquivo(std::int32_t id, const std::string& pasta,
+void TF_IntegracaoNeoGridDataModule::ConcluirIntegracao(Run& run, IntegrationOutcome& outcome, FileSet& files) {
+    const bool ownTransaction = !connection_.InTransaction();
+    const auto undo = [&] {
+        if (ownTransaction && connection_.InTransaction()) {
+            try {
+                connection_.Rollback();
+            } catch (...) {
+                // The first failure is the one reported.
+            }
+        }
+        CancelarHistorico();
+    };
+    if (ownTransaction) NoBancoLivre(connection_, [&] { connection_.StartTransaction(); });
+    try {
+        InserirHistorico(outcome);
+    } catch (...) {
+        undo();
+        throw;
+    }
+    {
+        // TERM or INT never leaves the set half replaced, nor in place without its row.
+        const SignalsHeld held;
+        try {
+            files.Place(run.start);
+            if (ownTransaction) NoBancoLivre(connection_, [&] { connection_.Commit(); });
+        } catch (...) {
+            files.Revert();
+            undo();
+            throw;
+        }
+        files.Confirm();
+    }
+    Q_historico.CommitUpdates();
+    for (const auto& file : files.Files()) {
+        outcome.files.push_back({file->Path(), file->Lines()});
+        run.writtenFiles[PlaceKey(file->Path())] = outcome.id;
+    }
+}
+
+void TF_IntegracaoNeoGridDataModule::GravarArquivo(const char* tipo, std::int32_t id, const std::string& pasta,
                                                    const std::string& arquivo, std::initializer_list<FileStep> steps) {
     const std::filesystem::path path = ExchangeFilePath(pasta, arquivo);
-    std::error_code ignored;
-    const std::filesystem::path key = std::filesystem::weakly_canonical(std::filesystem::absolute(path), ignored);
-    if (const auto earlier = writtenFiles_.find(key); earlier != writtenFiles_.end())
-        throw GenerationError("o arquivo " + path.string() + " já foi gravado nesta execução pela integração " +
-                              std::to_string(earlier->second) + " e não será substituído");
+    if (run_) {
+        if (const auto earlier = run_->writtenFiles.find(PlaceKey(path)); earlier != run_->writtenFiles.end())
+            throw GenerationError("o arquivo " + path.string() + " já foi gravado nesta execução pela integração " +
+                                  std::to_string(earlier->second) + " e não será substituído");
+        if (run_->files && run_->files->Holds(path))
+            throw GenerationError("o arquivo " + path.string() + " já foi gravado por esta integração nesta execução");
+    }
+    std::string consulta;
+    try {
+        auto file = std::make_unique<ExchangeFile>(path);
+        EscreverLinhas(*file, id, arquivo, steps, consulta);
+        if (run_ && run_->files)
+            run_->files->Add(std::move(file));
+        else
+            file->Commit();
+    } catch (const std::exception& error) {
+        // The data layer's errors already start with the statement's name.
+        std::string what = error.what();
+        if (!consulta.empty() && what.starts_with(consulta + ": ")) what.erase(0, consulta.size() + 2);
+        throw GenerationError(std::string("arquivo ") + tipo + " (" + arquivo + ")" +
+                              (consulta.empty() ? "" : ", consulta " + consulta) + ": " + what);
+    }
+}
 
+void TF_IntegracaoNeoGridDataModule::EscreverLinhas(ExchangeFile& file, std::int32_t id, const std::string& arquivo,
+                                                    std::initializer_list<FileStep> steps, std::string& consulta) {
     std::vector<data::Query*> queries;
     for (const FileStep& step : steps) queries.push_back(&step.query);
     ClosesQueries closes(queries);
 
-    ExchangeFile file(path);
     RowProgress progress;
     if (listener_) progress = [&](std::int64_t) { listener_->Progress(id, arquivo, file.Lines()); };
     for (const FileStep& step : steps) {
+        consulta = step.query.Name();
         step.query.Close();
         if (step.bind) step.bind(step.query);
         step.query.Open();
@@ -227,25 +338,23 @@ void TF_IntegracaoNeoGridDataModule::GravarArquivo(std::int32_t id, const std::s
             gravar_linhas_delimitadas(step.query, file, progress);
         step.query.Close();
     }
-    file.Commit();
-    writtenFiles_[key] = id;
-    if (!outcomes_.empty()) outcomes_.back().files.push_back({path, file.Lines()});
+    consulta.clear();
 }
 
 void TF_IntegracaoNeoGridDataModule::gerar_arquivo_produtos(std::int32_t id, const std::string& pasta,
                                                             const std::string& arquivo) {
-    GravarArquivo(id, pasta, arquivo, {{Q_Cabecalho, ById(id)}, {Q_Produto, ById(id)}, {Q_Fim, nullptr}});
+    GravarArquivo("CADPROD", id, pasta, arquivo, {{Q_Cabecalho, ById(id)}, {Q_Produto, ById(id)}, {Q_Fim, nullptr}});
 }
 
 void TF_IntegracaoNeoGridDataModule::gerar_arquivo_cds(std::int32_t id, const std::string& pasta,
                                                        const std::string& arquivo) {
-    GravarArquivo(id, pasta, arquivo, {{Q_Cabecalho, ById(id)}, {Q_CDS, ById(id)}, {Q_Fim, nullptr}});
+    GravarArquivo("CADSITE", id, pasta, arquivo, {{Q_Cabecalho, ById(id)}, {Q_CDS, ById(id)}, {Q_Fim, nullptr}});
 }
 
 void TF_IntegracaoNeoGridDataModule::gerar_arquivo_estoque(std::int32_t id, const std::string& pasta,
                                                            const std::string& arquivo, double data_inicial,
                                                            double data_final) {
-    GravarArquivo(id, pasta, arquivo,
+    GravarArquivo("POSESTQ", id, pasta, arquivo,
                   {{Q_CabecalhoMovimento, ByPeriod(id, data_inicial, data_final)},
                    {Q_PosicaoEstoque, ByDate(id, "data_inicial", data_inicial)},
                    {Q_Fim, nullptr}});
@@ -254,7 +363,7 @@ void TF_IntegracaoNeoGridDataModule::gerar_arquivo_estoque(std::int32_t id, cons
 void TF_IntegracaoNeoGridDataModule::gerar_arquivo_vendas(std::int32_t id, const std::string& pasta,
                                                           const std::string& arquivo, double data_inicial,
                                                           double data_final) {
-    GravarArquivo(id, pasta, arquivo,
+    GravarArquivo("SELLOUT", id, pasta, arquivo,
                   {{Q_CabecalhoMovimento, ByPeriod(id, data_inicial, data_final)},
                    {Q_Vendas, ByPeriod(id, data_inicial, data_final)},
                    {Q_Fim, nullptr}});
@@ -263,20 +372,20 @@ void TF_IntegracaoNeoGridDataModule::gerar_arquivo_vendas(std::int32_t id, const
 void TF_IntegracaoNeoGridDataModule::gerar_arquivo_clientes(std::int32_t id, const std::string& pasta,
                                                             const std::string& arquivo, double data_inicial,
                                                             double data_final) {
-    GravarArquivo(id, pasta, arquivo,
+    GravarArquivo("PDVS", id, pasta, arquivo,
                   {{Q_Cabecalho, ById(id)}, {Q_Clientes, ByPeriod(id, data_inicial, data_final)}, {Q_Fim, nullptr}});
 }
 
 void TF_IntegracaoNeoGridDataModule::gerar_arquivo_vendas_resumo(std::int32_t id, const std::string& pasta,
                                                                  const std::string& arquivo, double data_inicial,
                                                                  double data_final) {
-    GravarArquivo(id, pasta, arquivo, {{Q_ResumoVendas, ByPeriod(id, data_inicial, data_final)}});
+    GravarArquivo("SELLOUTALL", id, pasta, arquivo, {{Q_ResumoVendas, ByPeriod(id, data_inicial, data_final)}});
 }
 
 void TF_IntegracaoNeoGridDataModule::gerar_arquivo_mtrix_vendas(std::int32_t id, const std::string& pasta,
                                                                 const std::string& arquivo, double data_inicial,
                                                                 double data_final) {
-    GravarArquivo(id, pasta, arquivo,
+    GravarArquivo("VENDAS", id, pasta, arquivo,
                   {{Q_MTrixv11CabecalhoVenda, ById(id), &mtrix::CabecalhoVenda()},
                    {Q_MTrixv11MovimentoVenda, ByPeriod(id, data_inicial, data_final), &mtrix::MovimentoVenda()}});
 }
@@ -284,7 +393,7 @@ void TF_IntegracaoNeoGridDataModule::gerar_arquivo_mtrix_vendas(std::int32_t id,
 void TF_IntegracaoNeoGridDataModule::gerar_arquivo_mtrix_estoque(std::int32_t id, const std::string& pasta,
                                                                  const std::string& arquivo, double data_inicial,
                                                                  double) {
-    GravarArquivo(id, pasta, arquivo,
+    GravarArquivo("ESTOQUE", id, pasta, arquivo,
                   {{Q_MTrixv11CabecalhoEstoque, ByDate(id, "data_estoque", data_inicial), &mtrix::CabecalhoEstoque()},
                    {Q_MTrixv11MovimentoEstoque, ByDate(id, "data_inicial", data_inicial), &mtrix::MovimentoEstoque()}});
 }
@@ -292,7 +401,7 @@ void TF_IntegracaoNeoGridDataModule::gerar_arquivo_mtrix_estoque(std::int32_t id
 void TF_IntegracaoNeoGridDataModule::gerar_arquivo_mtrix_clientes(std::int32_t id, const std::string& pasta,
                                                                   const std::string& arquivo, double data_inicial,
                                                                   double data_final) {
-    GravarArquivo(id, pasta, arquivo,
+    GravarArquivo("CLIENTES", id, pasta, arquivo,
                   {{Q_MTrixv11CabecalhoClientes, ById(id), &mtrix::CabecalhoClientes()},
                    {Q_MTrixv11MovimentoClientes, ByPeriod(id, data_inicial, data_final), &mtrix::MovimentoClientes()}});
 }
@@ -300,7 +409,7 @@ void TF_IntegracaoNeoGridDataModule::gerar_arquivo_mtrix_clientes(std::int32_t i
 void TF_IntegracaoNeoGridDataModule::gerar_arquivo_mtrix_forcavendas(std::int32_t id, const std::string& pasta,
                                                                      const std::string& arquivo, double,
                                                                      double data_final) {
-    GravarArquivo(
+    GravarArquivo("FORCAVENDAS", 
         id, pasta, arquivo,
         {{Q_MTrixv11CabecalhoForcaVendas, ById(id), &mtrix::CabecalhoForcaVendas()},
          {Q_MTrixv11MovimentoForcaVendas, ByDate(id, "data_final", data_final), &mtrix::MovimentoForcaVendas()}});
@@ -309,39 +418,48 @@ void TF_IntegracaoNeoGridDataModule::gerar_arquivo_mtrix_forcavendas(std::int32_
 void TF_IntegracaoNeoGridDataModule::gerar_arquivo_mtrix_produtos(std::int32_t id, const std::string& pasta,
                                                                   const std::string& arquivo, double data_inicial,
                                                                   double) {
-    GravarArquivo(id, pasta, arquivo,
+    GravarArquivo("PRODUTOS", id, pasta, arquivo,
                   {{Q_MTrixv11CabecalhoProduto, ByDate(id, "data_inicial", data_inicial), &mtrix::CabecalhoProduto()},
                    {Q_MTrixv11IdentificacaoProduto, ById(id), &mtrix::IdentificacaoProduto()},
                    {Q_MTrixv11MovimentoProduto, ById(id), &mtrix::MovimentoProduto()}});
 }
 
+void TF_IntegracaoNeoGridDataModule::InserirHistorico(const IntegrationOutcome& outcome) {
+    Q_historico.Close();
+    Q_historico.Open();
+    Q_historico.Append();
+    Q_historico.FieldByName("data_integracao").SetDateTime(clock_());
+    Q_historico.FieldByName("id_integracao_neogrid").SetNumber(outcome.id);
+    Q_historico.FieldByName("codigo_empresa").SetNumber(outcome.company);
+    Q_historico.FieldByName("data_inicial").SetDateTime(data_inicial_);
+    Q_historico.FieldByName("data_final").SetDateTime(data_final_);
+    Q_historico.FieldByName("automatico").SetNumber(Automatico_ ? 1 : 0);
+    Q_historico.FieldByName("caminho_arquivos").SetText(outcome.folder);
+    if (mensagem.empty())
+        Q_historico.FieldByName("mensagem_integracao").Clear();
+    else
+        Q_historico.FieldByName("mensagem_integracao").SetText(mensagem);
+    Q_historico.Post();
+}
+
+void TF_IntegracaoNeoGridDataModule::CancelarHistorico() {
+    try {
+        if (Q_historico.Active()) {
+            Q_historico.Cancel();
+            Q_historico.CancelUpdates();
+        }
+    } catch (...) {
+        // The row is already lost; the reason is reported by the caller.
+    }
+}
+
 void TF_IntegracaoNeoGridDataModule::GravarHistorico(IntegrationOutcome& outcome) {
     try {
-        Q_historico.Close();
-        Q_historico.Open();
-        Q_historico.Append();
-        Q_historico.FieldByName("data_integracao").SetDateTime(clock_());
-        Q_historico.FieldByName("id_integracao_neogrid").SetNumber(outcome.id);
-        Q_historico.FieldByName("codigo_empresa").SetNumber(outcome.company);
-        Q_historico.FieldByName("data_inicial").SetDateTime(data_inicial_);
-        Q_historico.FieldByName("data_final").SetDateTime(data_final_);
-        Q_historico.FieldByName("automatico").SetNumber(Automatico_ ? 1 : 0);
-        Q_historico.FieldByName("caminho_arquivos").SetText(outcome.folder);
-        if (mensagem.empty())
-            Q_historico.FieldByName("mensagem_integracao").Clear();
-        else
-            Q_historico.FieldByName("mensagem_integracao").SetText(mensagem);
-        Q_historico.Post();
+        InserirHistorico(outcome);
+        Q_historico.CommitUpdates();
     } catch (...) {
         outcome.historyError = FailureText(std::current_exception());
-        try {
-            if (Q_historico.Active()) {
-                Q_historico.Cancel();
-                Q_historico.CancelUpdates();
-            }
-        } catch (...) {
-            // The row is already lost; the reason is kept above.
-        }
+        CancelarHistorico();
     }
 }
 
@@ -355,7 +473,6 @@ void TF_IntegracaoNeoGridDataModule::Q_historicoAfterPost(data::Query& dataSet) 
         for (const std::string& error : dataSet.UpdateErrors()) errors += (errors.empty() ? "" : "; ") + error;
         throw GenerationError("histórico não gravado: " + errors);
     }
-    dataSet.CommitUpdates();
 }
 
 void TF_IntegracaoNeoGridDataModule::MostrarMensagemFinal() const {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "FileSet.h"
 #include "Query.h"
 #include "RecordWriters.h"
 #include "RunListener.h"
@@ -39,7 +40,10 @@ public:
     void SetClock(std::function<double()> clock) { clock_ = std::move(clock); }
 
     // NeoGrid writers: each writes one file under `pasta` and raises on any
-    // failure, leaving no file of that name behind.
+    // failure (naming the file and the statement), leaving no file of that
+    // name behind. Called by a run, the file waits with the integration's
+    // others to be put in place with them; called alone, it is put in place
+    // at once.
     void gerar_arquivo_produtos(std::int32_t id, const std::string& pasta, const std::string& arquivo);
     void gerar_arquivo_cds(std::int32_t id, const std::string& pasta, const std::string& arquivo);
     void gerar_arquivo_estoque(std::int32_t id, const std::string& pasta, const std::string& arquivo,
@@ -73,9 +77,29 @@ private:
         const PositionalLayout* layout = nullptr;
     };
 
-    void GerarIntegracao(bool GerarResumo);
-    void GravarArquivo(std::int32_t id, const std::string& pasta, const std::string& arquivo,
+    // What one call of gerar_arquivos owns from its start to its end.
+    struct Run {
+        timespec start{};  // the system's clock as the run began
+        std::vector<IntegrationOutcome> outcomes;
+        // Files put in place in this run, by the integration that wrote them.
+        std::map<std::filesystem::path, std::int32_t> writtenFiles;
+        // The files of the integration being generated, not yet in place.
+        FileSet* files = nullptr;
+    };
+
+    void GerarIntegracao(Run& run, IntegrationOutcome& outcome, bool GerarResumo);
+    void EscreverArquivos(const IntegrationOutcome& outcome, bool GerarResumo);
+    void GravarArquivo(const char* tipo, std::int32_t id, const std::string& pasta, const std::string& arquivo,
                        std::initializer_list<FileStep> steps);
+    void EscreverLinhas(ExchangeFile& file, std::int32_t id, const std::string& arquivo,
+                        std::initializer_list<FileStep> steps, std::string& consulta);
+    // The history row of an integration and its files go in together: the row
+    // is recorded in a transaction, the files put in place, then committed.
+    void ConcluirIntegracao(Run& run, IntegrationOutcome& outcome, FileSet& files);
+    void InserirHistorico(const IntegrationOutcome& outcome);
+    void CancelarHistorico();
+    // The history row of a failed integration; a row that cannot be recorded
+    // is reported in the outcome.
     void GravarHistorico(IntegrationOutcome& outcome);
     void Q_historicoAfterInsert(data::Query& dataSet);
     void Q_historicoAfterPost(data::Query& dataSet);
@@ -102,15 +126,14 @@ private:
     data::Query Q_MTrixv11CabecalhoForcaVendas, Q_MTrixv11MovimentoForcaVendas;
     data::Query Q_MTrixv11CabecalhoProduto, Q_MTrixv11IdentificacaoProduto, Q_MTrixv11MovimentoProduto;
 
-    // The run arguments and the integration being processed.
+    // The run arguments; the run in progress (null between runs).
     std::int32_t id_integracao_neogrid_ = 0;
     double data_inicial_ = 0, data_final_ = 0;
     bool Automatico_ = false;
     std::string mensagem;
-    IntegrationOutcome* current_ = nullptr;
+    Run* run_ = nullptr;
+    // The outcomes of the last run, kept for the caller.
     std::vector<IntegrationOutcome> outcomes_;
-    // Files written in this run, by the integration that wrote them.
-    std::map<std::filesystem::path, std::int32_t> writtenFiles_;
 };
 
 }  // namespace generation

@@ -22,6 +22,9 @@ std::string TrimBlanksAndControls(const std::string& text) {
     return text.substr(begin, end - begin);
 }
 
+// ORA-00054: another session holds the lock past the wait.
+constexpr int kResourceBusy = 54;
+
 }  // namespace
 
 std::optional<std::string> BuscaCampo(const std::string& tabela, const std::string& campoRetorno,
@@ -46,12 +49,29 @@ std::int32_t EmpresaAtual() {
 
 double ProximoSequencial(const std::string& sequencia) {
     const std::string name = TrimBlanksAndControls(sequencia);
+    data::Connection& connection = MainConnection();
+    // NEXTVAL writes: in a transaction of its own when none is open, so that
+    // it waits for a lock that another process holds instead of failing.
+    const bool ownTransaction = !connection.InTransaction();
     try {
-        data::Query query(MainConnection(), "ProximoSequencial");
+        if (ownTransaction) connection.StartTransaction();
+        data::Query query(connection, "ProximoSequencial");
         query.SetSQLText("SELECT " + name + ".NEXTVAL SEQUENCIAL FROM DUAL");
         query.Open();
-        return query.FieldByName("SEQUENCIAL").AsNumber();
+        const double value = query.FieldByName("SEQUENCIAL").AsNumber();
+        query.Close();
+        if (ownTransaction) connection.Commit();
+        return value;
+    } catch (const data::EngineError& error) {
+        if (ownTransaction && connection.InTransaction()) connection.Rollback();
+        // A lock held past the wait is told apart from a missing sequence.
+        if (error.Code() == kResourceBusy)
+            throw data::EngineError("banco ocupado por outro processo: " + connection.Database() +
+                                        " (sequência " + name + "): " + error.what(),
+                                    error.Code());
+        throw data::DataError("Sequence " + name + " não existe!");
     } catch (const std::exception&) {
+        if (ownTransaction && connection.InTransaction()) connection.Rollback();
         throw data::DataError("Sequence " + name + " não existe!");
     }
 }

@@ -81,23 +81,99 @@ TEST_F(GenerationRun, OnlyLayoutNIsNeoGrid) {
     }
 }
 
-TEST_F(GenerationRun, FailingWriterKeepsEarlierFilesAndLeavesNoFileOfItsOwn) {
-    // an older sell-out file of the same name stays as it was
-    std::ofstream(out1 / "07_ACC_SELLOUT_20240630.txt") << "anterior";
+TEST_F(GenerationRun, FailingWriterLeavesTheOlderSetWhole) {
+    // a whole set of an earlier run; the summary too
+    std::vector<std::string> older = kNeoGridFiles;
+    older.push_back("07_ACC_SELLOUTALL_20240630.txt");
+    std::sort(older.begin(), older.end());
+    for (const auto& name : older) std::ofstream(out1 / name) << "anterior " << name;
     Exec("alter table korax_nfe__item_nota rename to item_nota_fora");
     generation::TF_IntegracaoNeoGridDataModule dataModule(&listener);
     dataModule.gerar_arquivos(1, Date(2024, 6, 1), Date(2024, 6, 30), false, true);
 
-    // CADPROD, CADSITE and POSESTQ were written; SELLOUT failed; PDVS and the summary never ran
-    EXPECT_EQ(FilesIn(out1), (std::vector<std::string>{"07_ACC_CADPROD_20240630.txt", "07_ACC_CADSITE_20240630.txt",
-                                                       "07_ACC_POSESTQ_20240630.txt", "07_ACC_SELLOUT_20240630.txt"}));
-    EXPECT_EQ(ReadFile(out1 / "07_ACC_SELLOUT_20240630.txt"), "anterior");
+    // CADPROD, CADSITE and POSESTQ were written, SELLOUT failed: none of them
+    // replaces its older file, and no temporary file is left
+    EXPECT_EQ(FilesIn(out1), older);
+    for (const auto& name : older) EXPECT_EQ(ReadFile(out1 / name), "anterior " + name);
+    EXPECT_TRUE(dataModule.Resultados().at(0).files.empty());
+    // the failure names the file, its kind and the statement
     const std::string message = dataModule.Resultados().at(0).mensagem;
-    EXPECT_TRUE(message.starts_with("Erro: ")) << message;
+    EXPECT_TRUE(message.starts_with("Erro: arquivo SELLOUT (07_ACC_SELLOUT_20240630.txt), consulta Q_Vendas: ORA-00942"))
+        << message;
     EXPECT_NE(message.find("item_nota"), std::string::npos) << message;
     EXPECT_NE(History().find("|" + message + "|"), std::string::npos) << History();
     ASSERT_EQ(listener.messages.size(), 1u);
     EXPECT_EQ(listener.messages[0].text, "Erro na geração dos Arquivos NeoGrid/Unilever!\rIntegração 1: " + message);
+}
+
+TEST_F(GenerationRun, FailureNamesTheFileAndTheStatement) {
+    struct Case {
+        const char* name;
+        const char* breaks;  // SQL run on the fixture
+        std::string starts;  // the integration's message starts so
+    };
+    for (const Case& c : std::vector<Case>{
+             {"the catalogue's statement", "alter table korax_ven__produto_ean rename to produto_ean_fora",
+              "Erro: arquivo CADPROD (07_ACC_CADPROD_20240630.txt), consulta Q_Produto: ORA-00942"},
+             {"the stock's statement", "alter table korax_ven__parametros rename to parametros_fora",
+              "Erro: arquivo POSESTQ (07_ACC_POSESTQ_20240630.txt), consulta Q_PosicaoEstoque: ORA-00942"},
+             {"the envelope's trailer", "alter table korax__config_korax rename to config_fora",
+              "Erro: arquivo CADPROD (07_ACC_CADPROD_20240630.txt), consulta Q_Fim: ORA-00942"},
+         }) {
+        SCOPED_TRACE(c.name);
+        Exec(c.breaks);
+        generation::TF_IntegracaoNeoGridDataModule dataModule(&listener);
+        dataModule.gerar_arquivos(1, Date(2024, 6, 1), Date(2024, 6, 30), true, false);
+        const std::string message = dataModule.Resultados().at(0).mensagem;
+        EXPECT_TRUE(message.starts_with(c.starts)) << message;
+        EXPECT_TRUE(FilesIn(out1).empty());
+        // undone for the next case
+        const std::string statement = c.breaks;
+        const std::string table = statement.substr(statement.find("table ") + 6, statement.find(" rename") - statement.find("table ") - 6);
+        Exec("alter table " + statement.substr(statement.rfind(' ') + 1) + " rename to " + table);
+    }
+}
+
+TEST_F(GenerationRun, EachRunOwnsItsState) {
+    generation::TF_IntegracaoNeoGridDataModule dataModule(&listener);
+    dataModule.gerar_arquivos(1, Date(2024, 6, 1), Date(2024, 6, 30), true, false);
+    ASSERT_TRUE(dataModule.Resultados().at(0).Succeeded()) << dataModule.Resultados().at(0).mensagem;
+    // a writer called after the run is not refused by what the run wrote
+    EXPECT_NO_THROW(dataModule.gerar_arquivo_produtos(1, out1.string(), "07_ACC_CADPROD_20240630.txt"));
+    // and the next run reports only its own integrations
+    dataModule.gerar_arquivos(2, Date(2024, 6, 1), Date(2024, 6, 30), true, false);
+    ASSERT_EQ(dataModule.Resultados().size(), 1u);
+    EXPECT_EQ(dataModule.Resultados()[0].id, 2);
+    EXPECT_EQ(dataModule.Resultados()[0].files.size(), 5u);
+}
+
+TEST_F(GenerationRun, FoldersAndNamesThatWouldGoAstray) {
+    struct Case {
+        const char* name;
+        std::string update;  // of integration 1
+        std::string says;
+    };
+    const std::string folder = out1.string();
+    for (const Case& c : std::vector<Case>{
+             {"relative folder", "integracao_neogrid_caminho = 'saida/integracao'", "não é um caminho absoluto"},
+             {"folder with ..", "integracao_neogrid_caminho = '" + folder + "/../out2'", "contém \"..\""},
+             {"acronym with a line feed", "layout_integracao = 'Mv11', sigla_nome_arquivo = 'A'||char(10)||'B'",
+              "Nome de arquivo inválido: 'VENDASA\\nB0107202409150033300.TXT'"},
+             {"acronym with a tab", "layout_integracao = 'Mv11', sigla_nome_arquivo = 'A'||char(9)||'B'",
+              "Nome de arquivo inválido: 'VENDASA\\tB0107202409150033300.TXT'"},
+         }) {
+        SCOPED_TRACE(c.name);
+        Exec("update korax_ven__integracao_neogrid set integracao_neogrid_caminho = '" + folder +
+             "', layout_integracao = 'N', sigla_nome_arquivo = null where id_integracao_neogrid = 1");
+        Exec("update korax_ven__integracao_neogrid set " + c.update + " where id_integracao_neogrid = 1");
+        generation::TF_IntegracaoNeoGridDataModule dataModule(&listener);
+        dataModule.gerar_arquivos(1, Date(2024, 6, 1), Date(2024, 6, 30), true, false);
+        const std::string message = dataModule.Resultados().at(0).mensagem;
+        EXPECT_NE(message.find(c.says), std::string::npos) << message;
+        EXPECT_EQ(message.find('\n'), std::string::npos) << message;
+        EXPECT_TRUE(FilesIn(out1).empty());
+        EXPECT_TRUE(FilesIn(out2).empty());
+    }
 }
 
 TEST_F(GenerationRun, ClosingMessageReportsEveryFailedIntegration) {
@@ -116,7 +192,8 @@ TEST_F(GenerationRun, ClosingMessageReportsEveryFailedIntegration) {
               "  ",
               missing,
               {"Integração 1: Erro: A integração não tem pasta de arquivos",
-               "Integração 2: Erro: Não foi possível criar o arquivo " + missing + "/12_ACC_CADPROD_20240630.txt"}}}) {
+               "Integração 2: Erro: arquivo CADPROD (12_ACC_CADPROD_20240630.txt): Não foi possível criar o arquivo " +
+                   missing + "/12_ACC_CADPROD_20240630.txt"}}}) {
         Exec("update korax_ven__integracao_neogrid set integracao_neogrid_caminho = '" + c.folder1 +
              "' where id_integracao_neogrid = 1; update korax_ven__integracao_neogrid set integracao_neogrid_caminho = "
              "'" +
@@ -155,17 +232,24 @@ TEST_F(GenerationRun, LaterIntegrationDoesNotReplaceFilesOfTheSameRun) {
     EXPECT_EQ(ReadFile(out1 / "07_ACC_CADPROD_20240630.txt"), before);
 }
 
-TEST_F(GenerationRun, HistoryRowThatCannotBeRecordedIsReported) {
+TEST_F(GenerationRun, FilesGoInPlaceOnlyWithTheirHistoryRow) {
+    std::ofstream(out1 / "07_ACC_CADPROD_20240630.txt") << "anterior";
     Exec("delete from engine__sequences where name like '%historico%'");
     generation::TF_IntegracaoNeoGridDataModule dataModule(&listener);
     dataModule.gerar_arquivos(1, Date(2024, 6, 1), Date(2024, 6, 30), false, false);
 
-    EXPECT_EQ(FilesIn(out1), kNeoGridFiles);  // the files are there all the same
+    // without its row the run did not happen: the older file stays, no new one appears
+    EXPECT_EQ(FilesIn(out1), std::vector<std::string>{"07_ACC_CADPROD_20240630.txt"});
+    EXPECT_EQ(ReadFile(out1 / "07_ACC_CADPROD_20240630.txt"), "anterior");
     EXPECT_EQ(History(), "H\n");
-    EXPECT_EQ(dataModule.Resultados().at(0).historyError, "Sequence korax_ven.sq_historico_neogrid não existe!");
+    const auto& outcome = dataModule.Resultados().at(0);
+    EXPECT_EQ(outcome.mensagem, "Erro: Sequence korax_ven.sq_historico_neogrid não existe!");
+    EXPECT_EQ(outcome.historyError, "Sequence korax_ven.sq_historico_neogrid não existe!");
+    EXPECT_TRUE(outcome.files.empty());
     ASSERT_EQ(listener.messages.size(), 1u);
     EXPECT_EQ(listener.messages[0].text,
-              "Erro na geração dos Arquivos NeoGrid/Unilever!\rIntegração 1: histórico da execução não gravado: "
+              "Erro na geração dos Arquivos NeoGrid/Unilever!\rIntegração 1: Erro: Sequence "
+              "korax_ven.sq_historico_neogrid não existe!\rIntegração 1: histórico da execução não gravado: "
               "Sequence korax_ven.sq_historico_neogrid não existe!");
 }
 

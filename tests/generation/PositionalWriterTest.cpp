@@ -71,7 +71,7 @@ TEST_F(PositionalWriter, RefusesValuesTheirFieldsCannotHold) {
     };
     for (const Case& c : std::vector<Case>{
              {"quantity with five decimals", "123456.7", "1", "1", "'1'",
-              "arquivo VENDAS.TXT, nota N1, produto P9: o campo quantidade não comporta o valor 12.34567 (no máximo "
+              "nota N1, produto P9: o campo quantidade não comporta o valor 12.34567 (no máximo "
               "15 dígitos inteiros (14 se negativa) e 4 decimais)"},
              {"quantity of 16 integer digits", "1e19", "1", "1", "'1'",
               "o campo quantidade não comporta o valor 1000000000000000 "},

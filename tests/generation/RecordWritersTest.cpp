@@ -62,12 +62,19 @@ TEST(FieldText, NumbersAsPlainDecimals) {
 TEST(ExchangeFilePath, JoinsAndRefuses) {
     EXPECT_EQ(generation::ExchangeFilePath("/a/b", "X.txt"), "/a/b/X.txt");
     EXPECT_EQ(generation::ExchangeFilePath("/a/b/", "X.txt"), "/a/b/X.txt");
-    for (const char* folder : {"", "   "})
+    // a folder that would put the files where the process runs, or above the one configured
+    for (const char* folder : {"", "   ", "saida", "./saida", "/a/../b", "/a/..", "/a/b/../../etc"})
         EXPECT_THROW(generation::ExchangeFilePath(folder, "X.txt"), generation::GenerationError)
             << "'" << folder << "'";
-    // a file name (a configured acronym goes into Mtrix names) never leaves its folder
-    for (const char* name : {"", ".", "..", "../X.txt", "a/b.txt"})
+    EXPECT_EQ(generation::ExchangeFilePath("/a/..b/", "X.txt"), "/a/..b/X.txt");  // a name, not a step up
+    // a file name (a configured acronym goes into Mtrix names) never leaves its folder nor breaks a line
+    for (const char* name : {"", ".", "..", "../X.txt", "a/b.txt", "A\nB.txt", "A\rB.txt", "A\tB.txt", "A\x7f"})
         EXPECT_THROW(generation::ExchangeFilePath("/a", name), generation::GenerationError) << name;
+    try {
+        generation::ExchangeFilePath("/a", "VENDASA\nB.TXT");
+    } catch (const generation::GenerationError& error) {
+        EXPECT_EQ(std::string(error.what()), "Nome de arquivo inválido: 'VENDASA\\nB.TXT' (pasta /a)");
+    }
 }
 
 TEST(ExchangeFile, WritesBomAndCrLfOnlyWhenCommitted) {
@@ -95,6 +102,7 @@ TEST(ExchangeFile, WritesBomAndCrLfOnlyWhenCommitted) {
     EXPECT_EQ(Read(path), "\xEF\xBB\xBFH;1\r\n\r\nE\r\n");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 1);
 
+    EXPECT_TRUE(std::filesystem::exists(path));
     // a missing folder is refused with the file's name
     try {
         generation::ExchangeFile file(dir.File("nada") / "B.txt");

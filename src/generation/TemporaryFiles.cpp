@@ -1,0 +1,136 @@
+#include "TemporaryFiles.h"
+
+#include <signal.h>
+#include <unistd.h>
+
+#include <array>
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <mutex>
+
+namespace generation {
+
+namespace {
+
+constexpr std::string_view kPrefix = ".integracao-neogrid.";
+constexpr std::string_view kSuffix = ".tmp";
+
+std::string HostName() {
+    char name[256] = {};
+    if (gethostname(name, sizeof name - 1) != 0 || name[0] == '\0') return "local";
+    std::string host(name);
+    // The name is a part of a file name: dots would blur its fields.
+    for (char& c : host)
+        if (c == '.' || c == '/' || static_cast<unsigned char>(c) < 0x20) c = '_';
+    return host;
+}
+
+const std::string& ThisHost() {
+    static const std::string host = HostName();
+    return host;
+}
+
+// Fixed storage that a signal handler may read: paths are copied in, never
+// allocated, and a slot is taken or given back by one atomic flag.
+struct Slot {
+    std::atomic<bool> used{false};
+    char path[4096] = {};
+};
+std::array<Slot, 64> slots;
+std::mutex slotsMutex;  // between threads; the handler only reads
+
+void OnSignal(int signal) {
+    for (Slot& slot : slots)
+        if (slot.used.load()) ::unlink(slot.path);
+    const char* text = signal == SIGINT ? "\nintegracao-neogrid: interrompido (Ctrl+C); arquivos temporários removidos\n"
+                                        : "\nintegracao-neogrid: interrompido (SIGTERM); arquivos temporários removidos\n";
+    const ssize_t ignored = ::write(STDERR_FILENO, text, std::strlen(text));
+    (void)ignored;
+    ::signal(signal, SIG_DFL);
+    ::raise(signal);
+}
+
+bool ProcessRuns(long pid) {
+    if (pid <= 0) return true;  // not a process of ours: keep it
+    return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH;
+}
+
+}  // namespace
+
+std::filesystem::path TemporaryFileName(const std::filesystem::path& finalPath) {
+    static std::atomic<unsigned> counter{0};
+    return finalPath.parent_path() / (std::string(kPrefix) + ThisHost() + "." + std::to_string(getpid()) + "." +
+                                      std::to_string(counter++) + "." + finalPath.filename().string() +
+                                      std::string(kSuffix));
+}
+
+void ListTemporaryFile(const std::filesystem::path& path) {
+    const std::string text = path.string();
+    std::lock_guard lock(slotsMutex);
+    for (Slot& slot : slots) {
+        if (slot.used.load() || text.size() >= sizeof slot.path) continue;
+        std::memcpy(slot.path, text.c_str(), text.size() + 1);
+        slot.used.store(true);
+        return;
+    }
+    // No slot free (or a path too long): the file is still removed by the
+    // run itself, and by a later run if this one is killed.
+}
+
+void UnlistTemporaryFile(const std::filesystem::path& path) {
+    const std::string text = path.string();
+    std::lock_guard lock(slotsMutex);
+    for (Slot& slot : slots)
+        if (slot.used.load() && text == slot.path) {
+            slot.used.store(false);
+            return;
+        }
+}
+
+void RemoveTemporaryFilesOnSignal() {
+    struct sigaction action {};
+    action.sa_handler = OnSignal;
+    sigemptyset(&action.sa_mask);
+    sigaddset(&action.sa_mask, SIGINT);
+    sigaddset(&action.sa_mask, SIGTERM);
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+}
+
+SignalsHeld::SignalsHeld() {
+    sigset_t held;
+    sigemptyset(&held);
+    sigaddset(&held, SIGINT);
+    sigaddset(&held, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &held, nullptr);
+}
+
+SignalsHeld::~SignalsHeld() {
+    sigset_t held;
+    sigemptyset(&held);
+    sigaddset(&held, SIGINT);
+    sigaddset(&held, SIGTERM);
+    pthread_sigmask(SIG_UNBLOCK, &held, nullptr);
+}
+
+int RemoveLeftoversOfDeadRuns(const std::filesystem::path& folder) {
+    const std::string hostPart = std::string(kPrefix) + ThisHost() + ".";
+    int removed = 0;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+        const std::string name = entry.path().filename().string();
+        if (!name.starts_with(hostPart) || !name.ends_with(kSuffix)) continue;
+        // "<pid>.<counter>.<final name>.tmp" follows the host
+        const std::string rest = name.substr(hostPart.size());
+        const std::size_t dot = rest.find('.');
+        if (dot == 0 || dot == std::string::npos || rest.find_first_not_of("0123456789") != dot) continue;
+        const long pid = std::strtol(rest.substr(0, dot).c_str(), nullptr, 10);
+        if (pid == getpid() || ProcessRuns(pid)) continue;
+        std::error_code ignored;
+        if (entry.is_regular_file(ignored) && std::filesystem::remove(entry.path(), ignored)) ++removed;
+    }
+    return removed;
+}
+
+}  // namespace generation

@@ -1,0 +1,209 @@
+// The run against real second processes: a signal or a kill in the middle of
+// a file, two runs of one integration at once, another process holding the
+// database.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <fstream>
+#include <thread>
+
+#include "GenerationFixture.h"
+#include "LockingProcess.h"
+#include "U_IntegracaoNeoGridDataModule.h"
+
+namespace generationtest {
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// The program started with `args`, its output and errors in files.
+class Program {
+public:
+    Program(const std::vector<std::string>& args, const std::filesystem::path& outputs) : outputs_(outputs) {
+        pid_ = fork();
+        if (pid_ < 0) throw std::runtime_error("fork falhou");
+        if (pid_ == 0) {
+            freopen((outputs_.string() + ".out").c_str(), "w", stdout);
+            freopen((outputs_.string() + ".err").c_str(), "w", stderr);
+            std::vector<char*> argv{const_cast<char*>(PROGRAM)};
+            for (const auto& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+            argv.push_back(nullptr);
+            execv(PROGRAM, argv.data());
+            _exit(127);
+        }
+    }
+    ~Program() {
+        if (pid_ > 0 && !waited_) {
+            kill(pid_, SIGKILL);
+            Wait();
+        }
+    }
+    pid_t Pid() const { return pid_; }
+    int Wait() {
+        if (!waited_) {
+            waitpid(pid_, &status_, 0);
+            waited_ = true;
+        }
+        return status_;
+    }
+    std::string Out() const { return GenerationFixture::ReadFile(outputs_.string() + ".out"); }
+    std::string Err() const { return GenerationFixture::ReadFile(outputs_.string() + ".err"); }
+
+private:
+    std::filesystem::path outputs_;
+    pid_t pid_ = -1;
+    int status_ = 0;
+    bool waited_ = false;
+};
+
+std::vector<std::string> HiddenFilesIn(const std::filesystem::path& folder) {
+    std::vector<std::string> hidden;
+    for (const auto& name : GenerationFixture::FilesIn(folder))
+        if (name.starts_with(".")) hidden.push_back(name);
+    return hidden;
+}
+
+// Waits until a temporary file of `kind` appears in `folder`.
+bool TemporaryFileAppears(const std::filesystem::path& folder, const std::string& kind, Program& program) {
+    const auto deadline = std::chrono::steady_clock::now() + 60s;
+    while (std::chrono::steady_clock::now() < deadline) {
+        for (const auto& name : HiddenFilesIn(folder))
+            if (name.find(kind) != std::string::npos && name.ends_with(".tmp")) return true;
+        if (waitpid(program.Pid(), nullptr, WNOHANG) != 0) return false;
+        std::this_thread::sleep_for(200us);
+    }
+    return false;
+}
+
+class RunProcesses : public GenerationFixture {
+protected:
+    void SetUp() override {
+        GenerationFixture::SetUp();
+        // thousands of items on one invoice: SELLOUT takes a while to write
+        Exec("with recursive n(i) as (select 3 union all select i + 1 from n where i < 9999) "
+             "insert into korax_nfe__item_nota (id_nota_fiscal, numero_item, codigo_produto, quantidade, total_item, "
+             "cfop) select 101, i, 'P001', 1, 4.59, 5102 from n");
+    }
+    std::vector<std::string> Gerar(const std::string& from, const std::string& to) const {
+        return {"gerar", database.string(), "--de", from, "--ate", to, "--integracao", "1"};
+    }
+    std::filesystem::path Outputs(const char* name) const { return dir.File(name); }
+};
+
+}  // namespace
+
+TEST_F(RunProcesses, TermAndIntRemoveTheTemporaryFiles) {
+    for (const int signal : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(strsignal(signal));
+        Program run(Gerar("2024-06-01", "2024-06-30"), Outputs("gerar"));
+        ASSERT_TRUE(TemporaryFileAppears(out1, "SELLOUT", run)) << run.Err();
+        kill(run.Pid(), signal);
+        const int status = run.Wait();
+        ASSERT_TRUE(WIFSIGNALED(status)) << "terminou sozinho: " << run.Out();
+        EXPECT_EQ(WTERMSIG(status), signal);
+        EXPECT_NE(run.Err().find("interrompido"), std::string::npos) << run.Err();
+        EXPECT_NE(run.Err().find("arquivos temporários removidos"), std::string::npos) << run.Err();
+        // nothing of the stopped run: no temporary file, no file of the set
+        EXPECT_TRUE(FilesIn(out1).empty()) << ::testing::PrintToString(FilesIn(out1));
+    }
+}
+
+TEST_F(RunProcesses, NextRunRemovesWhatAKilledRunLeft) {
+    Program killed(Gerar("2024-06-01", "2024-06-30"), Outputs("morto"));
+    ASSERT_TRUE(TemporaryFileAppears(out1, "SELLOUT", killed)) << killed.Err();
+    kill(killed.Pid(), SIGKILL);
+    killed.Wait();
+    const auto leftovers = HiddenFilesIn(out1);
+    ASSERT_FALSE(leftovers.empty());
+
+    // files that are not a dead run's of this host stay
+    char host[256] = {};
+    gethostname(host, sizeof host - 1);
+    const std::vector<std::string> others = {
+        ".integracao-neogrid." + std::string(host) + "." + std::to_string(getpid()) + ".0.VIVO.TXT.tmp",
+        ".integracao-neogrid.outro-computador.999999.0.OUTRO.TXT.tmp",
+        ".outro-programa.tmp",
+        "leia-me.txt",
+    };
+    for (const auto& name : others) std::ofstream(out1 / name) << "de outro";
+
+    Program next(Gerar("2024-06-01", "2024-06-30"), Outputs("seguinte"));
+    ASSERT_EQ(next.Wait(), 0) << next.Out() << next.Err();
+    for (const auto& name : leftovers) EXPECT_FALSE(std::filesystem::exists(out1 / name)) << name;
+    for (const auto& name : others) EXPECT_TRUE(std::filesystem::exists(out1 / name)) << name;
+    EXPECT_TRUE(std::filesystem::exists(out1 / "07_ACC_SELLOUT_20240630.txt"));
+}
+
+TEST_F(RunProcesses, TwoRunsOfOneIntegrationNeverReplaceEachOthersFiles) {
+    // Mtrix names carry the second of the run: two runs in one second name their files alike
+    Exec("update korax_ven__integracao_neogrid set layout_integracao = 'Mv11', sigla_nome_arquivo = 'TST' "
+         "where id_integracao_neogrid = 1");
+    Program april(Gerar("2024-04-01", "2024-04-30"), Outputs("abril"));
+    Program june(Gerar("2024-06-01", "2024-06-30"), Outputs("junho"));
+    const int aprilStatus = april.Wait();
+    const int juneStatus = june.Wait();
+    const int succeeded = (aprilStatus == 0) + (juneStatus == 0);
+    const std::string said = april.Out() + june.Out();
+
+    std::size_t mtrixFiles = 0;
+    for (const auto& name : FilesIn(out1)) {
+        EXPECT_FALSE(name.starts_with(".")) << name;
+        mtrixFiles += name.ends_with(".TXT");
+    }
+    // each success has its own five files; a run that could not have its own fails and says why
+    EXPECT_GE(succeeded, 1) << said;
+    EXPECT_EQ(mtrixFiles, 5u * static_cast<std::size_t>(succeeded)) << said;
+    if (succeeded == 1) {
+        EXPECT_NE(said.find("outra execução"), std::string::npos) << said;
+    }
+    // both history rows tell the truth
+    const std::string history = History();
+    EXPECT_EQ(std::count(history.begin(), history.end(), '\n'), 3) << history;
+    EXPECT_EQ(static_cast<int>(history.find("|Erro: ") == std::string::npos ? 0 : 1), 2 - succeeded) << history;
+}
+
+TEST_F(RunProcesses, ABusyDatabaseDelaysTheRun) {
+    // another process holds a write transaction for 6 seconds
+    testsupport::LockingProcess other(database, "BEGIN IMMEDIATE; UPDATE korax__config_korax SET id_config_korax = id_config_korax");
+    std::thread release([&] {
+        std::this_thread::sleep_for(6s);
+        other.Finish();
+    });
+    generation::TF_IntegracaoNeoGridDataModule dataModule(&listener);
+    dataModule.gerar_arquivos(1, Date(2024, 6, 1), Date(2024, 6, 30), true, false);
+    release.join();
+    const auto& outcome = dataModule.Resultados().at(0);
+    EXPECT_TRUE(outcome.Succeeded()) << outcome.mensagem << outcome.historyError;
+    EXPECT_EQ(FilesIn(out1), (std::vector<std::string>{"07_ACC_CADPROD_20240630.txt", "07_ACC_CADSITE_20240630.txt",
+                                                       "07_ACC_PDVS_20240630.txt", "07_ACC_POSESTQ_20240630.txt",
+                                                       "07_ACC_SELLOUT_20240630.txt"}));
+    EXPECT_NE(History().find("|1|" + out1.string() + "||"), std::string::npos) << History();
+}
+
+TEST_F(RunProcesses, ALockPastTheWaitFailsTheIntegrationBeforeItsFilesGoInPlace) {
+    std::ofstream(out1 / "07_ACC_SELLOUT_20240630.txt") << "anterior";
+    // held past the module's wait, released before a second one ends
+    testsupport::LockingProcess other(database, "BEGIN IMMEDIATE; UPDATE korax__config_korax SET id_config_korax = id_config_korax");
+    std::thread release([&] {
+        std::this_thread::sleep_for(36s);
+        other.Finish();
+    });
+    generation::TF_IntegracaoNeoGridDataModule dataModule(&listener);
+    dataModule.gerar_arquivos(1, Date(2024, 6, 1), Date(2024, 6, 30), true, false);
+    release.join();
+    const auto& outcome = dataModule.Resultados().at(0);
+    EXPECT_TRUE(outcome.mensagem.starts_with("Erro: banco ocupado por outro processo: " + database.string()))
+        << outcome.mensagem;
+    EXPECT_EQ(outcome.mensagem.find("Sequence"), std::string::npos) << outcome.mensagem;
+    EXPECT_EQ(FilesIn(out1), std::vector<std::string>{"07_ACC_SELLOUT_20240630.txt"});
+    EXPECT_EQ(ReadFile(out1 / "07_ACC_SELLOUT_20240630.txt"), "anterior");
+    // the failure itself is recorded once the other process lets go
+    EXPECT_EQ(outcome.historyError, "");
+    EXPECT_NE(History().find("|" + outcome.mensagem + "|"), std::string::npos) << History();
+}
+
+}  // namespace generationtest
