@@ -57,8 +57,11 @@ PgResult PgSession::RunStatement(const std::function<pg_result*()>& run) {
     PgResult result(run());
     if (!Succeeded(result.get())) {
         PgError error = ErrorOfResult(Handle(), result.get());
-        if (guarded && PQtransactionStatus(Handle()) == PQTRANS_INERROR)
-            ExecuteQuietly(std::string("ROLLBACK TO SAVEPOINT ") + kSavepoint + "; RELEASE SAVEPOINT " + kSavepoint);
+        if (guarded && PQtransactionStatus(Handle()) == PQTRANS_INERROR) {
+            const std::string undo =
+                std::string("ROLLBACK TO SAVEPOINT ") + kSavepoint + "; RELEASE SAVEPOINT " + kSavepoint;
+            PQclear(PQexec(Handle(), undo.c_str()));
+        }
         throw error;
     }
     // A statement that ended the transaction (COMMIT, ROLLBACK) took the savepoint with it.
@@ -74,8 +77,14 @@ PgResult PgSession::Execute(const std::string& sql) {
 }
 
 void PgSession::ExecuteQuietly(const std::string& sql) noexcept {
-    // Only where the session can still talk: a lost connection has nothing to clean.
-    if (PQstatus(Handle()) == CONNECTION_OK) PQclear(PQexec(Handle(), sql.c_str()));
+    // A lost connection has nothing left to clean.
+    if (PQstatus(Handle()) != CONNECTION_OK) return;
+    try {
+        // Under the savepoint: a cursor a rollback already closed must not fail the transaction now open.
+        RunStatement([&] { return PQexec(Handle(), sql.c_str()); });
+    } catch (...) {
+        // Nothing was left to clean.
+    }
 }
 
 std::string PgSession::NextName(const char* prefix) { return prefix + std::to_string(++serial_); }

@@ -200,7 +200,8 @@ void PgStatement::ReadAt(int index, Value& into) const {
         into.SetNull();
         return;
     }
-    const std::string_view text(PQgetvalue(rows, row_, index), static_cast<std::size_t>(PQgetlength(rows, row_, index)));
+    const std::string_view text(PQgetvalue(rows, row_, index),
+                                static_cast<std::size_t>(PQgetlength(rows, row_, index)));
     const Shape& column = shape_[static_cast<std::size_t>(index)];
     try {
         ReadPgValue(column.kind, text, into);

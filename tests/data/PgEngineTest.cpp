@@ -244,6 +244,21 @@ TEST_F(PgFixture, ReadGoesOnAcrossACommit) {
     EXPECT_EQ(count, 2500);
 }
 
+TEST_F(PgFixture, ReadUndoneByARollbackEndsWithoutHarmingTheNextTransaction) {
+    Exec("CREATE TABLE t (id integer)");
+    Exec("INSERT INTO t SELECT generate_series(1, 2500)");
+    session->BeginTransaction();
+    auto statement = session->Prepare("SELECT id FROM t");
+    ASSERT_TRUE(statement->Step());
+    session->Rollback();  // the cursor went with the transaction
+    session->BeginTransaction();
+    Exec("INSERT INTO t VALUES (0)");
+    statement.reset();  // closing the vanished cursor must not fail the transaction
+    Exec("INSERT INTO t VALUES (0)");
+    session->Commit();
+    EXPECT_EQ(Scalar("SELECT count(*) FROM t WHERE id = 0"), Value::Integer(2));
+}
+
 TEST_F(PgFixture, DataSetsReadWholeOrForwardAndPostEdits) {
     Exec("CREATE TABLE produto (id integer PRIMARY KEY, nome varchar(30) NOT NULL, preco numeric(15,2))");
     Exec("INSERT INTO produto SELECT g, 'produto ' || g, g * 1.5 FROM generate_series(1, 3) g");

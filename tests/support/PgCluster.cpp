@@ -138,7 +138,8 @@ private:
 PgCluster::PgCluster() {
     for (const char* program : {"initdb", "pg_ctl", "postgres"})
         if (!std::filesystem::exists(kServerPrograms / program))
-            throw std::runtime_error("Programa do servidor PostgreSQL 15 ausente: " + (kServerPrograms / program).string() +
+            throw std::runtime_error("Programa do servidor PostgreSQL 15 ausente: " +
+                                     (kServerPrograms / program).string() +
                                      " (instale os pacotes com scripts/install-deps.sh)");
     const std::vector<std::string> asOwner = AsServerOwner();
 
