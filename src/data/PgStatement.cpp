@@ -74,9 +74,9 @@ const std::string& PgStatement::PreparedName() const {
 
 void PgStatement::Execute() {
     const ParameterArrays arrays(parameters_);
+    const std::vector<PgOid> types = ParameterTypes();
     affected_ = 0;
     if (text_.readsThroughCursor) {
-        const std::vector<PgOid> types = ParameterTypes();
         std::string name = session_.NextName("neogrid_c");
         // WITH HOLD: the cursor outlives the transaction it was opened in
         // (and any opened outside one), as a forward-only read expects.
@@ -88,12 +88,22 @@ void PgStatement::Execute() {
         cursor_ = std::move(name);
         state_ = State::Reading;
         FetchBatch();
+    } else if (runs_ == 0 && prepared_.empty()) {
+        // A statement run once goes whole; one that runs again stays
+        // prepared on the server from its second run on.
+        rows_ = session_.RunStatement([&] {
+            return PQexecParams(session_.Handle(), text_.sql.c_str(), arrays.Count(), types.data(),
+                                arrays.values.data(), arrays.lengths.data(), arrays.formats.data(), 0);
+        });
     } else {
         const std::string& name = PreparedName();
         rows_ = session_.RunStatement([&] {
             return PQexecPrepared(session_.Handle(), name.c_str(), arrays.Count(), arrays.values.data(),
                                   arrays.lengths.data(), arrays.formats.data(), 0);
         });
+    }
+    ++runs_;
+    if (!text_.readsThroughCursor) {
         affected_ = std::atoll(PQcmdTuples(rows_.get()));
         lastBatch_ = true;
         state_ = State::Reading;

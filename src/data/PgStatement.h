@@ -78,6 +78,7 @@ private:
     std::string cursor_;  // the open cursor, empty when none
     bool lastBatch_ = false;
     std::int64_t affected_ = 0;
+    int runs_ = 0;
 
     // Described on demand, kept across runs.
     mutable std::vector<Shape> shape_;

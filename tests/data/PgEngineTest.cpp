@@ -154,6 +154,27 @@ TEST_F(PgFixture, StatementRunsAgainWithNewBindings) {
     EXPECT_EQ(Exec("UPDATE t SET nome = 'x' WHERE id >= :1", {Value::Integer(2)}), 2);
 }
 
+TEST_F(PgFixture, StatementStaysPreparedFromItsSecondRunUntilItGoes) {
+    Exec("CREATE TABLE t (id integer)");
+    const auto prepared = [&] { return Scalar("SELECT count(*) FROM pg_catalog.pg_prepared_statements"); };
+    {
+        auto insert = session->Prepare("INSERT INTO t VALUES (:id)");
+        insert->Bind(0, Value::Integer(1));
+        EXPECT_FALSE(insert->Step());
+        EXPECT_EQ(prepared(), Value::Integer(0)) << "a statement run once is not kept";
+        insert->Reset();
+        insert->Bind(0, Value::Integer(2));
+        EXPECT_FALSE(insert->Step());
+        EXPECT_EQ(prepared(), Value::Integer(1));
+        insert->Reset();
+        insert->Bind(0, Value::Integer(3));
+        EXPECT_FALSE(insert->Step());
+        EXPECT_EQ(prepared(), Value::Integer(1)) << "the same types reuse it";
+    }
+    EXPECT_EQ(prepared(), Value::Integer(0)) << "the server forgets it with the statement";
+    EXPECT_EQ(Scalar("SELECT sum(id) FROM t"), Value::Integer(6));
+}
+
 TEST_F(PgFixture, ColumnsKnowTheirOriginAndAreKnownBeforeTheFirstRow) {
     Exec("CREATE TABLE cliente (id integer NOT NULL, nome varchar(30), obs text, foto bytea)");
     auto statement = session->Prepare("SELECT id, nome, obs, foto, id + 1 AS proximo FROM cliente");
