@@ -174,9 +174,12 @@ void PgStatement::TakeShape(const pg_result* result) const {
 
 void PgStatement::EnsureShape() const {
     if (shapeKnown_) return;
-    const std::string& name = PreparedName();
-    const PgResult described =
-        session_.RunStatement([&] { return PQdescribePrepared(session_.Handle(), name.c_str()); });
+    // Described through the session's unnamed statement: nothing is left on the server.
+    const std::vector<PgOid> types = ParameterTypes();
+    session_.RunStatement([&] {
+        return PQprepare(session_.Handle(), "", text_.sql.c_str(), static_cast<int>(types.size()), types.data());
+    });
+    const PgResult described = session_.RunStatement([&] { return PQdescribePrepared(session_.Handle(), ""); });
     TakeShape(described.get());
 }
 

@@ -179,6 +179,7 @@ TEST_F(PgFixture, ColumnsKnowTheirOriginAndAreKnownBeforeTheFirstRow) {
     Exec("CREATE TABLE cliente (id integer NOT NULL, nome varchar(30), obs text, foto bytea)");
     auto statement = session->Prepare("SELECT id, nome, obs, foto, id + 1 AS proximo FROM cliente");
     ASSERT_EQ(statement->ColumnCount(), 5);  // described before any row is read
+    EXPECT_EQ(Scalar("SELECT count(*) FROM pg_catalog.pg_prepared_statements"), Value::Integer(0));
     const auto id = statement->Column(0);
     EXPECT_EQ(id.name, "id");
     EXPECT_EQ(id.originTable, "public.cliente");
