@@ -6,6 +6,7 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ pkg-config
   libsqlite3-dev libsodium-dev
+  postgresql libpq-dev
   libgtest-dev libgmock-dev
   qt6-base-dev
   xvfb xauth xdotool imagemagick

@@ -1,0 +1,68 @@
+#include "PgEngine.h"
+
+#include <libpq-fe.h>
+
+#include <string>
+#include <vector>
+
+#include "ParameterList.h"
+#include "PgError.h"
+#include "PgSession.h"
+#include "TextUtil.h"
+
+namespace data {
+
+namespace {
+
+// The server's notices (a WARNING of BEGIN, say) are no failure; libpq would
+// print them on standard error.
+void IgnoreNotice(void*, const char*) {}
+
+// Names the server a failed connection was for, from what libpq parsed: the
+// database text itself may be a URI carrying a password.
+std::string Target(const pg_conn* connection) {
+    const auto text = [](const char* s) { return std::string(s ? s : ""); };
+    std::string host = text(PQhost(connection));
+    const std::string port = text(PQport(connection));
+    if (!port.empty()) host += ":" + port;
+    return text(PQuser(connection)) + "@" + host + "/" + text(PQdb(connection));
+}
+
+// The session's settings that the value conversions rely on.
+constexpr const char* kSessionSettings =
+    "SET datestyle TO ISO, YMD; SET intervalstyle TO postgres; SET bytea_output TO hex;"
+    " SET standard_conforming_strings TO on";
+
+}  // namespace
+
+std::unique_ptr<EngineSession> PgEngine::Open(const ParameterList& parameters) {
+    const std::string database = parameters.Value("Database");
+    if (Trim(database).empty())
+        throw EngineError("Banco de dados PostgreSQL não informado (parâmetro Database)");
+    const std::string user = parameters.Value("User_Name");
+    const std::string password = parameters.Value("Password");
+    // libpq reads the keywords in order, a later one over an earlier: the
+    // database text first, then what the parameter lines fix. An empty
+    // value is skipped, so an absent user or password leaves libpq's.
+    const std::vector<const char*> keywords = {"dbname", "user", "password", "client_encoding", "application_name",
+                                               nullptr};
+    const std::vector<const char*> values = {database.c_str(), user.c_str(), password.c_str(), "UTF8",
+                                             "integracao-neogrid", nullptr};
+    PgConnection connection(PQconnectdbParams(keywords.data(), values.data(), 1));
+    if (!connection) throw EngineError("Sem memória para abrir a conexão com o PostgreSQL");
+    if (PQstatus(connection.get()) != CONNECTION_OK) {
+        const std::string reason(Trim(PQerrorMessage(connection.get())));
+        const bool refusedLogon = PQconnectionNeedsPassword(connection.get()) ||
+                                  reason.find("authentication failed") != std::string::npos;
+        std::string message = "Não foi possível conectar ao PostgreSQL " + Target(connection.get()) + ": " + reason;
+        if (refusedLogon)
+            throw PgError("ORA-01017: invalid username/password; logon denied: " + message, 1017, "28P01");
+        throw PgError(message, 0, "08001");
+    }
+    PQsetNoticeProcessor(connection.get(), IgnoreNotice, nullptr);
+    auto session = std::make_unique<PgSession>(std::move(connection));
+    session->Execute(kSessionSettings);
+    return session;
+}
+
+}  // namespace data

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "Engine.h"
+
+namespace data {
+
+// PostgreSQL through libpq behind the engine interface: statements reach the
+// server as written, their ":name" and ":1" markers as "$n" with the values
+// apart. Parameter lines read: "Database", a "postgresql://" URI or libpq
+// "keyword=value" text (host, port, dbname, sslmode, ...); "User_Name" and
+// "Password", which take the place of any user or password in "Database".
+// The password travels to libpq as a value of its own, never inside a
+// connection text, and no message shows it. Errors are PgError.
+class PgEngine : public Engine {
+public:
+    std::unique_ptr<EngineSession> Open(const ParameterList& parameters) override;
+};
+
+}  // namespace data

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <string>
+
+#include "DataError.h"
+
+struct pg_conn;
+struct pg_result;
+
+namespace data {
+
+// A refusal of a PostgreSQL server. The message reads as the module's
+// Oracle-style errors ("ORA-00001: unique constraint violated: <the server's
+// message> (SQLSTATE 23505)") and Code() is the ORA number wherever Oracle has
+// an error for the condition, 0 otherwise; the server's own code stays in
+// SqlState().
+class PgError : public EngineError {
+public:
+    PgError(const std::string& message, int oracleCode, std::string sqlState)
+        : EngineError(message, oracleCode), sqlState_(std::move(sqlState)) {}
+    const std::string& SqlState() const { return sqlState_; }
+
+private:
+    std::string sqlState_;
+};
+
+// The ORA number Oracle raises for the condition of a SQLSTATE, 0 when it has
+// none. `serverMessage` tells apart conditions PostgreSQL shares one code for
+// (a missing parent row and a remaining child row are both 23503).
+int OracleCodeOfSqlState(const std::string& sqlState, const std::string& serverMessage = {});
+
+// The error of a failed result (or of the connection when there is no
+// result), in the form above.
+PgError ErrorOfResult(const pg_conn* connection, const pg_result* result);
+
+}  // namespace data

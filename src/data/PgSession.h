@@ -1,0 +1,75 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "Engine.h"
+#include "PgValues.h"
+
+struct pg_conn;
+struct pg_result;
+
+namespace data {
+
+struct PgConnectionCloser {
+    void operator()(pg_conn* connection) const;
+};
+// An open libpq connection, finished when it goes.
+using PgConnection = std::unique_ptr<pg_conn, PgConnectionCloser>;
+
+struct PgResultClearer {
+    void operator()(pg_result* result) const;
+};
+// A libpq result, cleared when it goes.
+using PgResult = std::unique_ptr<pg_result, PgResultClearer>;
+
+// Where a result column comes from: its table ("schema.table"), column and
+// whether the column refuses NULL.
+struct PgColumnOrigin {
+    std::string table;
+    std::string column;
+    bool notNull = false;
+};
+
+// One session on a PostgreSQL server. Outside a transaction every statement
+// commits by itself; inside one, each statement runs under a savepoint, so
+// that a refused statement is undone alone and the transaction goes on, as
+// in Oracle (PostgreSQL would otherwise refuse everything up to the rollback).
+class PgSession : public EngineSession {
+public:
+    explicit PgSession(PgConnection connection);
+    ~PgSession() override;
+
+    std::unique_ptr<EngineStatement> Prepare(const std::string& sql) override;
+    void BeginTransaction() override;
+    void Commit() override;
+    void Rollback() override;
+    std::string LastError() const override;
+
+    // For the statements of this session.
+    pg_conn* Handle() const { return connection_.get(); }
+    // Runs one statement through `run` (under the savepoint inside a
+    // transaction); raises PgError when its result is a failure.
+    PgResult RunStatement(const std::function<pg_result*()>& run);
+    // Runs text without parameters, raising PgError when it fails.
+    PgResult Execute(const std::string& sql);
+    // Runs clean-up text (CLOSE, DEALLOCATE) whose failure changes nothing.
+    void ExecuteQuietly(const std::string& sql) noexcept;
+    // A name no other server object of this session has ("neogrid_c7").
+    std::string NextName(const char* prefix);
+    // Origin of column `column` (from 1) of table `table`, looked up once
+    // per table.
+    PgColumnOrigin OriginOf(PgOid table, int column);
+
+private:
+    PgConnection connection_;
+    long long serial_ = 0;
+    std::map<PgOid, std::map<int, PgColumnOrigin>> origins_;
+};
+
+// Whether a result is a success (rows, a command's end, an empty text).
+bool Succeeded(const pg_result* result);
+
+}  // namespace data
