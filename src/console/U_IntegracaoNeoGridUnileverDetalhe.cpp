@@ -29,10 +29,6 @@ framework::TF_PesquisaGlobalXE& Pesquisa() {
     return *framework::F_PesquisaGlobalXE;
 }
 
-bool Editando(const data::Query& dataSet) {
-    return dataSet.State() == data::DataSetState::Insert || dataSet.State() == data::DataSetState::Edit;
-}
-
 // Writes the list's pending change at once, on its own. A refused change is
 // undone in the list and reported: the user must not see a row that the
 // database does not hold, nor lose one that it still holds.
@@ -75,36 +71,22 @@ void TF_IntegracaoNeoGridUnileverDetalhe::SetupLayout() {
     setWindowTitle(QStringLiteral("Console Integração NeoGrid - Mtrix - Detalhes"));
     setFixedSize(770, 493);
 
-    Q_Produtos.SetSQL(ProdutosIntegracao());
-    Q_Produtos.SetCachedUpdates(true);
-    Q_Produtos.Options().updateTableName = "korax_ven.produto_neogrid";
-    Q_Produtos.Options().keyFields = "ID_PRODUTO_NEOGRID";
-    Q_Produtos.AfterOpen = [](data::Query& q) {
-        q.FieldByName("CODIGO_PRODUTO").SetRoles(data::UpdateRoles::None());
-        q.FieldByName("DESCRICAO").SetRoles(data::UpdateRoles::None());
-    };
-    Q_Produtos.AfterInsert = [this](data::Query& q) { Q_ProdutosAfterInsert(q); };
-    Q_Produtos.AfterPost = [this](data::Query& q) { Q_ProdutosAfterPost(q); };
-    Q_Produtos.AfterDelete = [this](data::Query& q) { Q_ProdutosAfterDelete(q); };
-    dsProdutos.SetDataSet(&Q_Produtos);
-
-    Q_Filiais.SetSQL(FiliaisIntegracao());
-    Q_Filiais.SetCachedUpdates(true);
-    Q_Filiais.Options().updateTableName = "korax_ven.integracao_neogrid_filiais";
-    Q_Filiais.Options().keyFields = "ID_INTEGRACAO_NEOGRID_FILIAIS";
-    Q_Filiais.AfterOpen = [](data::Query& q) { q.FieldByName("RAZAO_SOCIAL").SetRoles(data::UpdateRoles::None()); };
-    Q_Filiais.AfterInsert = [this](data::Query& q) { Q_FiliaisAfterInsert(q); };
-    Q_Filiais.AfterPost = [this](data::Query& q) { Q_FiliaisAfterPost(q); };
-    Q_Filiais.AfterDelete = [this](data::Query& q) { Q_FiliaisAfterDelete(q); };
-    DsFiliais.SetDataSet(&Q_Filiais);
-
-    q_historico.SetSQL(HistoricoIntegracao());
-    DsHistorico.SetDataSet(&q_historico);
-
-    framework::DataSource& header = console_.dsMainTable;
     auto* column = new QVBoxLayout(ClientArea);
     column->setContentsMargins(8, 4, 8, 8);
+    SetupHeader();
+    column->addWidget(pnltopo);
+    SetupButtons();
+    PageControl1 = new QTabWidget(ClientArea);
+    PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    SetupProdutos();
+    SetupFiliais();
+    SetupHistorico();
+    column->addWidget(PageControl1, 1);
+    BindHandlers();
+}
 
+void TF_IntegracaoNeoGridUnileverDetalhe::SetupHeader() {
+    framework::DataSource& header = console_.dsMainTable;
     pnltopo = new QFrame(ClientArea);
     pnltopo->setObjectName(QStringLiteral("pnltopo"));
     pnltopo->setFixedHeight(152);
@@ -174,8 +156,10 @@ void TF_IntegracaoNeoGridUnileverDetalhe::SetupLayout() {
     grid->addWidget(Rotulo("Layout", cxDBRadioGroupLayout, pnltopo), 4, 0);
     grid->addWidget(cxDBRadioGroupLayout, 4, 1, Qt::AlignLeft);
     grid->setColumnStretch(2, 1);
-    column->addWidget(pnltopo);
 
+}
+
+void TF_IntegracaoNeoGridUnileverDetalhe::SetupButtons() {
     const auto button = [this](const char* name, const char* caption, const char* hint) {
         auto* b = new QPushButton(QString::fromUtf8(caption), this);
         b->setObjectName(QString::fromUtf8(name));
@@ -189,17 +173,54 @@ void TF_IntegracaoNeoGridUnileverDetalhe::SetupLayout() {
     b_ExcluiFilial = button("b_ExcluiFilial", "Excluir", "Exclui o Produto");
     bAdicionaIntegracao = button("bAdicionaIntegracao", "Nova Exportação", "Nova Exportação");
 
-    PageControl1 = new QTabWidget(ClientArea);
-    PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    // Hidden unless the settings switch it on: the only way to a manual run.
+    bAdicionaIntegracao->setVisible(session::Global_Library &&
+                                    session::Global_Library->ScreenOption(session::Settings::kShowNewExport));
+
+}
+
+void TF_IntegracaoNeoGridUnileverDetalhe::SetupProdutos() {
+    Q_Produtos.SetSQL(ProdutosIntegracao());
+    Q_Produtos.SetCachedUpdates(true);
+    Q_Produtos.Options().updateTableName = "korax_ven.produto_neogrid";
+    Q_Produtos.Options().keyFields = "ID_PRODUTO_NEOGRID";
+    Q_Produtos.AfterOpen = [](data::Query& q) {
+        q.FieldByName("CODIGO_PRODUTO").SetRoles(data::UpdateRoles::None());
+        q.FieldByName("DESCRICAO").SetRoles(data::UpdateRoles::None());
+    };
+    Q_Produtos.AfterInsert = [this](data::Query& q) { Q_ProdutosAfterInsert(q); };
+    Q_Produtos.AfterPost = [this](data::Query& q) { Q_ProdutosAfterPost(q); };
+    Q_Produtos.AfterDelete = [this](data::Query& q) { Q_ProdutosAfterDelete(q); };
+    dsProdutos.SetDataSet(&Q_Produtos);
+
     tbProdutos = NewPage(QStringLiteral("Produtos Habilitados"), cxGridProdutos, dsProdutos, {B_Adiciona, B_Exclui});
     tbProdutos->setObjectName(QStringLiteral("tbProdutos"));
     cxGridProdutos->SetColumns({{"CODIGO_PRODUTO", QStringLiteral("Produto"), 61},
                                 {"DESCRICAO", QStringLiteral("Descrição"), 562},
                                 {"INTEGRACAO_ATIVA", QStringLiteral("Ativo"), 71, true, "1"}});
+}
+
+void TF_IntegracaoNeoGridUnileverDetalhe::SetupFiliais() {
+    Q_Filiais.SetSQL(FiliaisIntegracao());
+    Q_Filiais.SetCachedUpdates(true);
+    Q_Filiais.Options().updateTableName = "korax_ven.integracao_neogrid_filiais";
+    Q_Filiais.Options().keyFields = "ID_INTEGRACAO_NEOGRID_FILIAIS";
+    Q_Filiais.AfterOpen = [](data::Query& q) { q.FieldByName("RAZAO_SOCIAL").SetRoles(data::UpdateRoles::None()); };
+    Q_Filiais.AfterInsert = [this](data::Query& q) { Q_FiliaisAfterInsert(q); };
+    Q_Filiais.AfterPost = [this](data::Query& q) { Q_FiliaisAfterPost(q); };
+    Q_Filiais.AfterDelete = [this](data::Query& q) { Q_FiliaisAfterDelete(q); };
+    DsFiliais.SetDataSet(&Q_Filiais);
+
     TabSheet1 = NewPage(QStringLiteral("Filiais"), cxGridFiliais, DsFiliais, {b_adicionaFilial, b_ExcluiFilial});
     TabSheet1->setObjectName(QStringLiteral("TabSheet1"));
     cxGridFiliais->SetColumns({{"CODIGO_FORNECEDOR", QStringLiteral("Fornecedor"), 105},
                                {"RAZAO_SOCIAL", QStringLiteral("Razão Social"), 624}});
+}
+
+void TF_IntegracaoNeoGridUnileverDetalhe::SetupHistorico() {
+    q_historico.SetSQL(HistoricoIntegracao());
+    DsHistorico.SetDataSet(&q_historico);
+
     TabSheet2 = NewPage(QStringLiteral("Histórico"), cxGridHistorico, DsHistorico, {bAdicionaIntegracao});
     TabSheet2->setObjectName(QStringLiteral("TabSheet2"));
     cxGridHistorico->SetColumns({{"DATA_INTEGRACAO", QStringLiteral("Data"), 135},
@@ -209,12 +230,9 @@ void TF_IntegracaoNeoGridUnileverDetalhe::SetupLayout() {
                                  {"CAMINHO_ARQUIVOS", QStringLiteral("Arquivos"), 155},
                                  {"STATUS_INTEGRACAO", QStringLiteral("Resultado"), 63},
                                  {"MENSAGEM_INTEGRACAO", QStringLiteral("Mensagens"), 128}});
-    column->addWidget(PageControl1, 1);
+}
 
-    // Hidden unless the settings switch it on: the only way to a manual run.
-    bAdicionaIntegracao->setVisible(session::Global_Library &&
-                                    session::Global_Library->ScreenOption(session::Settings::kShowNewExport));
-
+void TF_IntegracaoNeoGridUnileverDetalhe::BindHandlers() {
     const auto bind = [](QAbstractButton* b, std::function<void()> handler) {
         QObject::connect(b, &QAbstractButton::clicked, b, [handler] { framework::RunHandler(handler); });
     };
@@ -264,7 +282,7 @@ double TF_IntegracaoNeoGridUnileverDetalhe::IdIntegracao() {
     return Integracao().FieldByName("ID_INTEGRACAO_NEOGRID").AsNumber();
 }
 
-bool TF_IntegracaoNeoGridUnileverDetalhe::EditandoIntegracao() { return Editando(Integracao()); }
+bool TF_IntegracaoNeoGridUnileverDetalhe::EditandoIntegracao() { return Integracao().Editing(); }
 
 void TF_IntegracaoNeoGridUnileverDetalhe::FormShow(QObject* Sender) {
     framework::TCF_DetailGridXE::FormShow(Sender);
@@ -362,7 +380,7 @@ void TF_IntegracaoNeoGridUnileverDetalhe::AdicionaNaLista(data::Query& lista,
         preenche(lista);
         lista.Post();  // applied at once by the list's after-post handler
     } catch (...) {
-        if (Editando(lista)) lista.Cancel();
+        if (lista.Editing()) lista.Cancel();
         ReabreLista(lista);
         throw;
     }

@@ -82,7 +82,15 @@ public:
     virtual void Q_FiliaisAfterDelete(data::Query& DataSet);
 
 private:
+    // The layout, one part each: the header (the console's row), the side
+    // buttons, the three pages with their lists, then the handlers.
     void SetupLayout();
+    void SetupHeader();
+    void SetupButtons();
+    void SetupProdutos();
+    void SetupFiliais();
+    void SetupHistorico();
+    void BindHandlers();
     QWidget* NewPage(const QString& caption, framework::DBTableView*& grid, framework::DataSource& source,
                      std::vector<QPushButton*> buttons);
     // The console's current integration, the row this editor edits.

@@ -331,7 +331,7 @@ void Query::RequireEditable(const char* operation) const {
 }
 
 void Query::RequireEditing(const char* operation) const {
-    if (state_ != DataSetState::Edit && state_ != DataSetState::Insert)
+    if (!Editing())
         Fail(std::string(operation) + ": o conjunto de dados não está em edição nem em inclusão");
 }
 

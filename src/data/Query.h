@@ -116,6 +116,8 @@ public:
     bool Locate(const std::string& fieldNames, const std::vector<Value>& values, LocateOptions options = {});
 
     DataSetState State() const { return state_; }
+    // The current row is being inserted or edited (not yet posted).
+    bool Editing() const { return state_ == DataSetState::Insert || state_ == DataSetState::Edit; }
     void Insert();
     void Append();
     void Edit();

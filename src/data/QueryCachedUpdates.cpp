@@ -102,7 +102,7 @@ void Query::CommitUpdates() {
 }
 
 void Query::CancelUpdates() {
-    if (state_ == DataSetState::Edit || state_ == DataSetState::Insert) Cancel();
+    if (Editing()) Cancel();
     if (changeLog_.empty()) return;
     for (Record* record : changeLog_) {
         if (record->status == Record::Status::Inserted) {

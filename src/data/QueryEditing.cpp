@@ -50,7 +50,7 @@ void Query::Append() {
 
 void Query::Edit() {
     RequireEditable("Edit");
-    if (state_ == DataSetState::Edit || state_ == DataSetState::Insert) return;
+    if (Editing()) return;
     if (visible_.empty()) Fail("Edit: não há registro corrente");
     if (BeforeEdit) BeforeEdit(*this);
     editing_ = visible_[static_cast<std::size_t>(cursor_)];

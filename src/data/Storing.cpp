@@ -16,7 +16,7 @@ void StoreCachedChanges(Query& query) {
     Connection& connection = query.GetConnection();
     if (!connection.InTransaction()) connection.StartTransaction();
     try {
-        if (query.State() == DataSetState::Edit || query.State() == DataSetState::Insert) query.Post();
+        if (query.Editing()) query.Post();
         ApplyCachedChanges(query);
         if (connection.InTransaction()) connection.Commit();
     } catch (...) {

@@ -14,10 +14,6 @@ const char* const kProibicoes =
     "SELECT NVL(korax.pkg_korax.get_NO_INSERT,0) NO_INSERT, NVL(korax.pkg_korax.get_NO_UPDATE,0) NO_UPDATE, "
     "NVL(korax.pkg_korax.get_NO_DELETE,0) NO_DELETE from DUAL";
 
-bool Editing(const data::Query& dataSet) {
-    return dataSet.State() == data::DataSetState::Insert || dataSet.State() == data::DataSetState::Edit;
-}
-
 }  // namespace
 
 TCF_DetailGridXE::TCF_DetailGridXE(QWidget* parent) : TCF_Global_FormXE(parent) { SetupLayout(); }
@@ -78,7 +74,7 @@ void TCF_DetailGridXE::LeProibicoes() {
 
 void TCF_DetailGridXE::ShowForRow() {
     ShowModal();
-    if (MainTable && Editing(*MainTable)) MainTable->Cancel();
+    if (MainTable && MainTable->Editing()) MainTable->Cancel();
 }
 
 void TCF_DetailGridXE::NovoRegistro(data::Query& MTable) {

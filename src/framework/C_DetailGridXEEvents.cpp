@@ -61,7 +61,7 @@ void TCF_DetailGridXE::FormShow(QObject* /*Sender*/) {
 
 void TCF_DetailGridXE::FormClose(QObject* /*Sender*/, TCloseAction& Action) {
     if (!MainTable || NO_Update) return;
-    if (MainTable->State() == data::DataSetState::Insert || MainTable->State() == data::DataSetState::Edit)
+    if (MainTable->Editing())
         ExecutaOnExit();
     if (!MainTable->CachedUpdates()) return;
     if (!MainTable->UpdatesPending() && !session::RegistroAlterado(MainTable)) return;

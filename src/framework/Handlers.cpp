@@ -3,18 +3,9 @@
 #include <QApplication>
 
 #include "Dialogs.h"
+#include "FailureText.h"
 
 namespace framework {
-
-std::string FailureText(const std::exception_ptr& failure) {
-    try {
-        std::rethrow_exception(failure);
-    } catch (const std::exception& error) {
-        return error.what();
-    } catch (...) {
-        return "Erro desconhecido";
-    }
-}
 
 bool RunHandler(const std::function<void()>& handler) {
     try {
@@ -24,7 +15,7 @@ bool RunHandler(const std::function<void()>& handler) {
         return false;
     } catch (...) {
         // The wait cursor of a failed operation is gone before the box shows.
-        ShowError(FailureText(std::current_exception()));
+        ShowError(session::FailureText(std::current_exception()));
         return false;
     }
 }

@@ -23,9 +23,6 @@ using NotifyEvent = std::function<void(QObject* Sender)>;
 // error box (an Abort ends silently). Returns false when the handler failed.
 bool RunHandler(const std::function<void()>& handler);
 
-// The text of a failure caught as std::exception_ptr, for the error box.
-std::string FailureText(const std::exception_ptr& failure);
-
 // The wait cursor for database work, from construction to destruction.
 class WaitCursor {
 public:

@@ -5,6 +5,7 @@
 
 #include "DataError.h"
 #include "ExchangeFile.h"
+#include "FailureText.h"
 #include "GenerationError.h"
 #include "IntegrationLock.h"
 #include "MtrixLayouts.h"
@@ -51,16 +52,6 @@ public:
 private:
     std::vector<data::Query*> queries_;
 };
-
-std::string FailureText(std::exception_ptr failure) {
-    try {
-        std::rethrow_exception(failure);
-    } catch (const std::exception& error) {
-        return error.what();
-    } catch (...) {
-        return "falha desconhecida";
-    }
-}
 
 // Runs a step that needs the database's write lock; a lock that another
 // process holds past the module's wait is said as such.
@@ -197,7 +188,7 @@ void TF_IntegracaoNeoGridDataModule::gerar_arquivos(std::int32_t id_integracao_n
             GerarIntegracao(run, outcome, GerarResumo);
             mensagem.clear();
         } catch (...) {
-            mensagem = "Erro: " + FailureText(std::current_exception());
+            mensagem = "Erro: " + session::FailureText(std::current_exception());
         }
         outcome.mensagem = mensagem;
         // A success was recorded with its files; a failure gets its row here.
@@ -458,7 +449,7 @@ void TF_IntegracaoNeoGridDataModule::GravarHistorico(IntegrationOutcome& outcome
         InserirHistorico(outcome);
         Q_historico.CommitUpdates();
     } catch (...) {
-        outcome.historyError = FailureText(std::current_exception());
+        outcome.historyError = session::FailureText(std::current_exception());
         CancelarHistorico();
     }
 }
