@@ -8,11 +8,11 @@
  * Ex_F_IntegracaoNeoGridUnilever that gets as far as the screens), the entry
  * points may be called from any thread: they run one at a time, a call
  * waiting while another thread's runs. From then on until LibExit (or until
- * the host destroys its QApplication), the
- * module's windows live on the thread that started it (a host with its own
- * QApplication: that application's thread), and only that thread may call:
- * a call from any other returns non-zero at once, and UltimoErro() on that
- * other thread says so. On the user interface's thread, while
+ * the host destroys its QApplication), the module's windows live on the
+ * thread that started it (a host with its own QApplication: that
+ * application's thread), and only that thread may call: a call from any
+ * other returns non-zero at once, and UltimoErro() on that other thread says
+ * so. On the user interface's thread, while
  * Ex_F_IntegracaoNeoGridUnilever has not returned (a modal console or a
  * message of the module is open, and the host's timers and slots run from
  * its event loop), UltimoErro() answers and every other entry point returns
