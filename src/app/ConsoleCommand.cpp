@@ -5,13 +5,13 @@
 
 #include <QApplication>
 #include <QWidget>
-#include <cstdlib>
 #include <memory>
 #include <optional>
 
 #include "Arguments.h"
 #include "Commands.h"
 #include "DatabaseCreation.h"
+#include "DisplayCheck.h"
 #include "EntryPoints.h"
 #include "ModuleSession.h"
 
@@ -52,11 +52,8 @@ char* hostArgv[] = {hostName, nullptr};
 
 // Qt ends the process when its platform cannot start: a refusal instead.
 void RequireDisplay() {
-    for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}) {
-        const char* value = std::getenv(name);
-        if (value && *value) return;
-    }
-    throw CommandError("Não há tela para o console: DISPLAY e WAYLAND_DISPLAY não definidos (use xvfb-run -a)");
+    if (const auto problem = module::DisplayProblem())
+        throw CommandError("Não há tela para o console: " + *problem + " (use xvfb-run -a)");
 }
 
 bool AnyWindowVisible() {

@@ -1,19 +1,10 @@
 #include "ConsoleOpening.h"
 
-#include <vector>
-
 #include "Dialogs.h"
 #include "U_KORAX7.h"
 #include "Value.h"
 
 namespace module {
-
-namespace {
-
-// Consoles of non-modal openings, alive until the module is finalised.
-std::vector<std::unique_ptr<framework::TCF_Global_FormXE>> openConsoles;
-
-}  // namespace
 
 Clocks SystemClocks() { return {session::DataHoraServidor, data::LocalNow}; }
 
@@ -22,12 +13,24 @@ bool RelogiosDivergem(double servidor, double local) {
     return servidor - tolerance > local || servidor + tolerance < local;
 }
 
-void ExibeConsole(std::unique_ptr<framework::TCF_Global_FormXE> console, bool modal, const Clocks& clocks) {
+void KeptConsoles::Keep(std::unique_ptr<framework::TCF_Global_FormXE> console) {
+    consoles_.push_back(std::move(console));
+}
+
+void KeptConsoles::Release() {
+    // Taken out first: a console's destruction may reach back here.
+    std::vector<std::unique_ptr<framework::TCF_Global_FormXE>> consoles;
+    consoles.swap(consoles_);
+    while (!consoles.empty()) consoles.pop_back();
+}
+
+void ExibeConsole(std::unique_ptr<framework::TCF_Global_FormXE> console, bool modal, KeptConsoles& kept,
+                  const Clocks& clocks) {
     const double servidor = clocks.server();
     const double local = clocks.local();
     if (!modal) {
         console->show();
-        openConsoles.push_back(std::move(console));
+        kept.Keep(std::move(console));
         return;
     }
     if (RelogiosDivergem(servidor, local)) {
@@ -36,12 +39,6 @@ void ExibeConsole(std::unique_ptr<framework::TCF_Global_FormXE> console, bool mo
         return;
     }
     console->ShowModal();
-}
-
-void ReleaseConsoles() {
-    std::vector<std::unique_ptr<framework::TCF_Global_FormXE>> consoles;
-    consoles.swap(openConsoles);
-    while (!consoles.empty()) consoles.pop_back();
 }
 
 }  // namespace module

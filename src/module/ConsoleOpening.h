@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "C_Global_FormXE.h"
 
@@ -24,16 +25,29 @@ inline constexpr float kToleranciaRelogio = 0.125f;
 // the tolerance either way (exactly 3 hours apart still opens).
 bool RelogiosDivergem(double servidor, double local);
 
-// Shows the console. Both clocks are read first, the server's then the local
-// one, in both modes. Not modal: shown without waiting and kept, hidden when
-// the user closes it, until ReleaseConsoles. Modal: when the clocks diverge
-// (RelogiosDivergem) a warning is shown instead of the console; else the
-// console is shown until it closes; released in both outcomes. A failure to
-// read a clock reaches the caller and the console is released unseen.
-void ExibeConsole(std::unique_ptr<framework::TCF_Global_FormXE> console, bool modal,
-                  const Clocks& clocks = SystemClocks());
+// The consoles of non-modal openings, alive until released.
+class KeptConsoles {
+public:
+    KeptConsoles() = default;
+    ~KeptConsoles() { Release(); }
+    KeptConsoles(const KeptConsoles&) = delete;
+    KeptConsoles& operator=(const KeptConsoles&) = delete;
 
-// Releases every console that a non-modal opening left alive.
-void ReleaseConsoles();
+    void Keep(std::unique_ptr<framework::TCF_Global_FormXE> console);
+    // Releases every console kept, the newest first.
+    void Release();
+
+private:
+    std::vector<std::unique_ptr<framework::TCF_Global_FormXE>> consoles_;
+};
+
+// Shows the console. Both clocks are read first, the server's then the local
+// one, in both modes. Not modal: shown without waiting and kept in `kept`,
+// hidden when the user closes it, until released. Modal: when the clocks
+// diverge (RelogiosDivergem) a warning is shown instead of the console; else
+// the console is shown until it closes; released in both outcomes. A failure
+// to read a clock reaches the caller and the console is released unseen.
+void ExibeConsole(std::unique_ptr<framework::TCF_Global_FormXE> console, bool modal, KeptConsoles& kept,
+                  const Clocks& clocks = SystemClocks());
 
 }  // namespace module

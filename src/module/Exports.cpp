@@ -3,7 +3,6 @@
 // keeping the failure's text for UltimoErro().
 #include "EntryPoints.h"
 
-#include <mutex>
 #include <string>
 #include <utility>
 
@@ -12,33 +11,42 @@
 #include "ModuleState.h"
 #include "U_Global_Library.h"
 #include "U_IntegracaoNeoGridUnilever.h"
-#include "UserInterface.h"
 
 namespace {
 
-// The host may call from several threads; the module's state (one
-// connection, its data sets, SQLite's handle) is used by one at a time.
-std::mutex entryPointLock;
-std::string lastError;
+// What UltimoErro tells a thread refused for not being the user interface's:
+// the last failure's text belongs to that thread.
+const char* const kOtherThread =
+    "Chamada ao módulo recusada: a interface do módulo foi aberta em outra linha de execução (thread) e as "
+    "janelas dele vivem só nela; chame o módulo da linha de execução que abriu o console";
 
+// Runs `body` on the module's state as entry point `entryPoint`, admitted by
+// the module's gate (see EntryGate).
 template <typename Body>
-int Guarded(Body body) {
-    const std::lock_guard<std::mutex> lock(entryPointLock);
+int Guarded(const char* entryPoint, Body body) {
+    module::ModuleState& state = module::State();
+    const module::EntryGate::Admission admission = state.Gate().Enter(entryPoint);
+    switch (admission.refusal()) {
+    case module::EntryGate::Refusal::OtherThread:
+        return 1;
+    case module::EntryGate::Refusal::Nested:
+        state.LastError() = std::string(entryPoint) + " recusada: chamada durante " + admission.running() +
+                            ", que ainda não retornou nesta linha de execução (uma janela modal do módulo está "
+                            "aberta); chame depois que ela fechar";
+        return 1;
+    case module::EntryGate::Refusal::None:
+        break;
+    }
     try {
-        body();
-        lastError.clear();
+        body(state);
+        state.LastError().clear();
         return 0;
     } catch (const std::exception& error) {
-        lastError = error.what();
+        state.LastError() = error.what();
     } catch (...) {
-        lastError = "Falha desconhecida no módulo";
+        state.LastError() = std::string("Falha desconhecida no módulo em ") + entryPoint;
     }
     return 1;
-}
-
-session::TGlobal_Library& Library() {
-    if (!session::Global_Library) throw std::runtime_error(module::StartUpFailure());
-    return *session::Global_Library;
 }
 
 }  // namespace
@@ -46,9 +54,9 @@ session::TGlobal_Library& Library() {
 extern "C" {
 
 __attribute__((visibility("default"))) int DBSyncXE(std::int32_t, std::int32_t, const char* parameters) {
-    return Guarded([&] {
+    return Guarded("DBSyncXE", [&](module::ModuleState& state) {
         if (!parameters) throw std::runtime_error("DBSyncXE: texto de parâmetros de conexão nulo");
-        data::Connection& connection = Library().DBXConnection();
+        data::Connection& connection = state.Library().DBXConnection();
         const data::ParameterList text = module::ParseConnectionText(parameters);
         // A second call is a new connection: nothing of the old session may
         // stand in for a check of the new parameters.
@@ -66,26 +74,29 @@ __attribute__((visibility("default"))) int DBSyncXE(std::int32_t, std::int32_t, 
 }
 
 __attribute__((visibility("default"))) int SetEmpresa(double codigo_empresa) {
-    return Guarded([&] { Library().SetEmpresa(codigo_empresa); });
+    return Guarded("SetEmpresa", [&](module::ModuleState& state) { state.Library().SetEmpresa(codigo_empresa); });
 }
 
 __attribute__((visibility("default"))) int Ex_F_IntegracaoNeoGridUnilever(std::int32_t, bool modal) {
-    return Guarded([&] {
-        Library();  // the screens' data sets need the session holder
-        module::StartUserInterface();
+    return Guarded("Ex_F_IntegracaoNeoGridUnilever", [&](module::ModuleState& state) {
+        state.Library();  // the screens' data sets need the session holder
+        module::UserInterface& screens = state.StartScreens();
         auto console = framework::CreateForm<console::TF_IntegracaoNeoGridUnilever>();
         console::F_IntegracaoNeoGridUnilever = console.get();  // the newest console; it clears it when it goes
-        module::ExibeConsole(std::move(console), modal);
+        module::ExibeConsole(std::move(console), modal, screens.Consoles());
     });
 }
 
 __attribute__((visibility("default"))) int LibExit() {
-    return Guarded([] { module::TearDown(); });
+    return Guarded("LibExit", [](module::ModuleState& state) { state.Release(); });
 }
 
 __attribute__((visibility("default"))) const char* UltimoErro() {
-    const std::lock_guard<std::mutex> lock(entryPointLock);
-    return lastError.c_str();
+    module::ModuleState& state = module::State();
+    const module::EntryGate::Admission admission = state.Gate().Enter("UltimoErro");
+    if (admission.refusal() == module::EntryGate::Refusal::OtherThread) return kOtherThread;
+    // Nested: the call still running on this thread is not writing it now.
+    return state.LastError().c_str();
 }
 
 }  // extern "C"

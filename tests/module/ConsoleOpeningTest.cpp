@@ -35,7 +35,8 @@ bool OpensModally(const module::Clocks& clocks) {
         shown = modal == watched;
         modal->close();
     });
-    module::ExibeConsole(std::move(console), true, clocks);
+    module::KeptConsoles kept;
+    module::ExibeConsole(std::move(console), true, kept, clocks);
     QApplication::processEvents();
     EXPECT_TRUE(watched.isNull()) << "o console modal não foi liberado";
     return shown;
@@ -95,9 +96,10 @@ TEST_F(ConsoleOpeningTest, NonModalOpeningKeepsTheConsoleUntilReleased) {
                                   }};
     auto console = NewConsole();
     QPointer<framework::TCF_Global_FormXE> watched = console.get();
+    module::KeptConsoles kept;
     {
         const frameworktest::NoDialogShown noBox;
-        module::ExibeConsole(std::move(console), false, dayApart);
+        module::ExibeConsole(std::move(console), false, kept, dayApart);
         QApplication::processEvents();
     }
     EXPECT_EQ(reads, (std::vector<std::string>{"servidor", "local"}));
@@ -109,7 +111,7 @@ TEST_F(ConsoleOpeningTest, NonModalOpeningKeepsTheConsoleUntilReleased) {
     watched->close();
     ASSERT_FALSE(watched.isNull());
     EXPECT_FALSE(watched->isVisible());
-    module::ReleaseConsoles();
+    kept.Release();
     EXPECT_TRUE(watched.isNull());
 }
 
@@ -117,6 +119,7 @@ TEST_F(ConsoleOpeningTest, AFailingServerClockShowsNothing) {
     for (const bool modal : {true, false}) {
         auto console = NewConsole();
         QPointer<framework::TCF_Global_FormXE> watched = console.get();
+        module::KeptConsoles kept;  // outlives the check below: a console kept would still be there
         bool localRead = false;
         const module::Clocks failing{[]() -> double { throw std::runtime_error("ORA-03114: sem conexão"); },
                                      [&] {
@@ -127,7 +130,7 @@ TEST_F(ConsoleOpeningTest, AFailingServerClockShowsNothing) {
         EXPECT_THROW(
             {
                 try {
-                    module::ExibeConsole(std::move(console), modal, failing);
+                    module::ExibeConsole(std::move(console), modal, kept, failing);
                 } catch (const std::runtime_error& error) {
                     EXPECT_STREQ(error.what(), "ORA-03114: sem conexão");
                     throw;

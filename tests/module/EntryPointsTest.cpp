@@ -112,6 +112,8 @@ TEST_F(EntryPointsTest, OnlyTheEntryPointsAreExported) {
 TEST_F(EntryPointsTest, ConnectionTextAsTheHostWritesIt) {
     // Each case connects in a fresh load of the module; company 2 is one the
     // user may not work with, so a refusal naming it proves it was passed on.
+    // The rows that expect company 0 connect to a database that permits the
+    // administrator no company: there only company 0 connects.
     struct Case {
         const char* why;
         std::string text;
@@ -119,14 +121,22 @@ TEST_F(EntryPointsTest, ConnectionTextAsTheHostWritesIt) {
     };
     const std::string db = database.string();
     const std::string pw = sessiontest::kAdminPassword;
+    std::filesystem::create_directory(dir.File("sem-empresa"));
+    const auto noCompany =
+        sessiontest::CreateDatabaseWithSettings(dir.File("sem-empresa") / "erp.db", "PAPEL2", "admin2");
+    const auto onNoCompany = [&](const std::string& companyLine) {
+        return "SERVER NAME=" + noCompany.string() + "\r\nUSER NAME=KORAX$ADMIN\r\nPASSWORD=admin2\r\n" + companyLine;
+    };
     const Case cases[] = {
         {"CR LF lines, company 1", Text("DEFAULT COMPANY=1"), ""},
         {"LF lines", Text("DEFAULT COMPANY=1", "\n"), ""},
         {"CR lines", Text("DEFAULT COMPANY=1", "\r"), ""},
         {"names in lower case", "server name=" + db + "\nuser name=KORAX$ADMIN\npassword=" + pw, ""},
         {"company passed on", Text("DEFAULT COMPANY=2"), "empresa 2 não permitida"},
-        {"no company: company 0", Text(""), ""},
-        {"letters: company 0", Text("DEFAULT COMPANY=abc"), ""},
+        {"no company: company 0", onNoCompany(""), ""},
+        {"letters: company 0", onNoCompany("DEFAULT COMPANY=abc"), ""},
+        {"a company where none is permitted is refused", onNoCompany("DEFAULT COMPANY=1"),
+         "empresa 1 não permitida"},
         {"a blank before '=' is part of the name", "SERVER NAME =" + db + "\nUSER NAME=KORAX$ADMIN\nPASSWORD=" + pw,
          "Banco de dados não informado"},
         {"the first of two user names counts", Text("USER NAME=outro"), ""},
