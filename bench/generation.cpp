@@ -15,6 +15,7 @@
 // must be the same byte for byte (compared by a checksum).
 //
 //   bench_generation [ESCALA]      (default 10: over a million invoice items)
+//   bench_generation --planos BANCO   (each statement's rows, work and plan on BANCO)
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <unistd.h>
@@ -24,6 +25,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -675,6 +677,56 @@ void Report(const Integration& integration, int escala, const bench::Measure& na
                 static_cast<double>(module.peakKib) / static_cast<double>(atOne.peakKib));
 }
 
+double ProcessorSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+// "--planos BANCO": every statement of both runs, run as the data module
+// binds it, with its rows, its time and SQLite's plan for it, to see how
+// the planner treats the statements (with and without ANALYZE, say).
+int PrintPlans(const std::string& file) {
+    NativeConnection connection(file);
+    for (const Integration& integration : Integrations())
+        for (const RunFile& runFile : integration.files)
+            for (std::size_t s = 0; s < runFile.steps.size(); ++s) {
+                const Step& step = runFile.steps[s];
+                const auto translation = connection.Translated(step.statement());
+                const StatementPtr stmt = connection.PrepareNative(translation->sql);
+                for (std::size_t i = 0; i < translation->parameters.size(); ++i)
+                    sqlite3_bind_double(stmt.get(), static_cast<int>(i) + 1,
+                                        ParameterValue(integration, step, translation->parameters[i]));
+                connection.StartStatement();
+                int pages = 0, unused = 0;
+                sqlite3_db_status(connection.Handle(), SQLITE_DBSTATUS_CACHE_MISS, &pages, &unused, 1);
+                const double start = ProcessorSeconds();
+                long rows = 0;
+                while (sqlite3_step(stmt.get()) == SQLITE_ROW) ++rows;
+                const double seconds = ProcessorSeconds() - start;
+                // Besides the processor time (less disturbed by other processes than the clock): the
+                // instructions of SQLite's virtual machine and the pages read past its cache, the work of
+                // the plan whatever else runs on the machine.
+                const int steps = sqlite3_stmt_status(stmt.get(), SQLITE_STMTSTATUS_VM_STEP, 0);
+                sqlite3_db_status(connection.Handle(), SQLITE_DBSTATUS_CACHE_MISS, &pages, &unused, 1);
+                std::printf("\n%s %s, consulta %zu: %ld linhas em %.3f s de processador, %d passos, %d páginas lidas\n",
+                            integration.format, runFile.name, s + 1, rows, seconds, steps, pages);
+                const StatementPtr plan = connection.PrepareNative("EXPLAIN QUERY PLAN " + translation->sql);
+                // Each row names its parent; a child is printed below it, one level deeper.
+                std::vector<std::pair<int, int>> levels;  // (id, depth) of the rows printed
+                while (sqlite3_step(plan.get()) == SQLITE_ROW) {
+                    const int id = sqlite3_column_int(plan.get(), 0), parent = sqlite3_column_int(plan.get(), 1);
+                    int depth = 0;
+                    for (const auto& [printed, level] : levels)
+                        if (printed == parent) depth = level + 1;
+                    levels.emplace_back(id, depth);
+                    std::printf("%*s%s\n", 2 * depth + 2, "",
+                                reinterpret_cast<const char*>(sqlite3_column_text(plan.get(), 3)));
+                }
+            }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -694,6 +746,12 @@ int main(int argc, char** argv) {
         if (s % 2 == 1) modules.push_back(&sides[s]);
     }
     if (const int status = bench::RunChild(argc, argv, all); status >= 0) return status;
+    if (argc == 3 && std::string(argv[1]) == "--planos") try {
+            return PrintPlans(argv[2]);
+        } catch (const std::exception& error) {
+            std::fprintf(stderr, "%s\n", error.what());
+            return 2;
+        }
     const int escala = argc > 1 ? std::atoi(argv[1]) : 10;
     if (argc > 2 || escala < 1) {
         std::fprintf(stderr, "uso: %s [ESCALA]   (ESCALA >= 1; padrão 10)\n", argv[0]);
