@@ -10,7 +10,10 @@
 //    translated statements on a connection set up as the engine's and writes
 //    the same bytes (target: at most 1.2);
 //  - memory: the generation's peak resident memory at escala N against
-//    escala 1 (target: at most 1.5).
+//    escala 1 (target: at most 1.5);
+//  - statistics: the generation after ANALYZE (SQLite's planner statistics,
+//    which a real ERP database carries) against before it, at escala N, with
+//    the same files (target: at most 1.1).
 // Each side runs five times, each time in a fresh process; both sides' files
 // must be the same byte for byte (compared by a checksum).
 //
@@ -59,6 +62,7 @@ namespace {
 
 constexpr double kTimeTarget = 1.2;
 constexpr double kMemoryTarget = 1.5;
+constexpr double kStatisticsTarget = 1.1;
 constexpr const char* kNativeLabel = "sqlite3_step + arquivos";
 
 // ---- the runs' files ----
@@ -656,8 +660,19 @@ std::string Padded(std::string label, std::size_t width) {
     return label;
 }
 
+// A real ERP database carries planner statistics: once the rounds without
+// them are done, ANALYZE gives them to the benchmark's database.
+void Analyze(const std::filesystem::path& database) {
+    sqlite3* db = nullptr;
+    const bool done = sqlite3_open_v2(database.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK &&
+                      sqlite3_exec(db, "ANALYZE", nullptr, nullptr, nullptr) == SQLITE_OK;
+    const std::string error = db ? sqlite3_errmsg(db) : "sem memória";
+    sqlite3_close(db);
+    if (!done) throw std::runtime_error("ANALYZE falhou em " + database.string() + ": " + error);
+}
+
 void Report(const Integration& integration, int escala, const bench::Measure& native, const bench::Measure& module,
-            const bench::Measure& atOne) {
+            const bench::Measure& atOne, const bench::Measure& analyzed) {
     std::printf("\n%s: integração %d (layout \"%s\"), escala %d, melhor de 5 (cada execução num processo novo):\n",
                 integration.format, integration.id, integration.layout, escala);
     std::printf("  %s %8.3f s, pico %7ld KiB (processo: %ld KiB)\n", Padded(kNativeLabel, 24).c_str(),
@@ -667,6 +682,11 @@ void Report(const Integration& integration, int escala, const bench::Measure& na
     std::printf("  soma de verificação dos arquivos %016" PRIx64 " (iguais)\n", module.checksum);
     const double time = module.seconds / native.seconds;
     std::printf("tempo:   razão %.2f (meta: no máximo %.1f): %s\n", time, kTimeTarget, Verdict(time, kTimeTarget));
+    const double statistics = analyzed.seconds / module.seconds;
+    std::printf("ANALYZE: %s %.3f s com as estatísticas do planejador, os mesmos arquivos\n", integration.moduleLabel,
+                analyzed.seconds);
+    std::printf("         razão %.2f sobre o tempo sem elas (meta: no máximo %.1f): %s\n", statistics,
+                kStatisticsTarget, Verdict(statistics, kStatisticsTarget));
 
     const double memory = static_cast<double>(module.timedPeakKib) / static_cast<double>(atOne.timedPeakKib);
     std::printf("memória: pico da %s %ld KiB na escala %d, %ld KiB na escala 1 (%.3f s)\n", integration.moduleLabel,
@@ -767,6 +787,8 @@ int main(int argc, char** argv) {
             for (std::size_t s = 1; s < timed.size(); s += 2) atOne.push_back(timed[s]);
         else
             atOne = bench::Rounds(modules, small.string());
+        Analyze(large);
+        const std::vector<bench::Measure> analyzed = bench::Rounds(modules, large.string());
 
         int status = 0;
         for (std::size_t i = 0; i < integrations.size(); ++i) {
@@ -779,7 +801,13 @@ int main(int argc, char** argv) {
                 status = 1;
                 continue;
             }
-            Report(integrations[i], escala, native, module, atOne[i]);
+            if (analyzed[i].checksum != module.checksum) {
+                std::fprintf(stderr, "%s: os arquivos mudaram depois do ANALYZE: soma %016" PRIx64 " e %016" PRIx64 "\n",
+                             integrations[i].format, module.checksum, analyzed[i].checksum);
+                status = 1;
+                continue;
+            }
+            Report(integrations[i], escala, native, module, atOne[i], analyzed[i]);
         }
         return status;
     } catch (const std::exception& error) {
