@@ -275,7 +275,11 @@ std::string Q_MTrixv11CabecalhoForcaVendas() {
 }
 
 // Per customer, its latest purchase in the three months: of the latest date,
-// the invoice with the highest identifier, and of it the first item.
+// the invoice with the highest identifier, and of it the first item. The
+// customers are numbered by "codigo_cliente + 0", not by the key itself: with
+// planner statistics SQLite would read the customers in key order to spare
+// the numbering its sort, and look for the invoices of the window once per
+// customer and product.
 std::string Q_MTrixv11MovimentoForcaVendas() {
     MovementVariant window;
     window.period = "nf.data_emissao between ADD_MONTHS(:data_final, -3) and :data_final";
@@ -304,8 +308,9 @@ std::string Q_MTrixv11MovimentoForcaVendas() {
            "nome_supervisor,\n"
            "             r.codigo_representante,\n"
            "             r.razao_social nome_representante,\n"
-           "             row_number()over(partition by c.codigo_cliente order by c.codigo_cliente, nf.data_emissao desc,\n"
-           "                                  nf.id_nota_fiscal desc, inf.numero_item) ultima_venda\n" +
+           "             row_number()over(partition by c.codigo_cliente + 0\n"
+           "                              order by nf.data_emissao desc, nf.id_nota_fiscal desc, inf.numero_item) "
+           "ultima_venda\n" +
            OutgoingMovementSource(window) +
            ") t\n"
            "where ultima_venda = 1\n"

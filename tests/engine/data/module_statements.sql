@@ -1271,8 +1271,8 @@ from (select korax.so_numero(e.cgc) cnpj_empresa,
              nvl(nvl(equipe_venda.nome_supervisor, equipe_venda.nome_gerente),r.razao_social) nome_supervisor,
              r.codigo_representante,
              r.razao_social nome_representante,
-             row_number()over(partition by c.codigo_cliente order by c.codigo_cliente, nf.data_emissao desc,
-                                  nf.id_nota_fiscal desc, inf.numero_item) ultima_venda
+             row_number()over(partition by c.codigo_cliente + 0
+                              order by nf.data_emissao desc, nf.id_nota_fiscal desc, inf.numero_item) ultima_venda
 from korax_ven.integracao_neogrid i,
      korax_mat.fornecedor f,
      korax_ven.parametros p,
