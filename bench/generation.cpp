@@ -10,11 +10,15 @@
 //    translated statements on a connection set up as the engine's and writes
 //    the same bytes (target: at most 1.2);
 //  - memory: the generation's peak resident memory at escala N against
-//    escala 1 (target: at most 1.5).
+//    escala 1 (target: at most 1.5);
+//  - statistics: the generation after ANALYZE (SQLite's planner statistics,
+//    which a real ERP database carries) against before it, at escala N, with
+//    the same files (target: at most 1.1).
 // Each side runs five times, each time in a fresh process; both sides' files
 // must be the same byte for byte (compared by a checksum).
 //
 //   bench_generation [ESCALA]      (default 10: over a million invoice items)
+//   bench_generation --planos BANCO   (each statement's rows, work and plan on BANCO)
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <unistd.h>
@@ -24,6 +28,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -57,6 +62,7 @@ namespace {
 
 constexpr double kTimeTarget = 1.2;
 constexpr double kMemoryTarget = 1.5;
+constexpr double kStatisticsTarget = 1.1;
 constexpr const char* kNativeLabel = "sqlite3_step + arquivos";
 
 // ---- the runs' files ----
@@ -654,8 +660,19 @@ std::string Padded(std::string label, std::size_t width) {
     return label;
 }
 
+// A real ERP database carries planner statistics: once the rounds without
+// them are done, ANALYZE gives them to the benchmark's database.
+void Analyze(const std::filesystem::path& database) {
+    sqlite3* db = nullptr;
+    const bool done = sqlite3_open_v2(database.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK &&
+                      sqlite3_exec(db, "ANALYZE", nullptr, nullptr, nullptr) == SQLITE_OK;
+    const std::string error = db ? sqlite3_errmsg(db) : "sem memória";
+    sqlite3_close(db);
+    if (!done) throw std::runtime_error("ANALYZE falhou em " + database.string() + ": " + error);
+}
+
 void Report(const Integration& integration, int escala, const bench::Measure& native, const bench::Measure& module,
-            const bench::Measure& atOne) {
+            const bench::Measure& atOne, const bench::Measure& analyzed) {
     std::printf("\n%s: integração %d (layout \"%s\"), escala %d, melhor de 5 (cada execução num processo novo):\n",
                 integration.format, integration.id, integration.layout, escala);
     std::printf("  %s %8.3f s, pico %7ld KiB (processo: %ld KiB)\n", Padded(kNativeLabel, 24).c_str(),
@@ -665,6 +682,11 @@ void Report(const Integration& integration, int escala, const bench::Measure& na
     std::printf("  soma de verificação dos arquivos %016" PRIx64 " (iguais)\n", module.checksum);
     const double time = module.seconds / native.seconds;
     std::printf("tempo:   razão %.2f (meta: no máximo %.1f): %s\n", time, kTimeTarget, Verdict(time, kTimeTarget));
+    const double statistics = analyzed.seconds / module.seconds;
+    std::printf("ANALYZE: %s %.3f s com as estatísticas do planejador, os mesmos arquivos\n", integration.moduleLabel,
+                analyzed.seconds);
+    std::printf("         razão %.2f sobre o tempo sem elas (meta: no máximo %.1f): %s\n", statistics,
+                kStatisticsTarget, Verdict(statistics, kStatisticsTarget));
 
     const double memory = static_cast<double>(module.timedPeakKib) / static_cast<double>(atOne.timedPeakKib);
     std::printf("memória: pico da %s %ld KiB na escala %d, %ld KiB na escala 1 (%.3f s)\n", integration.moduleLabel,
@@ -673,6 +695,56 @@ void Report(const Integration& integration, int escala, const bench::Measure& na
                 Verdict(memory, kMemoryTarget));
     std::printf("         (processo inteiro: %ld KiB e %ld KiB, razão %.2f)\n", module.peakKib, atOne.peakKib,
                 static_cast<double>(module.peakKib) / static_cast<double>(atOne.peakKib));
+}
+
+double ProcessorSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+// "--planos BANCO": every statement of both runs, run as the data module
+// binds it, with its rows, its time and SQLite's plan for it, to see how
+// the planner treats the statements (with and without ANALYZE, say).
+int PrintPlans(const std::string& file) {
+    NativeConnection connection(file);
+    for (const Integration& integration : Integrations())
+        for (const RunFile& runFile : integration.files)
+            for (std::size_t s = 0; s < runFile.steps.size(); ++s) {
+                const Step& step = runFile.steps[s];
+                const auto translation = connection.Translated(step.statement());
+                const StatementPtr stmt = connection.PrepareNative(translation->sql);
+                for (std::size_t i = 0; i < translation->parameters.size(); ++i)
+                    sqlite3_bind_double(stmt.get(), static_cast<int>(i) + 1,
+                                        ParameterValue(integration, step, translation->parameters[i]));
+                connection.StartStatement();
+                int pages = 0, unused = 0;
+                sqlite3_db_status(connection.Handle(), SQLITE_DBSTATUS_CACHE_MISS, &pages, &unused, 1);
+                const double start = ProcessorSeconds();
+                long rows = 0;
+                while (sqlite3_step(stmt.get()) == SQLITE_ROW) ++rows;
+                const double seconds = ProcessorSeconds() - start;
+                // Besides the processor time (less disturbed by other processes than the clock): the
+                // instructions of SQLite's virtual machine and the pages read past its cache, the work of
+                // the plan whatever else runs on the machine.
+                const int steps = sqlite3_stmt_status(stmt.get(), SQLITE_STMTSTATUS_VM_STEP, 0);
+                sqlite3_db_status(connection.Handle(), SQLITE_DBSTATUS_CACHE_MISS, &pages, &unused, 1);
+                std::printf("\n%s %s, consulta %zu: %ld linhas em %.3f s de processador, %d passos, %d páginas lidas\n",
+                            integration.format, runFile.name, s + 1, rows, seconds, steps, pages);
+                const StatementPtr plan = connection.PrepareNative("EXPLAIN QUERY PLAN " + translation->sql);
+                // Each row names its parent; a child is printed below it, one level deeper.
+                std::vector<std::pair<int, int>> levels;  // (id, depth) of the rows printed
+                while (sqlite3_step(plan.get()) == SQLITE_ROW) {
+                    const int id = sqlite3_column_int(plan.get(), 0), parent = sqlite3_column_int(plan.get(), 1);
+                    int depth = 0;
+                    for (const auto& [printed, level] : levels)
+                        if (printed == parent) depth = level + 1;
+                    levels.emplace_back(id, depth);
+                    std::printf("%*s%s\n", 2 * depth + 2, "",
+                                reinterpret_cast<const char*>(sqlite3_column_text(plan.get(), 3)));
+                }
+            }
+    return 0;
 }
 
 }  // namespace
@@ -694,6 +766,12 @@ int main(int argc, char** argv) {
         if (s % 2 == 1) modules.push_back(&sides[s]);
     }
     if (const int status = bench::RunChild(argc, argv, all); status >= 0) return status;
+    if (argc == 3 && std::string(argv[1]) == "--planos") try {
+            return PrintPlans(argv[2]);
+        } catch (const std::exception& error) {
+            std::fprintf(stderr, "%s\n", error.what());
+            return 2;
+        }
     const int escala = argc > 1 ? std::atoi(argv[1]) : 10;
     if (argc > 2 || escala < 1) {
         std::fprintf(stderr, "uso: %s [ESCALA]   (ESCALA >= 1; padrão 10)\n", argv[0]);
@@ -709,6 +787,8 @@ int main(int argc, char** argv) {
             for (std::size_t s = 1; s < timed.size(); s += 2) atOne.push_back(timed[s]);
         else
             atOne = bench::Rounds(modules, small.string());
+        Analyze(large);
+        const std::vector<bench::Measure> analyzed = bench::Rounds(modules, large.string());
 
         int status = 0;
         for (std::size_t i = 0; i < integrations.size(); ++i) {
@@ -721,7 +801,13 @@ int main(int argc, char** argv) {
                 status = 1;
                 continue;
             }
-            Report(integrations[i], escala, native, module, atOne[i]);
+            if (analyzed[i].checksum != module.checksum) {
+                std::fprintf(stderr, "%s: os arquivos mudaram depois do ANALYZE: soma %016" PRIx64 " e %016" PRIx64 "\n",
+                             integrations[i].format, module.checksum, analyzed[i].checksum);
+                status = 1;
+                continue;
+            }
+            Report(integrations[i], escala, native, module, atOne[i], analyzed[i]);
         }
         return status;
     } catch (const std::exception& error) {

@@ -359,6 +359,19 @@ const std::vector<IndexDefinition>& Indexes() {
         {"korax_nfe", "ix_item_nota_produto", "item_nota", {"codigo_produto", "id_nota_fiscal"}},
         {"korax_mat", "ix_nota_saida_nota_fiscal", "nota_saida", {"id_nota_fiscal"}},
         {"korax_mat", "ix_nota_entrada_nota_fiscal", "nota_entrada", {"id_nota_fiscal"}},
+        // The other foreign keys of the notes, orders and customers, as the
+        // ERP has them. With planner statistics and no index on the note's
+        // customer, SQLite built one for every sales-force file, walking the
+        // customers before the invoices of the period.
+        {"korax_mat", "ix_nota_saida_cliente", "nota_saida", {"codigo_cliente"}},
+        {"korax_mat", "ix_nota_saida_pedido", "nota_saida", {"sequencial_pedido"}},
+        {"korax_mat", "ix_nota_entrada_cliente", "nota_entrada", {"codigo_cliente"}},
+        {"korax_mat", "ix_nota_entrada_categoria", "nota_entrada", {"sequencial_categoria_entrada"}},
+        {"korax_ven", "ix_pedido_representante", "pedido", {"codigo_representante"}},
+        {"korax_ven", "ix_pedido_equipe_venda", "pedido", {"id_equipe_venda"}},
+        {"korax_ven", "ix_pedido_categoria", "pedido", {"sequencial_categoria_pedido"}},
+        {"korax_ven", "ix_boletim_ocorrencia_pedido", "boletim_ocorrencia_dev", {"sequencial_pedido"}},
+        {"korax_fin", "ix_cliente_entidade", "cliente", {"id_entidade"}},
         {"korax_mat",
          "ix_movimento_estoque_saldo",
          "movimento_estoque",

@@ -60,12 +60,16 @@ std::string OutgoingSale() {
            "            when c.operacao = 'O' then 'T'\n"
            "            when c.operacao = 'B' then 'B' end tipo_transacao,\n"
            "       korax.so_numero(nf.cep_dest) cep_dest,\n"
-           "       inf.unidade_medida\n" +
+           "       inf.unidade_medida,\n"
+           "       nf.id_nota_fiscal,\n"
+           "       inf.numero_item\n" +
            OutgoingMovementSource(sold);
 }
 
 // Returns are negative and carry the returned order's document type; the
-// repetitions of one item are grouped away.
+// repetitions of one item are grouped away. A group holds the items of one
+// return invoice that are alike, so its first item names it, with the
+// document type when occurrence records name orders of different categories.
 std::string ReturnedSale() {
     MovementVariant returned;
     returned.returnSources = {"korax_ven.categoria_pedido cp"};
@@ -84,14 +88,17 @@ std::string ReturnedSale() {
            "            when cp.operacao = 'O' then 'T'\n"
            "            when cp.operacao = 'B' then 'B' end,\n"
            "       korax.so_numero(nf.cep_dest),\n"
-           "       inf.unidade_medida\n" +
+           "       inf.unidade_medida,\n"
+           "       min(nf.id_nota_fiscal),\n"
+           "       min(inf.numero_item)\n" +
            ReturnMovementSource(returned) +
            "\ngroup by e.cgc, f.cgc, pro.codigo_produto, pr.sequencial_produto, inf.quantidade, inf.total_item,\n"
            "         nf.numero_documento, nf.data_emissao, inf.cfop, c.tipo_pessoa, c.cgc, c.razao_social,\n"
            "         nf.cep_dest, e.codigo_empresa, nf.serie, cp.operacao, inf.unidade_medida";
 }
 
-// The customer attributes of CLIENTES and the sales value they carry.
+// The customer attributes of CLIENTES, the sales value they carry and the
+// customer (for the ordering only).
 std::string CustomerColumns(const std::string& salesValue) {
     return "select 'D' tipo_registro, korax.so_numero(e.cgc) cnpj_empresa, korax.so_numero(c.cgc) cnpj_cliente,\n"
            "       substr(c.razao_social,1,60) razao_social, substr(c.nome_fantazia,1,60) nome_fantasia,\n"
@@ -99,7 +106,7 @@ std::string CustomerColumns(const std::string& salesValue) {
            "       null grupo_rede, null classificacao_cliente, to_char(c.data_cadastro,'YYYYMMDD') data_cadastro,\n"
            "       korax.so_numero(nf.cep_dest) cep, substr(c.contato,1,60) contato, et.fone,\n"
            "       nvl(se.descricao,c.cidade) setor_entrega, t.codigo_tipo_cliente, 'A' status,\n"
-           "       " + salesValue + " total_item\n";
+           "       " + salesValue + " total_item, c.codigo_cliente\n";
 }
 
 MovementVariant CustomerSources() {
@@ -164,7 +171,7 @@ std::string Q_MTrixv11MovimentoVenda() {
            "       t.serie||t.numero_documento nota,\n"
            "       t.numero_cod_barras produto\n"
            "from (" + OutgoingSale() + "\nunion all\n" + ReturnedSale() + ") t\n"
-           "order by data_faturamento, numero_documento";
+           "order by data_faturamento, numero_documento, t.id_nota_fiscal, t.numero_item, t.tipo_transacao";
 }
 
 std::string Q_MTrixv11CabecalhoEstoque() {
@@ -189,6 +196,8 @@ std::string Q_MTrixv11MovimentoEstoque() {
            ",\n"
            "             pro.codigo_produto,\n"
            "             pro.codigo_unidade_medida,\n"
+           "             pro.sequencial_produto,\n"
+           "             pr.id_produto_neogrid,\n"
            "             case when korax_mat.estoque_atual_almoxarifado(pro.codigo_material, p.almoxarifado_padrao, "
            ":Data_inicial-1) < 0 then 0\n"
            "                  else korax_mat.estoque_atual_almoxarifado(pro.codigo_material, p.almoxarifado_padrao, "
@@ -205,7 +214,8 @@ std::string Q_MTrixv11MovimentoEstoque() {
            "      and i.id_integracao_neogrid = pr.id_integracao_neogrid\n"
            "      and pr.sequencial_produto = pro.sequencial_produto\n"
            "      and e.codigo_empresa = i.codigo_empresa\n"
-           "      order by i.codigo_empresa) t";
+           "      order by i.codigo_empresa) t\n"
+           "order by t.sequencial_produto, t.id_produto_neogrid";
 }
 
 std::string Q_MTrixv11CabecalhoClientes() {
@@ -246,7 +256,8 @@ std::string Q_MTrixv11MovimentoClientes() {
            "             " + share + " participacao,\n"
            "             t.razao_social,\n"
            "             t.cep,\n"
-           "             t.cnpj_cliente cliente\n"
+           "             t.cnpj_cliente cliente,\n"
+           "             min(t.codigo_cliente) codigo_cliente\n"
            "      from (" + CustomerColumns("case when c.operacao = 'V' then inf.total_item else 0 end") +
            OutgoingMovementSource(sources) + "\n      union all\n" + CustomerColumns("inf.total_item *(-1)") +
            ReturnMovementSource(sources) +
@@ -255,7 +266,7 @@ std::string Q_MTrixv11MovimentoClientes() {
            "               t.estado, t.cidade, t.bairro, t.endereco, t.grupo_rede, t.classificacao_cliente,\n"
            "               t.data_cadastro, t.cep, t.contato, t.status, t.cnpj_empresa, t.fone, t.setor_entrega,\n"
            "               t.codigo_tipo_cliente) g\n"
-           "order by g.razao_social";
+           "order by g.razao_social, g.codigo_cliente, g.cep";
 }
 
 std::string Q_MTrixv11CabecalhoForcaVendas() {
@@ -263,6 +274,12 @@ std::string Q_MTrixv11CabecalhoForcaVendas() {
         "'H' tipo_registro, RPAD('FV10',7,' ') identificador, lpad(korax.so_numero(e.cgc),14,' ') cnpj");
 }
 
+// Per customer, its latest purchase in the three months: of the latest date,
+// the invoice with the highest identifier, and of it the first item. The
+// customers are numbered by "codigo_cliente + 0", not by the key itself: with
+// planner statistics SQLite would read the customers in key order to spare
+// the numbering its sort, and look for the invoices of the window once per
+// customer and product.
 std::string Q_MTrixv11MovimentoForcaVendas() {
     MovementVariant window;
     window.period = "nf.data_emissao between ADD_MONTHS(:data_final, -3) and :data_final";
@@ -291,7 +308,8 @@ std::string Q_MTrixv11MovimentoForcaVendas() {
            "nome_supervisor,\n"
            "             r.codigo_representante,\n"
            "             r.razao_social nome_representante,\n"
-           "             row_number()over(partition by c.codigo_cliente order by c.codigo_cliente, nf.data_emissao desc) "
+           "             row_number()over(partition by c.codigo_cliente + 0\n"
+           "                              order by nf.data_emissao desc, nf.id_nota_fiscal desc, inf.numero_item) "
            "ultima_venda\n" +
            OutgoingMovementSource(window) +
            ") t\n"
@@ -331,7 +349,7 @@ std::string Q_MTrixv11MovimentoProduto() {
            "       rpad(' ',30,' ') campo_reservado,\n"
            "       case when p.integracao_ativa = 1 then 'A' else 'I' end status_produto,\n"
            "       rpad(' ',27,' ') campo_reservado2\n" +
-           CatalogueSource();
+           CatalogueSource() + "\norder by pr.sequencial_produto, p.id_produto_neogrid";
 }
 
 }  // namespace generation::statements

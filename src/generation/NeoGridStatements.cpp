@@ -5,10 +5,12 @@ namespace generation::statements {
 
 namespace {
 
-// The fields of a sell-out record; the outgoing and the return rows differ
-// in the billing date, the transaction type and the representative.
+// The fields of a sell-out record, then the invoice and item the record
+// comes from (its key, for the ordering only); the outgoing and the return
+// rows differ in the billing date, the transaction type, the representative
+// and the key.
 std::string SellOutColumns(const std::string& billingDate, const std::string& transactionType,
-                           const std::string& representative) {
+                           const std::string& representative, const std::string& invoiceKey) {
     return "select 'V' tipo_registro,\n"
            "       korax.so_numero(e.cgc) cnpj_empresa,\n"
            "       korax.so_numero(f.cgc) cnpj_fornecedor,\n" +
@@ -30,7 +32,8 @@ std::string SellOutColumns(const std::string& billingDate, const std::string& tr
            "       null classificacao_pdv,\n"
            "       " + representative + " representante,\n"
            "       null campo_livre1,\n"
-           "       null campo_iivre2\n";
+           "       null campo_iivre2,\n"
+           "       " + invoiceKey + "\n";
 }
 
 // One record per outgoing invoice item: C for a cancelled invoice, T for a
@@ -40,23 +43,30 @@ std::string OutgoingSellOut() {
                           "case when nf.situacao = 'C' then 'C'\n"
                           "            when c.operacao = 'O' then 'T'\n"
                           "            else c.operacao end",
-                          "substr(r.codigo_representante||'-'||r.razao_social,1,60)") +
+                          "substr(r.codigo_representante||'-'||r.razao_social,1,60)",
+                          "nf.id_nota_fiscal, inf.numero_item") +
            OutgoingMovementSource();
 }
 
 // One record per return invoice item: the repetitions that several
-// occurrence records give for one item are grouped away.
+// occurrence records give for one item are grouped away. A group holds the
+// items of one return invoice (its number, date and customer) that are alike,
+// so its first item names it.
 std::string ReturnSellOut() {
     return SellOutColumns("to_char(nf.data_emissao,'YYYYMMDD')", "'DV'",
-                          "max(substr(r.codigo_representante||'-'||r.razao_social,1,60))") +
+                          "max(substr(r.codigo_representante||'-'||r.razao_social,1,60))",
+                          "min(nf.id_nota_fiscal) id_nota_fiscal, min(inf.numero_item) numero_item") +
            ReturnMovementSource() +
            "\ngroup by e.cgc, f.cgc, pro.codigo_produto, pr.sequencial_produto, inf.quantidade, inf.total_item,\n"
            "         nf.numero_documento, nf.data_emissao, inf.cfop, c.tipo_pessoa, c.cgc, c.razao_social,\n"
            "         nf.cep_dest, e.codigo_empresa";
 }
 
+// The outgoing and the return sell-out rows, with their keys.
+std::string SellOutRows() { return OutgoingSellOut() + "\nunion all\n" + ReturnSellOut(); }
+
 // The customer attributes of the points-of-sale file, the same for the
-// outgoing and the return rows.
+// outgoing and the return rows, and the customer (for the ordering only).
 std::string PointOfSaleColumns() {
     return "select 'V' tipo_registro,\n"
            "       korax.so_numero(c.cgc) cnpj_cliente,\n"
@@ -75,7 +85,8 @@ std::string PointOfSaleColumns() {
            "       to_char(c.data_cadastro,'YYYYMMDD') data_cadastro,\n"
            "       korax.so_numero(nf.cep_dest) cep,\n"
            "       substr(c.contato,1,60) contato,\n"
-           "       'A' status\n";
+           "       'A' status,\n"
+           "       c.codigo_cliente\n";
 }
 
 }  // namespace
@@ -117,7 +128,7 @@ std::string Q_Produto() {
            "       1 * 1000 volume_embalagem,\n"
            "       case when p.integracao_ativa = 1 then 'A' else 'I' end status_produto,\n"
            "       to_char(m.data_alteracao,'YYYYMMDD') data_cadastro\n" +
-           CatalogueSource();
+           CatalogueSource() + "\norder by pr.sequencial_produto, p.id_produto_neogrid";
 }
 
 std::string Q_CDS() {
@@ -161,11 +172,19 @@ std::string Q_PosicaoEstoque() {
            "and i.id_integracao_neogrid = pr.id_integracao_neogrid\n"
            "and pr.sequencial_produto = pro.sequencial_produto\n"
            "and e.codigo_empresa = i.codigo_empresa\n"
-           "order by i.codigo_empresa";
+           "order by i.codigo_empresa, pro.sequencial_produto, pr.id_produto_neogrid";
 }
 
+// Records of one billing date and document come by invoice and item.
 std::string Q_Vendas() {
-    return OutgoingSellOut() + "\nunion all\n" + ReturnSellOut() + "\norder by data_faturamento, numero_documento";
+    return "select t.tipo_registro, t.cnpj_empresa, t.cnpj_fornecedor, t.numero_cod_barras, t.numero_lote,\n"
+           "       t.validade_lote, t.quantidade_vendida, t.valor_total_item, t.moeda, t.numero_documento,\n"
+           "       t.data_faturamento, t.tipo_transacao, t.cfop, t.identificado_pdv, t.cnpj_cliente, t.razao_social,\n"
+           "       t.cep_dest, t.classificacao_pdv, t.representante, t.campo_livre1, t.campo_iivre2\n"
+           "from (" +
+           SellOutRows() +
+           ") t\n"
+           "order by t.data_faturamento, t.numero_documento, t.id_nota_fiscal, t.numero_item";
 }
 
 std::string Q_Clientes() {
@@ -184,20 +203,25 @@ std::string Q_Clientes() {
            "group by t.tipo_registro, t.cnpj_cliente, t.razao_social, t.nome_fantasia, t.pais, t.regiao, t.estado,\n"
            "         t.cidade, t.bairro, t.endereco, t.grupo_rede, t.classificacao_cliente, t.data_cadastro, t.cep,\n"
            "         t.contato, t.status\n"
-           "order by razao_social";
+           "order by razao_social, min(t.codigo_cliente), t.cep";
 }
 
+// The title line, then one line per transaction type, by its code.
 std::string Q_ResumoVendas() {
-    return "select 'Operação' operacao, 'Quantidade' quantidade, 'Valor' valor from dual\n"
-           "union all\n"
-           "select decode(z.tipo_transacao,'V','Vendas','B','Bonificações','T','Transferências',"
-           "'C','Cancelamentos','DV','Devoluções') operacao,\n"
-           "       to_char(sum(z.quantidade_vendida)) quantidade,\n"
-           "       to_char(sum(z.valor_total_item)) valor\n"
-           "from (" +
-           Q_Vendas() +
+    return "select s.operacao, s.quantidade, s.valor\n"
+           "from (select 0 linha, null tipo_transacao, 'Operação' operacao, 'Quantidade' quantidade, 'Valor' valor\n"
+           "      from dual\n"
+           "      union all\n"
+           "      select 1, z.tipo_transacao,\n"
+           "             decode(z.tipo_transacao,'V','Vendas','B','Bonificações','T','Transferências',"
+           "'C','Cancelamentos','DV','Devoluções'),\n"
+           "             to_char(sum(z.quantidade_vendida)),\n"
+           "             to_char(sum(z.valor_total_item))\n"
+           "      from (" +
+           SellOutRows() +
            ") z\n"
-           "group by z.tipo_transacao";
+           "      group by z.tipo_transacao) s\n"
+           "order by s.linha, s.tipo_transacao";
 }
 
 }  // namespace generation::statements

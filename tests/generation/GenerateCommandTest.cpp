@@ -70,7 +70,7 @@ TEST_F(GenerateCommand, PrintsOneLinePerIntegrationAndTellsFailures) {
     EXPECT_EQ(Run({"--de", "2024-06-01", "--ate", "2024-06-30", "--integracao", "1", "--resumo"}), 0) << err;
     EXPECT_EQ(out.rfind("Integração 1 | empresa 7 | layout N | Ok | ", 0), 0u) << out;
     EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << out;
-    EXPECT_NE(out.find("07_ACC_SELLOUT_20240630.txt (13 linhas)"), std::string::npos) << out;
+    EXPECT_NE(out.find("07_ACC_SELLOUT_20240630.txt (16 linhas)"), std::string::npos) << out;
     EXPECT_NE(out.find("07_ACC_SELLOUTALL_20240630.txt (6 linhas)"), std::string::npos) << out;
     EXPECT_EQ(err, "");  // no progress when standard error is not a terminal
 

@@ -1,6 +1,10 @@
 // The NeoGrid files of the fixture, byte for byte against the expected files
 // kept beside it.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <map>
+#include <string>
 
 #include "GenerationFixture.h"
 #include "U_IntegracaoNeoGridDataModule.h"
@@ -10,6 +14,14 @@ namespace generationtest {
 namespace {
 
 using GoldenFiles = GenerationFixture;
+
+// Every file of a folder, by name, with its bytes.
+std::map<std::string, std::string> FilesAndBytes(const std::filesystem::path& folder) {
+    std::map<std::string, std::string> files;
+    for (const auto& name : GenerationFixture::FilesIn(folder))
+        files[name] = GenerationFixture::ReadFile(folder / name);
+    return files;
+}
 
 void ExpectSameFiles(const std::filesystem::path& expectedFolder, const std::filesystem::path& writtenFolder) {
     const auto expected = GenerationFixture::FilesIn(expectedFolder);
@@ -47,6 +59,56 @@ TEST_F(GoldenFiles, TimeOfDayOfThePeriodIsIgnored) {
     dataModule.gerar_arquivos(1, Date(2024, 6, 1) + 0.75, Date(2024, 6, 30) + 0.9, true, true);
     ExpectSameFiles(DataFolder() / "expected" / "integracao1", out1);
 }
+
+// Planner statistics change SQLite's plans, never the files: rows that tie on
+// a file's ordering (items of one invoice, a customer's invoices of one day)
+// come in the same order either way. Runs both fixtures' integrations, then
+// again after ANALYZE, and compares the bytes, and both runs with the
+// expected files.
+class SameFilesAfterAnalyze : public GenerationFixture, public ::testing::WithParamInterface<const char*> {
+protected:
+    std::filesystem::path FixtureScript() const override { return DataFolder() / GetParam() / "fixture.sql"; }
+
+    // Rows of SQLite's planner statistics in the fixture database.
+    int StatisticsRows() const {
+        sqlite3* db = nullptr;
+        sqlite3_open_v2(database.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+        sqlite3_stmt* stmt = nullptr;
+        int rows = -1;
+        if (sqlite3_prepare_v2(db, "select count(*) from sqlite_stat1", -1, &stmt, nullptr) == SQLITE_OK &&
+            sqlite3_step(stmt) == SQLITE_ROW)
+            rows = sqlite3_column_int(stmt, 0);
+        sqlite3_finalize(stmt);
+        sqlite3_close(db);
+        return rows;
+    }
+
+    std::pair<std::map<std::string, std::string>, std::map<std::string, std::string>> Run() {
+        generation::TF_IntegracaoNeoGridDataModule dataModule(&listener);
+        dataModule.SetClock([] { return data::EncodeDateTime(2024, 7, 1, 9, 20, 5); });
+        dataModule.gerar_arquivos(0, Date(2024, 6, 1), Date(2024, 6, 30), false, true);
+        for (const auto& outcome : dataModule.Resultados()) EXPECT_TRUE(outcome.Succeeded()) << outcome.mensagem;
+        auto files = std::make_pair(FilesAndBytes(out1), FilesAndBytes(out2));
+        for (const auto& folder : {out1, out2})
+            for (const auto& name : FilesIn(folder)) std::filesystem::remove(folder / name);
+        return files;
+    }
+};
+
+TEST_P(SameFilesAfterAnalyze, BothFixtures) {
+    const auto before = Run();
+    Exec("ANALYZE");
+    ASSERT_GT(StatisticsRows(), 0) << "ANALYZE não gravou estatísticas";
+    const auto after = Run();
+
+    EXPECT_EQ(after.first, before.first);
+    EXPECT_EQ(after.second, before.second);
+    for (const auto& [files, integration] : {std::pair{&after.first, "integracao1"}, {&after.second, "integracao2"}})
+        EXPECT_EQ(*files, FilesAndBytes(DataFolder() / GetParam() / "expected" / integration)) << integration;
+}
+
+INSTANTIATE_TEST_SUITE_P(Fixtures, SameFilesAfterAnalyze, ::testing::Values(".", "mtrix"),
+                         [](const auto& fixture) { return std::string(fixture.param) == "." ? "NeoGrid" : "Mtrix"; });
 
 class MtrixGoldenFiles : public GenerationFixture {
 protected:

@@ -209,11 +209,13 @@ and pr.codigo_material = m.codigo_material
 and m.codigo_familia = fm.codigo_familia
 and un.codigo_unidade_medida = pr.codigo_unidade_medida
 and i.id_integracao_neogrid = :id_integracao_neogrid
+order by pr.sequencial_produto, p.id_produto_neogrid
 /
 select 'V' tipo_registro,
        korax.so_numero(e.cgc) cnpj_empresa,
        korax.so_numero(f.cgc) cnpj_fornecedor,
-       nvl((select pean.codigo_ean from korax_ven.produto_ean pean
+       nvl((select pean.codigo_ean
+            from korax_ven.produto_ean pean
             where pean.sequencial_produto = pr.sequencial_produto
             and pean.codigo_empresa = i.codigo_empresa
             and pean.padrao in ('13','14')
@@ -236,7 +238,7 @@ and i.codigo_empresa = p.codigo_empresa
 and i.id_integracao_neogrid = pr.id_integracao_neogrid
 and pr.sequencial_produto = pro.sequencial_produto
 and e.codigo_empresa = i.codigo_empresa
-order by i.codigo_empresa
+order by i.codigo_empresa, pro.sequencial_produto, pr.id_produto_neogrid
 /
 select * from (
 select 'V' tipo_registro,
@@ -559,7 +561,11 @@ from korax_fis.empresa e,
 where e.codigo_empresa = i.codigo_empresa
 and i.id_integracao_neogrid = :id_integracao_neogrid
 /
-select 'V' tipo_registro,
+select t.tipo_registro, t.cnpj_empresa, t.cnpj_fornecedor, t.numero_cod_barras, t.numero_lote,
+       t.validade_lote, t.quantidade_vendida, t.valor_total_item, t.moeda, t.numero_documento,
+       t.data_faturamento, t.tipo_transacao, t.cfop, t.identificado_pdv, t.cnpj_cliente, t.razao_social,
+       t.cep_dest, t.classificacao_pdv, t.representante, t.campo_livre1, t.campo_iivre2
+from (select 'V' tipo_registro,
        korax.so_numero(e.cgc) cnpj_empresa,
        korax.so_numero(f.cgc) cnpj_fornecedor,
        nvl((select pean.codigo_ean
@@ -586,7 +592,8 @@ select 'V' tipo_registro,
        null classificacao_pdv,
        substr(r.codigo_representante||'-'||r.razao_social,1,60) representante,
        null campo_livre1,
-       null campo_iivre2
+       null campo_iivre2,
+       nf.id_nota_fiscal, inf.numero_item
 from korax_ven.integracao_neogrid i,
      korax_mat.fornecedor f,
      korax_ven.parametros p,
@@ -643,7 +650,8 @@ select 'V' tipo_registro,
        null classificacao_pdv,
        max(substr(r.codigo_representante||'-'||r.razao_social,1,60)) representante,
        null campo_livre1,
-       null campo_iivre2
+       null campo_iivre2,
+       min(nf.id_nota_fiscal) id_nota_fiscal, min(inf.numero_item) numero_item
 from korax_ven.integracao_neogrid i,
      korax_mat.fornecedor f,
      korax_ven.parametros p,
@@ -677,8 +685,8 @@ and e.codigo_empresa = i.codigo_empresa
 and nf.situacao = 'A'
 group by e.cgc, f.cgc, pro.codigo_produto, pr.sequencial_produto, inf.quantidade, inf.total_item,
          nf.numero_documento, nf.data_emissao, inf.cfop, c.tipo_pessoa, c.cgc, c.razao_social,
-         nf.cep_dest, e.codigo_empresa
-order by data_faturamento, numero_documento
+         nf.cep_dest, e.codigo_empresa) t
+order by t.data_faturamento, t.numero_documento, t.id_nota_fiscal, t.numero_item
 /
 select t.tipo_registro, t.cnpj_cliente, t.razao_social, t.nome_fantasia, t.pais, t.regiao, t.estado,
        t.cidade, t.bairro,
@@ -705,7 +713,8 @@ from (select 'V' tipo_registro,
        to_char(c.data_cadastro,'YYYYMMDD') data_cadastro,
        korax.so_numero(nf.cep_dest) cep,
        substr(c.contato,1,60) contato,
-       'A' status
+       'A' status,
+       c.codigo_cliente
 from korax_ven.integracao_neogrid i,
      korax_mat.fornecedor f,
      korax_ven.parametros p,
@@ -754,7 +763,8 @@ select 'V' tipo_registro,
        to_char(c.data_cadastro,'YYYYMMDD') data_cadastro,
        korax.so_numero(nf.cep_dest) cep,
        substr(c.contato,1,60) contato,
-       'A' status
+       'A' status,
+       c.codigo_cliente
 from korax_ven.integracao_neogrid i,
      korax_mat.fornecedor f,
      korax_ven.parametros p,
@@ -789,14 +799,17 @@ and nf.situacao = 'A') t
 group by t.tipo_registro, t.cnpj_cliente, t.razao_social, t.nome_fantasia, t.pais, t.regiao, t.estado,
          t.cidade, t.bairro, t.endereco, t.grupo_rede, t.classificacao_cliente, t.data_cadastro, t.cep,
          t.contato, t.status
-order by razao_social
+order by razao_social, min(t.codigo_cliente), t.cep
 /
-select 'Operação' operacao, 'Quantidade' quantidade, 'Valor' valor from dual
-union all
-select decode(z.tipo_transacao,'V','Vendas','B','Bonificações','T','Transferências','C','Cancelamentos','DV','Devoluções') operacao,
-       to_char(sum(z.quantidade_vendida)) quantidade,
-       to_char(sum(z.valor_total_item)) valor
-from (select 'V' tipo_registro,
+select s.operacao, s.quantidade, s.valor
+from (select 0 linha, null tipo_transacao, 'Operação' operacao, 'Quantidade' quantidade, 'Valor' valor
+      from dual
+      union all
+      select 1, z.tipo_transacao,
+             decode(z.tipo_transacao,'V','Vendas','B','Bonificações','T','Transferências','C','Cancelamentos','DV','Devoluções'),
+             to_char(sum(z.quantidade_vendida)),
+             to_char(sum(z.valor_total_item))
+      from (select 'V' tipo_registro,
        korax.so_numero(e.cgc) cnpj_empresa,
        korax.so_numero(f.cgc) cnpj_fornecedor,
        nvl((select pean.codigo_ean
@@ -823,7 +836,8 @@ from (select 'V' tipo_registro,
        null classificacao_pdv,
        substr(r.codigo_representante||'-'||r.razao_social,1,60) representante,
        null campo_livre1,
-       null campo_iivre2
+       null campo_iivre2,
+       nf.id_nota_fiscal, inf.numero_item
 from korax_ven.integracao_neogrid i,
      korax_mat.fornecedor f,
      korax_ven.parametros p,
@@ -880,7 +894,8 @@ select 'V' tipo_registro,
        null classificacao_pdv,
        max(substr(r.codigo_representante||'-'||r.razao_social,1,60)) representante,
        null campo_livre1,
-       null campo_iivre2
+       null campo_iivre2,
+       min(nf.id_nota_fiscal) id_nota_fiscal, min(inf.numero_item) numero_item
 from korax_ven.integracao_neogrid i,
      korax_mat.fornecedor f,
      korax_ven.parametros p,
@@ -914,9 +929,9 @@ and e.codigo_empresa = i.codigo_empresa
 and nf.situacao = 'A'
 group by e.cgc, f.cgc, pro.codigo_produto, pr.sequencial_produto, inf.quantidade, inf.total_item,
          nf.numero_documento, nf.data_emissao, inf.cfop, c.tipo_pessoa, c.cgc, c.razao_social,
-         nf.cep_dest, e.codigo_empresa
-order by data_faturamento, numero_documento) z
-group by z.tipo_transacao
+         nf.cep_dest, e.codigo_empresa) z
+      group by z.tipo_transacao) s
+order by s.linha, s.tipo_transacao
 /
 select 'H' tipo_registro, 'VENDA11' identificador, lpad(korax.so_numero(e.cgc),14,' ') cnpj
 from korax_ven.integracao_neogrid i,
@@ -967,7 +982,9 @@ from (select korax.so_numero(e.cgc) cnpj_empresa,
             when c.operacao = 'O' then 'T'
             when c.operacao = 'B' then 'B' end tipo_transacao,
        korax.so_numero(nf.cep_dest) cep_dest,
-       inf.unidade_medida
+       inf.unidade_medida,
+       nf.id_nota_fiscal,
+       inf.numero_item
 from korax_ven.integracao_neogrid i,
      korax_mat.fornecedor f,
      korax_ven.parametros p,
@@ -1017,7 +1034,9 @@ select korax.so_numero(e.cgc),
             when cp.operacao = 'O' then 'T'
             when cp.operacao = 'B' then 'B' end,
        korax.so_numero(nf.cep_dest),
-       inf.unidade_medida
+       inf.unidade_medida,
+       min(nf.id_nota_fiscal),
+       min(inf.numero_item)
 from korax_ven.integracao_neogrid i,
      korax_mat.fornecedor f,
      korax_ven.parametros p,
@@ -1054,7 +1073,7 @@ and cp.sequencial_categoria_pedido = pd.sequencial_categoria_pedido
 group by e.cgc, f.cgc, pro.codigo_produto, pr.sequencial_produto, inf.quantidade, inf.total_item,
          nf.numero_documento, nf.data_emissao, inf.cfop, c.tipo_pessoa, c.cgc, c.razao_social,
          nf.cep_dest, e.codigo_empresa, nf.serie, cp.operacao, inf.unidade_medida) t
-order by data_faturamento, numero_documento
+order by data_faturamento, numero_documento, t.id_nota_fiscal, t.numero_item, t.tipo_transacao
 /
 select 'H' tipo_registro, 'ESTOQ11' identificador, lpad(korax.so_numero(e.cgc),14,' ') cnpj,
        TO_CHAR(:DATA_ESTOQUE,'DDMMYYYY') DATA_ESTOQUE
@@ -1081,6 +1100,8 @@ from (select korax.so_numero(e.cgc) cnpj_empresa,
             and rownum = 1), pro.codigo_produto) numero_cod_barras,
              pro.codigo_produto,
              pro.codigo_unidade_medida,
+             pro.sequencial_produto,
+             pr.id_produto_neogrid,
              case when korax_mat.estoque_atual_almoxarifado(pro.codigo_material, p.almoxarifado_padrao, :Data_inicial-1) < 0 then 0
                   else korax_mat.estoque_atual_almoxarifado(pro.codigo_material, p.almoxarifado_padrao, :Data_inicial-1) end * 10000 estoque
       from korax_ven.integracao_neogrid i,
@@ -1096,6 +1117,7 @@ from (select korax.so_numero(e.cgc) cnpj_empresa,
       and pr.sequencial_produto = pro.sequencial_produto
       and e.codigo_empresa = i.codigo_empresa
       order by i.codigo_empresa) t
+order by t.sequencial_produto, t.id_produto_neogrid
 /
 select 'H' tipo_registro, RPAD('PDV10',7,' ') identificador, lpad(korax.so_numero(e.cgc),14,' ') cnpj
 from korax_ven.integracao_neogrid i,
@@ -1128,14 +1150,15 @@ from (select t.tipo_registro,
              round((sum(t.total_item) / decode(sum(sum(t.total_item)) over(),0,null,sum(sum(t.total_item)) over())) * 100,2) participacao,
              t.razao_social,
              t.cep,
-             t.cnpj_cliente cliente
+             t.cnpj_cliente cliente,
+             min(t.codigo_cliente) codigo_cliente
       from (select 'D' tipo_registro, korax.so_numero(e.cgc) cnpj_empresa, korax.so_numero(c.cgc) cnpj_cliente,
        substr(c.razao_social,1,60) razao_social, substr(c.nome_fantazia,1,60) nome_fantasia,
        'BRA' pais, null regiao, c.uf estado, c.cidade, c.bairro, c.endereco||' '||c.numero endereco,
        null grupo_rede, null classificacao_cliente, to_char(c.data_cadastro,'YYYYMMDD') data_cadastro,
        korax.so_numero(nf.cep_dest) cep, substr(c.contato,1,60) contato, et.fone,
        nvl(se.descricao,c.cidade) setor_entrega, t.codigo_tipo_cliente, 'A' status,
-       case when c.operacao = 'V' then inf.total_item else 0 end total_item
+       case when c.operacao = 'V' then inf.total_item else 0 end total_item, c.codigo_cliente
 from korax_ven.integracao_neogrid i,
      korax_mat.fornecedor f,
      korax_ven.parametros p,
@@ -1179,7 +1202,7 @@ select 'D' tipo_registro, korax.so_numero(e.cgc) cnpj_empresa, korax.so_numero(c
        null grupo_rede, null classificacao_cliente, to_char(c.data_cadastro,'YYYYMMDD') data_cadastro,
        korax.so_numero(nf.cep_dest) cep, substr(c.contato,1,60) contato, et.fone,
        nvl(se.descricao,c.cidade) setor_entrega, t.codigo_tipo_cliente, 'A' status,
-       inf.total_item *(-1) total_item
+       inf.total_item *(-1) total_item, c.codigo_cliente
 from korax_ven.integracao_neogrid i,
      korax_mat.fornecedor f,
      korax_ven.parametros p,
@@ -1221,7 +1244,7 @@ and t.sequencial_tipo_cliente(+) = c.sequencial_tipo_cliente) t
                t.estado, t.cidade, t.bairro, t.endereco, t.grupo_rede, t.classificacao_cliente,
                t.data_cadastro, t.cep, t.contato, t.status, t.cnpj_empresa, t.fone, t.setor_entrega,
                t.codigo_tipo_cliente) g
-order by g.razao_social
+order by g.razao_social, g.codigo_cliente, g.cep
 /
 select 'H' tipo_registro, RPAD('FV10',7,' ') identificador, lpad(korax.so_numero(e.cgc),14,' ') cnpj
 from korax_ven.integracao_neogrid i,
@@ -1248,7 +1271,8 @@ from (select korax.so_numero(e.cgc) cnpj_empresa,
              nvl(nvl(equipe_venda.nome_supervisor, equipe_venda.nome_gerente),r.razao_social) nome_supervisor,
              r.codigo_representante,
              r.razao_social nome_representante,
-             row_number()over(partition by c.codigo_cliente order by c.codigo_cliente, nf.data_emissao desc) ultima_venda
+             row_number()over(partition by c.codigo_cliente + 0
+                              order by nf.data_emissao desc, nf.id_nota_fiscal desc, inf.numero_item) ultima_venda
 from korax_ven.integracao_neogrid i,
      korax_mat.fornecedor f,
      korax_ven.parametros p,
@@ -1358,4 +1382,5 @@ and pr.codigo_material = m.codigo_material
 and m.codigo_familia = fm.codigo_familia
 and un.codigo_unidade_medida = pr.codigo_unidade_medida
 and i.id_integracao_neogrid = :id_integracao_neogrid
+order by pr.sequencial_produto, p.id_produto_neogrid
 /

@@ -118,6 +118,8 @@ insert into korax_ven.pedido (sequencial_pedido, codigo_empresa, codigo_cliente,
 insert into korax_ven.pedido (sequencial_pedido, codigo_empresa, codigo_cliente, codigo_representante, sequencial_categoria_pedido, data_faturamento) values (210, 7, 301, 41, 1, to_date('2024-06-12','YYYY-MM-DD'));
 insert into korax_ven.pedido (sequencial_pedido, codigo_empresa, codigo_cliente, codigo_representante, sequencial_categoria_pedido, data_faturamento) values (211, 7, 303, 41, 1, to_date('2024-05-31','YYYY-MM-DD'));
 insert into korax_ven.pedido (sequencial_pedido, codigo_empresa, codigo_cliente, codigo_representante, sequencial_categoria_pedido, data_faturamento) values (212, 7, 303, 9, 1, to_date('2024-06-17','YYYY-MM-DD'));
+-- three items of one invoice (1013), numbered out of the products' order
+insert into korax_ven.pedido (sequencial_pedido, codigo_empresa, codigo_cliente, codigo_representante, sequencial_categoria_pedido, data_faturamento) values (213, 7, 301, 41, 1, to_date('2024-06-20','YYYY-MM-DD'));
 insert into korax_ven.pedido (sequencial_pedido, codigo_empresa, codigo_cliente, codigo_representante, sequencial_categoria_pedido, data_faturamento) values (221, 123, 302, 41, 1, to_date('2024-06-11','YYYY-MM-DD'));
 
 -- Outgoing invoices (id, company, number, emission, status, destination CEP) with their notes and items.
@@ -171,6 +173,12 @@ insert into korax_nfe.item_nota (id_nota_fiscal, numero_item, codigo_produto, qu
 insert into korax_nfe.nota_fiscal (id_nota_fiscal, codigo_empresa, numero_documento, tipo_operacao, data_emissao, situacao, cep_dest) values (112, 7, 1012, 'S', to_date('2024-06-17','YYYY-MM-DD'), 'A', '13060-600');
 insert into korax_mat.nota_saida (sequencial_nota_saida, id_nota_fiscal, codigo_empresa, codigo_cliente, sequencial_pedido, sequencial_categoria_pedido) values (112, 112, 7, 303, 212, 1);
 insert into korax_nfe.item_nota (id_nota_fiscal, numero_item, codigo_produto, quantidade, total_item, cfop) values (112, 1, 'P006', 2, 31.8, 5102);
+-- three items, numbered out of the products' order: SELLOUT writes them by item number
+insert into korax_nfe.nota_fiscal (id_nota_fiscal, codigo_empresa, numero_documento, tipo_operacao, data_emissao, situacao, cep_dest) values (113, 7, 1013, 'S', to_date('2024-06-20','YYYY-MM-DD'), 'A', '13040-400');
+insert into korax_mat.nota_saida (sequencial_nota_saida, id_nota_fiscal, codigo_empresa, codigo_cliente, sequencial_pedido, sequencial_categoria_pedido) values (113, 113, 7, 301, 213, 1);
+insert into korax_nfe.item_nota (id_nota_fiscal, numero_item, codigo_produto, quantidade, total_item, cfop) values (113, 1, 'P004', 2, 16, 5102);
+insert into korax_nfe.item_nota (id_nota_fiscal, numero_item, codigo_produto, quantidade, total_item, cfop) values (113, 2, 'P001', 5, 22.95, 5102);
+insert into korax_nfe.item_nota (id_nota_fiscal, numero_item, codigo_produto, quantidade, total_item, cfop) values (113, 3, 'P002', 1, 6.17, 5102);
 -- company 123 has no parametros row: this sale appears nowhere
 insert into korax_nfe.nota_fiscal (id_nota_fiscal, codigo_empresa, numero_documento, tipo_operacao, data_emissao, situacao, cep_dest) values (131, 123, 7001, 'S', to_date('2024-06-11','YYYY-MM-DD'), 'A', '38010-100');
 insert into korax_mat.nota_saida (sequencial_nota_saida, id_nota_fiscal, codigo_empresa, codigo_cliente, sequencial_pedido, sequencial_categoria_pedido) values (131, 131, 123, 302, 221, 1);

@@ -1,7 +1,7 @@
 -- Mtrix v11 generation fixture: loaded into an empty database made by `criar-banco`.
 -- Integration 1 (company 7) and integration 2 (company 9) are generated over
 -- 2024-06-01..2024-06-30; their folders are left null for the test to set.
--- Sales values of integration 1 (CLIENTES): 301 300-5 = 295, 302 60 + 40,
+-- Sales values of integration 1 (CLIENTES): 301 300-5 = 295, 302 60 + 40 (+ 0, bonus),
 -- 303 0 (bonus), 304 10-30 = -20, 305 50 (cancelled); all customers 425.
 -- Integration 2 has bonus goods and a transfer only: its sales sum to zero.
 
@@ -135,6 +135,8 @@ insert into korax_ven.pedido (sequencial_pedido, codigo_empresa, codigo_cliente,
 insert into korax_ven.pedido (sequencial_pedido, codigo_empresa, codigo_cliente, codigo_representante, id_equipe_venda, sequencial_categoria_pedido, data_faturamento) values (208, 7, 306, 41, null, 1, to_date('2024-03-15','YYYY-MM-DD'));
 -- operation X, never invoiced in the period; returned in 5002
 insert into korax_ven.pedido (sequencial_pedido, codigo_empresa, codigo_cliente, codigo_representante, id_equipe_venda, sequencial_categoria_pedido, data_faturamento) values (209, 7, 301, 41, null, 4, to_date('2024-05-20','YYYY-MM-DD'));
+-- 302's bonus goods by 41 of team 1, invoiced the same day as its order 203 (team 2)
+insert into korax_ven.pedido (sequencial_pedido, codigo_empresa, codigo_cliente, codigo_representante, id_equipe_venda, sequencial_categoria_pedido, data_faturamento) values (210, 7, 302, 41, 1, 2, to_date('2024-06-10','YYYY-MM-DD'));
 insert into korax_ven.pedido (sequencial_pedido, codigo_empresa, codigo_cliente, codigo_representante, id_equipe_venda, sequencial_categoria_pedido, data_faturamento) values (901, 9, 303, 41, null, 2, to_date('2024-06-12','YYYY-MM-DD'));
 insert into korax_ven.pedido (sequencial_pedido, codigo_empresa, codigo_cliente, codigo_representante, id_equipe_venda, sequencial_categoria_pedido, data_faturamento) values (902, 9, 301, 42, 2, 3, to_date('2024-06-20','YYYY-MM-DD'));
 
@@ -171,6 +173,13 @@ insert into korax_nfe.item_nota (id_nota_fiscal, numero_item, codigo_produto, qu
 insert into korax_nfe.nota_fiscal (id_nota_fiscal, codigo_empresa, numero_documento, serie, tipo_operacao, data_emissao, situacao, cep_dest) values (108, 7, 1008, '1', 'S', to_date('2024-03-15','YYYY-MM-DD'), 'A', '13060-600');
 insert into korax_mat.nota_saida (sequencial_nota_saida, id_nota_fiscal, codigo_empresa, codigo_cliente, sequencial_pedido, sequencial_categoria_pedido) values (108, 108, 7, 306, 208, 1);
 insert into korax_nfe.item_nota (id_nota_fiscal, numero_item, codigo_produto, quantidade, unidade_medida, total_item, cfop) values (108, 1, 'P001', 1, 'UN', 2.5, 5102);
+
+-- 302's second invoice of 2024-06-10: FORCAVENDAS takes this one (the higher identifier, team 1);
+-- two items numbered out of the products' order: VENDAS writes them by item number
+insert into korax_nfe.nota_fiscal (id_nota_fiscal, codigo_empresa, numero_documento, serie, tipo_operacao, data_emissao, situacao, cep_dest) values (109, 7, 1009, '1', 'S', to_date('2024-06-10','YYYY-MM-DD'), 'A', '13030-300');
+insert into korax_mat.nota_saida (sequencial_nota_saida, id_nota_fiscal, codigo_empresa, codigo_cliente, sequencial_pedido, sequencial_categoria_pedido) values (109, 109, 7, 302, 210, 2);
+insert into korax_nfe.item_nota (id_nota_fiscal, numero_item, codigo_produto, quantidade, unidade_medida, total_item, cfop) values (109, 1, 'P003', 2, 'kg', 8, 5910);
+insert into korax_nfe.item_nota (id_nota_fiscal, numero_item, codigo_produto, quantidade, unidade_medida, total_item, cfop) values (109, 2, 'P001', 6, 'UN', 15, 5910);
 
 -- Returns of company 7 (incoming notes tied to the returned orders).
 -- 9 returned from order 205 (sale: N), postal code with hyphen, same CLIENTES record as 1005
