@@ -94,6 +94,9 @@ protected:
     std::filesystem::path Outputs(const char* name) const { return dir.File(name); }
 };
 
+// The fixture as it is: another process holds its database.
+using BusyDatabase = GenerationFixture;
+
 }  // namespace
 
 TEST_F(RunProcesses, TermAndIntRemoveTheTemporaryFiles) {
@@ -166,7 +169,7 @@ TEST_F(RunProcesses, TwoRunsOfOneIntegrationNeverReplaceEachOthersFiles) {
     EXPECT_EQ(static_cast<int>(history.find("|Erro: ") == std::string::npos ? 0 : 1), 2 - succeeded) << history;
 }
 
-TEST_F(RunProcesses, ABusyDatabaseDelaysTheRun) {
+TEST_F(BusyDatabase, DelaysTheRun) {
     // another process holds a write transaction for 6 seconds
     testsupport::LockingProcess other(database, "BEGIN IMMEDIATE; UPDATE korax__config_korax SET id_config_korax = id_config_korax");
     std::thread release([&] {
@@ -184,26 +187,22 @@ TEST_F(RunProcesses, ABusyDatabaseDelaysTheRun) {
     EXPECT_NE(History().find("|1|" + out1.string() + "||"), std::string::npos) << History();
 }
 
-TEST_F(RunProcesses, ALockPastTheWaitFailsTheIntegrationBeforeItsFilesGoInPlace) {
+TEST_F(BusyDatabase, ALockPastTheWaitFailsTheIntegrationBeforeItsFilesGoInPlace) {
     std::ofstream(out1 / "07_ACC_SELLOUT_20240630.txt") << "anterior";
-    // held past the module's wait, released before a second one ends
+    // held for the whole run: the files wait, then the run gives up on the database
     testsupport::LockingProcess other(database, "BEGIN IMMEDIATE; UPDATE korax__config_korax SET id_config_korax = id_config_korax");
-    std::thread release([&] {
-        std::this_thread::sleep_for(36s);
-        other.Finish();
-    });
     generation::TF_IntegracaoNeoGridDataModule dataModule(&listener);
     dataModule.gerar_arquivos(1, Date(2024, 6, 1), Date(2024, 6, 30), true, false);
-    release.join();
+    EXPECT_TRUE(other.Finish());
     const auto& outcome = dataModule.Resultados().at(0);
-    EXPECT_TRUE(outcome.mensagem.starts_with("Erro: banco ocupado por outro processo: " + database.string()))
-        << outcome.mensagem;
+    const std::string busy = "banco ocupado por outro processo: " + database.string();
+    EXPECT_TRUE(outcome.mensagem.starts_with("Erro: " + busy)) << outcome.mensagem;
     EXPECT_EQ(outcome.mensagem.find("Sequence"), std::string::npos) << outcome.mensagem;
     EXPECT_EQ(FilesIn(out1), std::vector<std::string>{"07_ACC_SELLOUT_20240630.txt"});
     EXPECT_EQ(ReadFile(out1 / "07_ACC_SELLOUT_20240630.txt"), "anterior");
-    // the failure itself is recorded once the other process lets go
-    EXPECT_EQ(outcome.historyError, "");
-    EXPECT_NE(History().find("|" + outcome.mensagem + "|"), std::string::npos) << History();
+    // nor could its failure be recorded, and the run says so, naming the lock
+    EXPECT_TRUE(outcome.historyError.starts_with(busy)) << outcome.historyError;
+    EXPECT_EQ(History(), "H\n");
 }
 
 }  // namespace generationtest
