@@ -73,16 +73,20 @@ private:
             Advance(), Advance();
             return Comment(token, 2, 2);
         }
-        if (c == '\'' || c == '"') {
-            token.kind = c == '\'' ? TokenKind::String : TokenKind::QuotedIdentifier;
+        if (const std::size_t prefix = AlternativeQuotePrefix(); prefix > 0) return AlternativeQuote(token, prefix);
+        // N'...' is a string of the national character set: the same text here.
+        if ((c == 'n' || c == 'N') && Peek(1) == '\'') Advance();
+        if (Peek() == '\'' || c == '"') {
+            const char quote = Peek();
+            token.kind = quote == '\'' ? TokenKind::String : TokenKind::QuotedIdentifier;
             Advance();
             while (true) {
                 if (pos_ >= sql_.size())
-                    Fail(token, c == '\'' ? "Texto entre aspas simples não terminado"
-                                          : "Identificador entre aspas não terminado");
-                if (Peek() == c) {
+                    Fail(token, quote == '\'' ? "Texto entre aspas simples não terminado"
+                                              : "Identificador entre aspas não terminado");
+                if (Peek() == quote) {
                     Advance();
-                    if (Peek() != c) break;  // a doubled quote stands for one
+                    if (Peek() != quote) break;  // a doubled quote stands for one
                 }
                 token.value += Peek();
                 Advance();
@@ -132,6 +136,49 @@ private:
             Fail(token, std::string("Caractere inesperado '") + c + "'");
         Advance();
         token.value = std::string(1, c);
+        return true;
+    }
+
+    // The length of q' or nq' (any letter case) when the text at hand opens
+    // an alternative quoting, else 0.
+    std::size_t AlternativeQuotePrefix() const {
+        const auto is = [&](std::size_t ahead, char lower) {
+            return Peek(ahead) == lower || Peek(ahead) == lower - ('a' - 'A');
+        };
+        if (is(0, 'q') && Peek(1) == '\'') return 2;
+        if (is(0, 'n') && is(1, 'q') && Peek(2) == '\'') return 3;
+        return 0;
+    }
+
+    // q'<delimiter>text<closing>' : the text is taken as it stands, quotes
+    // included. [ { < ( close with ] } > ), any other character (a UTF-8
+    // sequence counts as one) with itself; blanks cannot delimit.
+    bool AlternativeQuote(Token& token, std::size_t prefix) {
+        for (std::size_t i = 0; i < prefix; ++i) Advance();
+        const char open = Peek();
+        if (pos_ >= sql_.size() || open == ' ' || open == '\t' || open == '\r' || open == '\n')
+            Fail(token, "Delimitador ausente ou inválido em texto q'...'");
+        std::string closing(1, open);
+        switch (open) {
+            case '[': closing = "]"; break;
+            case '{': closing = "}"; break;
+            case '<': closing = ">"; break;
+            case '(': closing = ")"; break;
+            default:
+                // the continuation bytes of a UTF-8 delimiter
+                for (std::size_t i = 1; (static_cast<unsigned char>(Peek(i)) & 0xC0) == 0x80; ++i)
+                    closing += Peek(i);
+        }
+        const std::size_t from = pos_ + (open == closing[0] ? closing.size() : 1);
+        while (pos_ < from) Advance();
+        closing += '\'';
+        while (sql_.substr(pos_, closing.size()) != closing) {
+            if (pos_ >= sql_.size()) Fail(token, "Texto q'...' não terminado");
+            Advance();
+        }
+        token.kind = TokenKind::String;
+        token.value = std::string(sql_.substr(from, pos_ - from));
+        for (std::size_t i = 0; i < closing.size(); ++i) Advance();
         return true;
     }
 

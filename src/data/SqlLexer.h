@@ -13,7 +13,8 @@ namespace data {
 enum class TokenKind {
     Identifier,        // unquoted name, value upper-cased
     QuotedIdentifier,  // "Name", value without the quotes, "" undoubled
-    String,            // 'text', value without the quotes, '' undoubled
+    String,            // 'text', value without the quotes, '' undoubled; also N'text',
+                       // q'[text]' and nq'[text]' (any delimiter), value the text as it stands
     Number,            // 12, 12.5, .5, 1e3
     Parameter,         // :name or :1, value without the colon
     Symbol,            // operators and punctuation: ( ) , . ; + - * / || = <> != < <= > >= etc.
@@ -29,6 +30,12 @@ struct Token {
     int line = 1;    // 1-based
     int column = 1;  // 1-based, in bytes
 };
+
+// The longest statement the project reads, in bytes. Oracle sets no length
+// of its own, its tools do; this is SQLite's (SQLITE_MAX_SQL_LENGTH), which the
+// translated statement must meet anyway. The engine refuses a longer one
+// before reading it (ORA-24373), and a script as soon as a statement passes it.
+inline constexpr std::size_t kMaxStatementBytes = 1000000;
 
 // Splits `sql` into tokens, ending with one End token. Throws DataError naming
 // the line and column of an unterminated string, identifier or comment, or of
