@@ -15,7 +15,8 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 class Scanner {
 public:
-    Scanner(std::string_view sql, bool keepComments) : sql_(sql), keepComments_(keepComments) {}
+    Scanner(std::string_view sql, bool keepComments, TextPosition start)
+        : sql_(sql), keepComments_(keepComments), line_(start.line), firstColumn_(start.column) {}
 
     std::vector<Token> Run() {
         std::vector<Token> tokens;
@@ -24,7 +25,7 @@ public:
             Token token;
             token.offset = pos_;
             token.line = line_;
-            token.column = static_cast<int>(pos_ - lineStart_) + 1;
+            token.column = static_cast<int>(pos_ - lineStart_) + (onFirstLine_ ? firstColumn_ : 1);
             if (pos_ >= sql_.size()) {
                 tokens.push_back(token);
                 return tokens;
@@ -43,6 +44,7 @@ private:
         if (sql_[pos_] == '\n') {
             ++line_;
             lineStart_ = pos_ + 1;
+            onFirstLine_ = false;
         }
         ++pos_;
     }
@@ -53,8 +55,12 @@ private:
             Advance();
     }
 
+    // Text that ran out inside a token is cut short; anything else is wrong
+    // whatever may follow.
     [[noreturn]] void Fail(const Token& at, const std::string& what) const {
-        throw DataError(what + " na linha " + std::to_string(at.line) + ", coluna " + std::to_string(at.column));
+        const std::string message = what + " na linha " + std::to_string(at.line) + ", coluna " + std::to_string(at.column);
+        if (pos_ >= sql_.size()) throw TextCutShort(message, at.offset, TextPosition{at.line, at.column});
+        throw DataError(message);
     }
 
     // Returns false for a comment that is not kept.
@@ -132,8 +138,11 @@ private:
             }
         }
         static const std::string_view kOneCharSymbols = "()[],.;+-*/=<>%@:&|";
-        if (kOneCharSymbols.find(c) == std::string_view::npos)
+        if (kOneCharSymbols.find(c) == std::string_view::npos) {
+            // the first half of != or ^= at the very end
+            if ((c == '!' || c == '^') && pos_ + 1 == sql_.size()) Advance();
             Fail(token, std::string("Caractere inesperado '") + c + "'");
+        }
         Advance();
         token.value = std::string(1, c);
         return true;
@@ -193,12 +202,16 @@ private:
     bool keepComments_;
     std::size_t pos_ = 0;
     std::size_t lineStart_ = 0;
-    int line_ = 1;
+    int line_;
+    int firstColumn_;  // of the text's first character, on its first line
+    bool onFirstLine_ = true;
 };
 
 }  // namespace
 
-std::vector<Token> Tokenize(std::string_view sql, bool keepComments) { return Scanner(sql, keepComments).Run(); }
+std::vector<Token> Tokenize(std::string_view sql, bool keepComments, TextPosition start) {
+    return Scanner(sql, keepComments, start).Run();
+}
 
 std::vector<std::string> FindParameters(std::string_view sql) {
     std::vector<std::string> names;
