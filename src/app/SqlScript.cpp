@@ -51,18 +51,27 @@ ScriptReader::ScriptReader(std::istream& in) : in_(in), start_(std::string::npos
 
 std::optional<std::string> ScriptReader::Next() {
     while (true) {
-        // Every token but the last is whole; the last may go on in the text
-        // not read yet, unless the input has ended.
         while (tokens_[next_].kind != TokenKind::End) {
             const Token& token = tokens_[next_];
             const Token& following = tokens_[next_ + 1];
-            if (following.kind == TokenKind::End && !atEnd_) break;
+            if (MayGoOn(token, following)) break;
             ++next_;
             if (auto statement = Take(token, following)) return statement;
         }
         if (tokens_[next_].kind == TokenKind::End && atEnd_) return Finish();
         ReadMore();
     }
+}
+
+bool ScriptReader::MayGoOn(const Token& token, const Token& following) const {
+    // Every token but the last is whole, and so is the last once blanks
+    // follow it or the input has ended; a "/" is a line of its own only once
+    // its line has ended.
+    if (following.kind != TokenKind::End || atEnd_) return false;
+    const std::size_t after = scanFrom_ + token.offset + token.text.size();
+    if (token.text.empty() || after == text_.size()) return true;  // a literal or comment left open, or a cut token
+    return token.kind == TokenKind::Symbol && token.value == "/" &&
+           text_.find('\n', after) == std::string::npos;
 }
 
 std::optional<std::string> ScriptReader::Take(const Token& token, const Token& following) {
@@ -112,10 +121,9 @@ void ScriptReader::ReadMore() {
     scanAt_ = {pending.line, pending.column};
 
     // One piece, up to the end of a line.
-    const std::size_t before = text_.size();
-    text_.resize(before + static_cast<std::size_t>(kPieceBytes) + 1);  // and get's closing NUL
-    in_.get(text_.data() + before, kPieceBytes + 1, '\n');
-    text_.resize(before + static_cast<std::size_t>(in_.gcount()));
+    piece_.resize(static_cast<std::size_t>(kPieceBytes) + 1);  // and get's closing NUL
+    in_.get(piece_.data(), kPieceBytes + 1, '\n');
+    text_.append(piece_.data(), static_cast<std::size_t>(in_.gcount()));
     if (in_.fail() && !in_.bad() && !in_.eof()) in_.clear();  // an empty line
     if (in_.good() && in_.peek() == '\n') text_ += static_cast<char>(in_.get());
     if (!in_.good()) atEnd_ = true;

@@ -35,6 +35,8 @@ private:
     // without the lexer: a script of nothing else costs no tokens.
     void SkipEmptyStatements();
     void Tokenize();
+    // Whether `token`, the last one read, may still go on in the next piece.
+    bool MayGoOn(const data::Token& token, const data::Token& following) const;
     // Takes in the token at next_; returns a statement it ends.
     std::optional<std::string> Take(const data::Token& token, const data::Token& following);
     std::optional<std::string> Finish();
@@ -43,6 +45,7 @@ private:
     std::istream& in_;
     bool atEnd_ = false;
     bool started_ = false;         // the byte-order mark was looked for
+    std::vector<char> piece_;      // what one read brings in
     std::string text_;             // the unread text, from the statement at hand on
     std::size_t scanFrom_ = 0;     // offset in text_ of the first token not taken in
     data::TextPosition scanAt_;    // and its place in the script

@@ -110,6 +110,9 @@ TEST(ScriptReaderTest, SplitsTheSameWhereverAPieceOfTheTextEnds) {
         {"a PL/SQL block and its '/' line", "begin\nkorax.x;\nend;\n/\nselect 4 from dual",
          {"begin\nkorax.x;\nend;", "select 4 from dual"}},
         {"a '/' of a division", "select 4\n/ 2 from dual;", {"select 4\n/ 2 from dual"}},
+        {"a '/' line with blanks after it", "begin korax.x; end;\n/      \nselect 5 from dual",
+         {"begin korax.x; end;", "select 5 from dual"}},
+        {"a statement that goes on after blanks", "select\n  6    \n  from     dual;", {"select\n  6    \n  from     dual"}},
     };
     const std::string firstPiece = "-- " + std::string(32 * 1024 - 4, 'x') + "\n";  // a whole piece
     const std::string filler = "select 0 from dual;";
@@ -122,6 +125,16 @@ TEST(ScriptReaderTest, SplitsTheSameWhereverAPieceOfTheTextEnds) {
             EXPECT_EQ(ReadAll(firstPiece + blanks + filler + c.tail), expected) << c.why << ", deslocado " << shift;
         }
     }
+}
+
+TEST(ScriptReaderTest, ASlashOnALineLongerThanAPiece) {
+    // The piece ends in the blanks after the "/": what follows decides.
+    const std::string blanks(40000, ' ');
+    EXPECT_EQ(ReadAll("select 4\n/" + blanks + "2 from dual;"), Statements{"select 4\n/" + blanks + "2 from dual"})
+        << "a division";
+    EXPECT_EQ(ReadAll("begin korax.x; end;\n/" + blanks + "\nselect 5 from dual"),
+              (Statements{"begin korax.x; end;", "select 5 from dual"}))
+        << "a '/' line";
 }
 
 TEST(ScriptReaderTest, ReadsOnlyAsFarAsTheStatementAtHand) {
