@@ -72,6 +72,10 @@ double DateArgument(const std::string& text, const std::string& option) {
     };
     if (text.size() != 10 || text[4] != '-' || text[7] != '-' || !digits(0, 4) || !digits(5, 2) || !digits(8, 2))
         throw UsageError(option + " espera uma data AAAA-MM-DD, não '" + text + "'");
+    // There is no year 0 between 1 BC and AD 1: Oracle refuses it (ORA-01841).
+    if (text.starts_with("0000"))
+        throw UsageError(option + ": data inexistente '" + text +
+                         "' (ORA-01841: (full) year must be between -4713 and +9999, and not be 0)");
     try {
         return data::EncodeDateTime(std::stoi(text.substr(0, 4)), std::stoi(text.substr(5, 2)),
                                     std::stoi(text.substr(8, 2)));

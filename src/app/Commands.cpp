@@ -2,7 +2,6 @@
 
 #include <filesystem>
 #include <iostream>
-#include <iterator>
 #include <optional>
 
 #include "Arguments.h"
@@ -60,20 +59,31 @@ int SqlCommand(const std::vector<std::string>& arguments, std::istream& in, std:
     connection.SetUserName(erp::kAdminUser);
     connection.SetPassword(settings.Require(session::Settings::kSecretsSection, session::Settings::kDefaultPassword));
 
-    std::vector<std::string> statements;
-    if (args.size() > 1) {
-        for (std::size_t i = 1; i < args.size(); ++i) statements.push_back(StatementFromArgument(args[i]));
-    } else {
-        try {
-            statements = SplitScript(std::string(std::istreambuf_iterator<char>(in), {}));
-        } catch (const data::DataError& error) {
-            throw CommandError(std::string("Script da entrada padrão recusado: ") + error.what());
-        }
-    }
     // Read first, so that a locked or foreign file is reported as such, after one wait.
     erp::CheckErpDatabase(database);
     connection.Open();
-    return RunStatements(connection, statements, out, err);
+    if (args.size() > 1) {
+        std::size_t argument = 1;
+        return RunStatements(
+            connection,
+            [&]() -> std::optional<std::string> {
+                if (argument == args.size()) return std::nullopt;
+                return StatementFromArgument(args[argument++]);
+            },
+            out, err);
+    }
+    // The script runs as it streams in: only the statement at hand is held.
+    ScriptReader script(in);
+    return RunStatements(
+        connection,
+        [&] {
+            try {
+                return script.Next();
+            } catch (const data::DataError& error) {
+                throw CommandError(std::string("Script da entrada padrão recusado: ") + error.what());
+            }
+        },
+        out, err);
 }
 
 }  // namespace app

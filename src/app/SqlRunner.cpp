@@ -92,8 +92,7 @@ std::string Describe(const std::exception& error, const std::string& statement, 
 
 }  // namespace
 
-int RunStatements(data::Connection& connection, const std::vector<std::string>& statements, std::ostream& out,
-                  std::ostream& err) {
+int RunStatements(data::Connection& connection, const StatementSource& next, std::ostream& out, std::ostream& err) {
     data::Query query(connection, "sql");
     query.SetUnidirectional(true);  // results of any size stream through
     std::string statement;
@@ -101,8 +100,11 @@ int RunStatements(data::Connection& connection, const std::vector<std::string>& 
         // One transaction for the call: a script of thousands of inserts
         // waits for the disk once, and a failure leaves nothing half done.
         connection.StartTransaction();
-        for (const auto& each : statements) {
-            statement = each;
+        while (true) {
+            statement.clear();
+            std::optional<std::string> each = next();
+            if (!each) break;
+            statement = std::move(*each);
             Run(connection, query, statement, out);
         }
         statement.clear();

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <functional>
 #include <iosfwd>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,7 +18,9 @@ namespace app {
 // first failure writes its error to `err` (secrets masked; a database locked
 // by another process says so, with the file) and returns 1; returns 0 when
 // all ran.
-int RunStatements(data::Connection& connection, const std::vector<std::string>& statements, std::ostream& out,
-                  std::ostream& err);
+// Statements are taken from `next` one at a time, as a script streams in,
+// until it gives none; what `next` throws fails the run like a statement.
+using StatementSource = std::function<std::optional<std::string>()>;
+int RunStatements(data::Connection& connection, const StatementSource& next, std::ostream& out, std::ostream& err);
 
 }  // namespace app

@@ -1,9 +1,11 @@
 #include "SqlScript.h"
 
 #include <algorithm>
+#include <istream>
+#include <sstream>
 #include <string_view>
 
-#include "SqlLexer.h"
+#include "DataError.h"
 #include "TextUtil.h"
 
 namespace app {
@@ -12,6 +14,10 @@ namespace {
 
 using data::Token;
 using data::TokenKind;
+
+// How much text is read ahead at a time (less when a line ends first, so
+// that a statement typed at a terminal runs as its line is entered).
+constexpr std::streamsize kPieceBytes = 32 * 1024;
 
 bool StartsBlock(const Token& token) {
     return token.kind == TokenKind::Identifier && (token.value == "BEGIN" || token.value == "DECLARE");
@@ -33,49 +39,159 @@ int LastLineOf(const Token& token) {
 
 // A "/" alone on its line: what comes before it ends on an earlier line and
 // what follows starts on a later one.
-bool IsSlashLine(const std::vector<Token>& tokens, std::size_t i) {
-    const Token& token = tokens[i];
+bool IsSlashLine(const Token& token, int previousLastLine, const Token& following) {
     if (token.kind != TokenKind::Symbol || token.value != "/") return false;
-    if (i > 0 && LastLineOf(tokens[i - 1]) == token.line) return false;
-    const Token& next = tokens[i + 1];  // there is always the End token
-    return next.kind == TokenKind::End || next.line > token.line;
+    if (previousLastLine == token.line) return false;
+    return following.kind == TokenKind::End || following.line > token.line;
 }
 
 }  // namespace
 
-std::vector<std::string> SplitScript(const std::string& script) {
-    std::string_view text = script;
-    if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
-    const std::vector<Token> tokens = data::Tokenize(text, true);
+ScriptReader::ScriptReader(std::istream& in) : in_(in), start_(std::string::npos) { tokens_.push_back(Token{}); }
 
-    std::vector<std::string> statements;
-    std::size_t start = std::string_view::npos;  // offset of the statement's first token
-    std::size_t end = 0;                         // just past its last token
-    bool block = false;
-    const auto finish = [&] {
-        if (start != std::string_view::npos) statements.emplace_back(text.substr(start, end - start));
-        start = std::string_view::npos;
-    };
-    for (std::size_t i = 0; tokens[i].kind != TokenKind::End; ++i) {
-        const Token& token = tokens[i];
-        if (IsSlashLine(tokens, i)) {
-            finish();
-            continue;
+std::optional<std::string> ScriptReader::Next() {
+    while (true) {
+        while (tokens_[next_].kind != TokenKind::End) {
+            const Token& token = tokens_[next_];
+            const Token& following = tokens_[next_ + 1];
+            if (MayGoOn(token, following)) break;
+            ++next_;
+            if (auto statement = Take(token, following)) return statement;
         }
-        if (token.kind == TokenKind::Comment) continue;
-        const bool semicolon = token.kind == TokenKind::Symbol && token.value == ";";
-        if (start == std::string_view::npos) {
-            if (semicolon) continue;  // an empty statement
-            start = token.offset;
-            block = StartsBlock(token);
-        }
-        if (semicolon && !block) {
-            finish();
-            continue;
-        }
-        end = token.offset + token.text.size();
+        if (tokens_[next_].kind == TokenKind::End && atEnd_) return Finish();
+        ReadMore();
     }
-    finish();
+}
+
+bool ScriptReader::MayGoOn(const Token& token, const Token& following) const {
+    // Every token but the last is whole, and so is the last once blanks
+    // follow it or the input has ended; a "/" is a line of its own only once
+    // its line has ended.
+    if (following.kind != TokenKind::End || atEnd_) return false;
+    const std::size_t after = scanFrom_ + token.offset + token.text.size();
+    if (token.text.empty() || after == text_.size()) return true;  // a literal or comment left open, or a cut token
+    return token.kind == TokenKind::Symbol && token.value == "/" &&
+           text_.find('\n', after) == std::string::npos;
+}
+
+std::optional<std::string> ScriptReader::Take(const Token& token, const Token& following) {
+    const std::size_t offset = scanFrom_ + token.offset;
+    const bool slashLine = IsSlashLine(token, previousLastLine_, following);
+    previousLastLine_ = LastLineOf(token);
+    if (slashLine) return Finish();
+    if (token.kind == TokenKind::Comment) return std::nullopt;
+    const bool semicolon = token.kind == TokenKind::Symbol && token.value == ";";
+    if (start_ == std::string::npos) {
+        if (semicolon) return std::nullopt;  // an empty statement
+        start_ = offset;
+        startLine_ = token.line;
+        block_ = StartsBlock(token);
+    }
+    if (semicolon && !block_) return Finish();
+    end_ = offset + token.text.size();
+    if (end_ - start_ > data::kMaxStatementBytes) TooLong(startLine_);
+    return std::nullopt;
+}
+
+std::optional<std::string> ScriptReader::Finish() {
+    if (start_ == std::string::npos) return std::nullopt;
+    std::string statement = text_.substr(start_, end_ - start_);
+    start_ = std::string::npos;
+    return statement;
+}
+
+void ScriptReader::ReadMore() {
+    // Keep the statement at hand and the token not taken in yet.
+    const Token& pending = tokens_[next_];
+    const std::size_t pendingOffset = scanFrom_ + pending.offset;
+    const std::size_t keep = std::min(start_, pendingOffset);
+    // What is held grows with the token not taken in (blanks at the end
+    // count with it; a literal or comment left open runs to the end of the
+    // text). A symbol cannot grow: Take() checks the statement it joins.
+    std::size_t held = pendingOffset + pending.text.size();
+    if (pending.kind == TokenKind::End || pending.text.empty()) held = text_.size();
+    if (pending.kind != TokenKind::Symbol && held - keep > data::kMaxStatementBytes)
+        TooLong(start_ != std::string::npos ? startLine_ : pending.line);
+    text_.erase(0, keep);
+    if (start_ != std::string::npos) {
+        start_ -= keep;
+        end_ -= keep;
+    }
+    scanFrom_ = pendingOffset - keep;
+    scanAt_ = {pending.line, pending.column};
+
+    // One piece, up to the end of a line.
+    piece_.resize(static_cast<std::size_t>(kPieceBytes) + 1);  // and get's closing NUL
+    in_.get(piece_.data(), kPieceBytes + 1, '\n');
+    text_.append(piece_.data(), static_cast<std::size_t>(in_.gcount()));
+    if (in_.fail() && !in_.bad() && !in_.eof()) in_.clear();  // an empty line
+    if (in_.good() && in_.peek() == '\n') text_ += static_cast<char>(in_.get());
+    if (!in_.good()) atEnd_ = true;
+    if (!started_) {
+        // The mark is looked for once three bytes are there (or the input ended).
+        if (text_.size() < 3 && !atEnd_) return;
+        if (std::string_view(text_).starts_with("\xEF\xBB\xBF")) {
+            text_.erase(0, 3);
+            scanAt_.column = 1;
+        }
+        started_ = true;
+    }
+    if (start_ == std::string::npos) SkipEmptyStatements();
+    Tokenize();
+}
+
+void ScriptReader::SkipEmptyStatements() {
+    // ";" and blanks never join the token after them: the scan may stop anywhere.
+    std::size_t at = scanFrom_;
+    for (; at < text_.size(); ++at) {
+        const char c = text_[at];
+        if (c == '\n') {
+            ++scanAt_.line;
+            scanAt_.column = 1;
+            continue;
+        }
+        if (c == ';')
+            previousLastLine_ = scanAt_.line;
+        else if (c != ' ' && c != '\t' && c != '\r' && c != '\f')
+            break;
+        ++scanAt_.column;
+    }
+    scanFrom_ = at;
+}
+
+void ScriptReader::Tokenize() {
+    next_ = 0;
+    const std::string_view text = std::string_view(text_).substr(scanFrom_);
+    try {
+        tokens_ = data::Tokenize(text, true, scanAt_);
+    } catch (const data::TextCutShort& cut) {
+        // A literal or comment left open may end in the next piece; at the
+        // end of the input it is the script's error. The tokens before it
+        // are whole; it waits, in their list, for more text.
+        if (atEnd_) throw;
+        tokens_ = data::Tokenize(text.substr(0, cut.Offset()), true, scanAt_);
+        Token open;
+        open.kind = TokenKind::Comment;
+        open.offset = cut.Offset();
+        open.line = cut.At().line;
+        open.column = cut.At().column;
+        tokens_.back() = open;
+        tokens_.push_back(Token{});
+    }
+}
+
+void ScriptReader::TooLong(int line) const {
+    throw data::EngineError("ORA-24373: invalid length specified for statement: o comando da linha " +
+                                std::to_string(line) + " passa de " + std::to_string(data::kMaxStatementBytes) +
+                                " bytes",
+                            24373);
+}
+
+std::vector<std::string> SplitScript(const std::string& script) {
+    std::istringstream in(script);
+    ScriptReader reader(in);
+    std::vector<std::string> statements;
+    while (auto statement = reader.Next()) statements.push_back(std::move(*statement));
     return statements;
 }
 

@@ -15,7 +15,8 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 class Scanner {
 public:
-    Scanner(std::string_view sql, bool keepComments) : sql_(sql), keepComments_(keepComments) {}
+    Scanner(std::string_view sql, bool keepComments, TextPosition start)
+        : sql_(sql), keepComments_(keepComments), line_(start.line), firstColumn_(start.column) {}
 
     std::vector<Token> Run() {
         std::vector<Token> tokens;
@@ -24,7 +25,7 @@ public:
             Token token;
             token.offset = pos_;
             token.line = line_;
-            token.column = static_cast<int>(pos_ - lineStart_) + 1;
+            token.column = static_cast<int>(pos_ - lineStart_) + (onFirstLine_ ? firstColumn_ : 1);
             if (pos_ >= sql_.size()) {
                 tokens.push_back(token);
                 return tokens;
@@ -43,6 +44,7 @@ private:
         if (sql_[pos_] == '\n') {
             ++line_;
             lineStart_ = pos_ + 1;
+            onFirstLine_ = false;
         }
         ++pos_;
     }
@@ -53,8 +55,12 @@ private:
             Advance();
     }
 
+    // Text that ran out inside a token is cut short; anything else is wrong
+    // whatever may follow.
     [[noreturn]] void Fail(const Token& at, const std::string& what) const {
-        throw DataError(what + " na linha " + std::to_string(at.line) + ", coluna " + std::to_string(at.column));
+        const std::string message = what + " na linha " + std::to_string(at.line) + ", coluna " + std::to_string(at.column);
+        if (pos_ >= sql_.size()) throw TextCutShort(message, at.offset, TextPosition{at.line, at.column});
+        throw DataError(message);
     }
 
     // Returns false for a comment that is not kept.
@@ -73,16 +79,20 @@ private:
             Advance(), Advance();
             return Comment(token, 2, 2);
         }
-        if (c == '\'' || c == '"') {
-            token.kind = c == '\'' ? TokenKind::String : TokenKind::QuotedIdentifier;
+        if (const std::size_t prefix = AlternativeQuotePrefix(); prefix > 0) return AlternativeQuote(token, prefix);
+        // N'...' is a string of the national character set: the same text here.
+        if ((c == 'n' || c == 'N') && Peek(1) == '\'') Advance();
+        if (Peek() == '\'' || c == '"') {
+            const char quote = Peek();
+            token.kind = quote == '\'' ? TokenKind::String : TokenKind::QuotedIdentifier;
             Advance();
             while (true) {
                 if (pos_ >= sql_.size())
-                    Fail(token, c == '\'' ? "Texto entre aspas simples não terminado"
-                                          : "Identificador entre aspas não terminado");
-                if (Peek() == c) {
+                    Fail(token, quote == '\'' ? "Texto entre aspas simples não terminado"
+                                              : "Identificador entre aspas não terminado");
+                if (Peek() == quote) {
                     Advance();
-                    if (Peek() != c) break;  // a doubled quote stands for one
+                    if (Peek() != quote) break;  // a doubled quote stands for one
                 }
                 token.value += Peek();
                 Advance();
@@ -128,10 +138,56 @@ private:
             }
         }
         static const std::string_view kOneCharSymbols = "()[],.;+-*/=<>%@:&|";
-        if (kOneCharSymbols.find(c) == std::string_view::npos)
+        if (kOneCharSymbols.find(c) == std::string_view::npos) {
+            // the first half of != or ^= at the very end
+            if ((c == '!' || c == '^') && pos_ + 1 == sql_.size()) Advance();
             Fail(token, std::string("Caractere inesperado '") + c + "'");
+        }
         Advance();
         token.value = std::string(1, c);
+        return true;
+    }
+
+    // The length of q' or nq' (any letter case) when the text at hand opens
+    // an alternative quoting, else 0.
+    std::size_t AlternativeQuotePrefix() const {
+        const auto is = [&](std::size_t ahead, char lower) {
+            return Peek(ahead) == lower || Peek(ahead) == lower - ('a' - 'A');
+        };
+        if (is(0, 'q') && Peek(1) == '\'') return 2;
+        if (is(0, 'n') && is(1, 'q') && Peek(2) == '\'') return 3;
+        return 0;
+    }
+
+    // q'<delimiter>text<closing>' : the text is taken as it stands, quotes
+    // included. [ { < ( close with ] } > ), any other character (a UTF-8
+    // sequence counts as one) with itself; blanks cannot delimit.
+    bool AlternativeQuote(Token& token, std::size_t prefix) {
+        for (std::size_t i = 0; i < prefix; ++i) Advance();
+        const char open = Peek();
+        if (pos_ >= sql_.size() || open == ' ' || open == '\t' || open == '\r' || open == '\n')
+            Fail(token, "Delimitador ausente ou inválido em texto q'...'");
+        std::string closing(1, open);
+        switch (open) {
+            case '[': closing = "]"; break;
+            case '{': closing = "}"; break;
+            case '<': closing = ">"; break;
+            case '(': closing = ")"; break;
+            default:
+                // the continuation bytes of a UTF-8 delimiter
+                for (std::size_t i = 1; (static_cast<unsigned char>(Peek(i)) & 0xC0) == 0x80; ++i)
+                    closing += Peek(i);
+        }
+        const std::size_t from = pos_ + (open == closing[0] ? closing.size() : 1);
+        while (pos_ < from) Advance();
+        closing += '\'';
+        while (sql_.substr(pos_, closing.size()) != closing) {
+            if (pos_ >= sql_.size()) Fail(token, "Texto q'...' não terminado");
+            Advance();
+        }
+        token.kind = TokenKind::String;
+        token.value = std::string(sql_.substr(from, pos_ - from));
+        for (std::size_t i = 0; i < closing.size(); ++i) Advance();
         return true;
     }
 
@@ -146,12 +202,16 @@ private:
     bool keepComments_;
     std::size_t pos_ = 0;
     std::size_t lineStart_ = 0;
-    int line_ = 1;
+    int line_;
+    int firstColumn_;  // of the text's first character, on its first line
+    bool onFirstLine_ = true;
 };
 
 }  // namespace
 
-std::vector<Token> Tokenize(std::string_view sql, bool keepComments) { return Scanner(sql, keepComments).Run(); }
+std::vector<Token> Tokenize(std::string_view sql, bool keepComments, TextPosition start) {
+    return Scanner(sql, keepComments, start).Run();
+}
 
 std::vector<std::string> FindParameters(std::string_view sql) {
     std::vector<std::string> names;

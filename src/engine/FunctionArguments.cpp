@@ -80,4 +80,10 @@ void ResultText(sqlite3_context* c, const std::string& s) {
         sqlite3_result_text64(c, s.data(), s.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
 }
 
+void CheckTextLength(std::size_t bytes) {
+    if (bytes > kMaxTextBytes)
+        ThrowOracle(1489, "result of string concatenation is too long: passa de " + std::to_string(kMaxTextBytes) +
+                              " bytes");
+}
+
 }  // namespace engine

@@ -35,6 +35,13 @@ void ResultNumber(sqlite3_context* c, const Decimal& d);
 // '' is NULL.
 void ResultText(sqlite3_context* c, const std::string& s);
 
+// The longest text the engine's functions build, in bytes: Oracle's VARCHAR2
+// in SQL (with extended strings, as LPAD's cap).
+inline constexpr std::size_t kMaxTextBytes = 32767;
+// Raises ORA-01489 when a text of `bytes` would pass that limit, so that a
+// function refuses a result as it would grow past it, not after building it.
+void CheckTextLength(std::size_t bytes);
+
 // Runs an implementation, turning its exception into the SQLite error that
 // the statement then raises: nothing is thrown through SQLite's C code.
 template <void (*F)(sqlite3_context*, int, Args)>

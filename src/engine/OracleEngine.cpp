@@ -50,7 +50,18 @@ data::EngineError MapError(const std::string& message, const std::string& contex
         // SQLite's own nesting limits, reached below the engine's
         {"Expression tree is too large", 3095, "expression level is too deep: "},
         {"parser stack overflow", 3095, "expression level is too deep: "},
+        // SQLite's other limits, reached by statements the engine let through
+        {"string or blob too big", 1489, "result of string concatenation is too long: "},
+        {"too many columns", 1792, "maximum number of columns in a table or view is 1000: "},
+        {"statement too long", 24373, "invalid length specified for statement: "},
     };
+    // Texts that SQLite words with a number first ("1st ORDER BY term out of range").
+    static const Rule kInnerRules[] = {
+        {"ORDER BY term out of range", 1785, "ORDER BY item must be the number of a SELECT-list expression: "},
+    };
+    for (const auto& rule : kInnerRules)
+        if (message.find(rule.prefix) != std::string::npos)
+            return data::EngineError(OracleMessage(rule.code, rule.text + message) + " (" + context + ")", rule.code);
     for (const auto& rule : kRules) {
         if (StartsWith(message, rule.prefix)) {
             const std::string detail = std::string(rule.prefix).back() == ' ' ? after(rule.prefix) : message;

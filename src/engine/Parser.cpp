@@ -47,9 +47,32 @@ ExprPtr Balanced(const std::string& op, std::vector<ExprPtr>& terms, const std::
 // own parser gives up on far fewer nested calls or parentheses).
 constexpr int kMaxDepth = 200;
 
+bool IsComparisonOperator(const std::string& op) {
+    return op == "=" || op == "<>" || op == "<" || op == "<=" || op == ">" || op == ">=";
+}
+
+// A comparison, a test (IN, BETWEEN, LIKE, IS NULL, EXISTS) or conditions
+// joined by AND, OR, NOT (whose terms were checked where they were joined).
+bool IsCondition(const Expr& e) {
+    switch (e.kind) {
+        case NodeKind::Binary: {
+            const std::string& op = e.As<Binary>().op;
+            return IsComparisonOperator(op) || op == "AND" || op == "OR";
+        }
+        case NodeKind::Unary: return e.As<Unary>().op == "NOT";
+        case NodeKind::Between:
+        case NodeKind::InList:
+        case NodeKind::InQuery:
+        case NodeKind::Like:
+        case NodeKind::IsNull:
+        case NodeKind::Exists: return true;
+        default: return false;
+    }
+}
+
 class Parser {
 public:
-    explicit Parser(std::string_view sql) : sql_(sql), tokens_(data::Tokenize(sql)) {
+    explicit Parser(std::string_view sql) : sql_(sql), tokens_(Tokens(sql)) {
         // Oracle names may hold any character but the NUL byte.
         for (const Token& t : tokens_)
             if (t.kind == TokenKind::QuotedIdentifier && t.value.find('\0') != std::string::npos)
@@ -86,6 +109,15 @@ public:
     }
 
 private:
+    // The statement's tokens; a statement longer than Oracle's limit is
+    // refused before it is read.
+    static std::vector<Token> Tokens(std::string_view sql) {
+        if (sql.size() > data::kMaxStatementBytes)
+            ThrowOracle(24373, "invalid length specified for statement: comando de " + std::to_string(sql.size()) +
+                                   " bytes, o limite é " + std::to_string(data::kMaxStatementBytes));
+        return data::Tokenize(sql);
+    }
+
     // ---- token access ----
     const Token& Peek(std::size_t ahead = 0) const {
         const std::size_t index = std::min(pos_ + ahead, tokens_.size() - 1);
@@ -215,19 +247,21 @@ private:
             block->distinct = true;
         else
             AcceptKeyword("ALL");
-        do block->items.push_back(ParseSelectItem());
-        while (AcceptSymbol(","));
+        do {
+            CheckColumnCount(block->items.size());
+            block->items.push_back(ParseSelectItem());
+        } while (AcceptSymbol(","));
         ExpectKeyword("FROM", 923, "FROM keyword not found where expected");
         do block->from.push_back(ParseFromItem());
         while (AcceptSymbol(","));
-        if (AcceptKeyword("WHERE")) block->where = ParseExpr();
+        if (AcceptKeyword("WHERE")) block->where = ParseCondition();
         if (IsKeyword("CONNECT") || IsKeyword("START")) ThrowUnsupported("consulta hierárquica (CONNECT BY)", PosOf(Peek()));
         if (IsKeyword("GROUP") && IsKeyword("BY", 1)) {
             Advance(), Advance();
             do block->groupBy.push_back(ParseExpr());
             while (AcceptSymbol(","));
         }
-        if (AcceptKeyword("HAVING")) block->having = ParseExpr();
+        if (AcceptKeyword("HAVING")) block->having = ParseCondition();
         return block;
     }
 
@@ -322,14 +356,28 @@ private:
         return ParseOr();
     }
 
+    // A condition where Oracle wants one (WHERE, HAVING, CASE WHEN): a bare
+    // value, such as a statement cut short after a column, is ORA-00920.
+    ExprPtr ParseCondition() {
+        ExprPtr condition = ParseExpr();
+        ExpectCondition(*condition);
+        return condition;
+    }
+    // Refuses `e` where the token at hand should have been a relational operator.
+    void ExpectCondition(const Expr& e) const {
+        if (!IsCondition(e)) Fail(920, "invalid relational operator");
+    }
+
     ExprPtr ParseOr() {
         std::vector<ExprPtr> terms;
         std::vector<SourcePos> at;
         terms.push_back(ParseAnd());
         while (IsKeyword("OR")) {
+            ExpectCondition(*terms.back());
             at.push_back(PosOf(Advance()));
             terms.push_back(ParseAnd());
         }
+        if (terms.size() > 1) ExpectCondition(*terms.back());
         return Balanced("OR", terms, at, 0, terms.size());
     }
 
@@ -338,9 +386,11 @@ private:
         std::vector<SourcePos> at;
         terms.push_back(ParseNot());
         while (IsKeyword("AND")) {
+            ExpectCondition(*terms.back());
             at.push_back(PosOf(Advance()));
             terms.push_back(ParseNot());
         }
+        if (terms.size() > 1) ExpectCondition(*terms.back());
         return Balanced("AND", terms, at, 0, terms.size());
     }
 
@@ -348,7 +398,9 @@ private:
         if (IsKeyword("NOT")) {
             const SourcePos at = PosOf(Advance());
             const Nesting nesting(*this);
-            return std::make_unique<Unary>(at, "NOT", ParseNot());
+            ExprPtr operand = ParseNot();
+            ExpectCondition(*operand);
+            return std::make_unique<Unary>(at, "NOT", std::move(operand));
         }
         return ParseComparison();
     }
@@ -573,8 +625,9 @@ private:
         auto node = std::make_unique<Case>(PosOf(Advance()));
         if (!IsKeyword("WHEN")) node->operand = ParseExpr();
         if (!IsKeyword("WHEN")) Fail(905, "missing keyword WHEN");
+        const bool searched = !node->operand;
         while (AcceptKeyword("WHEN")) {
-            ExprPtr when = ParseExpr();
+            ExprPtr when = searched ? ParseCondition() : ParseExpr();
             ExpectKeyword("THEN", 905, "missing keyword THEN");
             node->whens.emplace_back(std::move(when), ParseExpr());
         }
@@ -617,14 +670,18 @@ private:
         statement.table = TakeDottedName();
         if (IsName()) statement.tableAlias = TakeName();
         if (AcceptSymbol("(")) {
-            do statement.columns.push_back(TakeDottedName().back());
-            while (AcceptSymbol(","));
+            do {
+                CheckColumnCount(statement.columns.size());
+                statement.columns.push_back(TakeDottedName().back());
+            } while (AcceptSymbol(","));
             ExpectSymbol(")");
         }
         if (AcceptKeyword("VALUES")) {
             ExpectSymbol("(");
-            do statement.values.push_back(ParseExpr());
-            while (AcceptSymbol(","));
+            do {
+                CheckColumnCount(statement.values.size());
+                statement.values.push_back(ParseExpr());
+            } while (AcceptSymbol(","));
             ExpectSymbol(")");
         } else if (IsKeyword("SELECT") || IsSymbol("(")) {
             statement.query = ParseQuery();
@@ -645,7 +702,7 @@ private:
             ExpectSymbol("=");
             statement.assignments.emplace_back(std::move(column), ParseExpr());
         } while (AcceptSymbol(","));
-        if (AcceptKeyword("WHERE")) statement.where = ParseExpr();
+        if (AcceptKeyword("WHERE")) statement.where = ParseCondition();
         if (IsKeyword("RETURNING")) ThrowUnsupported("RETURNING", PosOf(Peek()));
     }
 
@@ -654,7 +711,7 @@ private:
         AcceptKeyword("FROM");
         statement.table = TakeDottedName();
         if (IsName()) statement.tableAlias = TakeName();
-        if (AcceptKeyword("WHERE")) statement.where = ParseExpr();
+        if (AcceptKeyword("WHERE")) statement.where = ParseCondition();
         if (IsKeyword("RETURNING")) ThrowUnsupported("RETURNING", PosOf(Peek()));
     }
 
@@ -715,6 +772,12 @@ private:
     private:
         Parser& parser_;
     };
+
+    // Refused as the list reaches its 1001st column, before reading it.
+    void CheckColumnCount(std::size_t columnsSoFar) const {
+        if (columnsSoFar >= kMaxColumns)
+            Fail(1792, "maximum number of columns in a table or view is " + std::to_string(kMaxColumns));
+    }
 
     // `levels` more on top of the current depth, refused past the limit.
     void Deeper(int levels) {

@@ -7,6 +7,9 @@
 
 namespace engine {
 
+// Oracle's limit of columns in a select list, a table or a view (ORA-01792).
+inline constexpr std::size_t kMaxColumns = 1000;
+
 // Parses one Oracle-dialect statement (SELECT, INSERT, UPDATE, DELETE, a
 // single-call PL/SQL block or SET ROLE) read from the project's SQL lexer.
 // Anything outside that subset raises data::EngineError with an ORA code and

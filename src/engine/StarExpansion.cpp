@@ -2,6 +2,7 @@
 
 #include "AstWalk.h"
 #include "OracleError.h"
+#include "Parser.h"
 #include "SchemaNaming.h"
 #include "TextUtil.h"
 
@@ -64,6 +65,9 @@ void ExpandBlock(QueryBlock& block, SchemaCatalog& catalog) {
             }
         }
     }
+    // Oracle counts the columns * stands for against the same limit as those written.
+    if (items.size() > kMaxColumns)
+        ThrowOracle(1792, "maximum number of columns in a table or view is " + std::to_string(kMaxColumns), block.pos);
     block.items = std::move(items);
 }
 

@@ -13,7 +13,10 @@ namespace engine {
 void ConcatFn(sqlite3_context* c, int n, Args v) {
     std::string out;
     for (int i = 0; i < n; ++i)
-        if (const auto text = TextArg(v[i])) out += *text;
+        if (const auto text = TextArg(v[i])) {
+            CheckTextLength(out.size() + text->size());
+            out += *text;
+        }
     ResultText(c, out);
 }
 
@@ -78,10 +81,12 @@ void ReplaceFn(sqlite3_context* c, int n, Args v) {
     while (true) {
         const std::size_t found = text->find(*search, at);
         if (found == std::string::npos) break;
+        CheckTextLength(out.size() + (found - at) + (replacement ? replacement->size() : 0));
         out.append(*text, at, found - at);
         if (replacement) out += *replacement;
         at = found + search->size();
     }
+    CheckTextLength(out.size() + (text->size() - at));
     out.append(*text, at, std::string::npos);
     ResultText(c, out);
 }

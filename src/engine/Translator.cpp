@@ -3,6 +3,7 @@
 #include "ColumnTypeConversion.h"
 #include "GroupByCheck.h"
 #include "ImplicitConversion.h"
+#include "NumberColumns.h"
 #include "OuterJoinRewrite.h"
 #include "ParameterNumbering.h"
 #include "Parser.h"
@@ -37,6 +38,7 @@ Translation Translate(std::string_view oracleSql, const RoutineRegistry& registr
     CheckGroupBy(*statement);
     RewriteRownum(*statement);
     ConvertToColumnTypes(*statement, catalog);
+    MarkNumberColumns(*statement, catalog);
     ConvertImplicitly(*statement);
     if (statement->kind == StatementKind::Select)
         for (const auto& item : statement->query->first->items)

@@ -13,6 +13,7 @@ ValueType InferType(const Expr& e) {
             }
             return ValueType::Unknown;
         case NodeKind::FunctionCall: return e.As<FunctionCall>().resultType;
+        case NodeKind::ColumnRef: return e.As<ColumnRef>().type;
         case NodeKind::Binary: {
             const auto& b = e.As<Binary>();
             if (b.op == "||") return ValueType::Text;

@@ -111,6 +111,35 @@ TEST_F(CommandsTest, SqlRunsACallInOneTransaction) {
     }
 }
 
+TEST_F(CommandsTest, SqlRunsAScriptAsItStreamsInAndRefusesWhatIsCutShort) {
+    const std::string insert = "insert into korax_ven.entidade (id_entidade, nome, ativa) values ";
+    struct Case {
+        const char* why;
+        std::string script;
+        std::string out;
+        std::string says;
+    };
+    const Case cases[] = {
+        {"a literal left open after statements that ran: all rolled back",
+         insert + "(1, 'a', 1);\nselect 1 um from dual;\nselect 'aberto from dual;\n", "UM\n1\n",
+         "Erro: Script da entrada padrão recusado: Texto entre aspas simples não terminado na linha 3, coluna 8"},
+        {"a statement past 1,000,000 bytes",
+         insert + "(1, 'a', 1);\n\nselect '" + std::string(1000000, 'x') + "' from dual;\n", "",
+         "Erro: Script da entrada padrão recusado: ORA-24373: invalid length specified for statement: o comando da "
+         "linha 3 passa de 1000000 bytes"},
+        {"Oracle's refusals reach the user", insert + "(1, 'a', 1);\nselect 1 x from dual where 1;\n", "",
+         "ORA-00920: invalid relational operator"},
+    };
+    for (const auto& c : cases) {
+        const auto [status, out, err] = Sql({}, c.script);
+        EXPECT_EQ(status, 1) << c.why;
+        EXPECT_EQ(out, c.out) << c.why;
+        EXPECT_NE(err.find(c.says), std::string::npos) << c.why << ": " << err;
+        EXPECT_EQ(std::get<1>(Sql({"select count(*) n from korax_ven.entidade where id_entidade = 1"})), "N\n0\n")
+            << c.why;
+    }
+}
+
 TEST_F(CommandsTest, SqlShowsNumbersAsOracleDoes) {
     const auto [status, out, err] = Sql({"select 0.6 a, -0.25 b, 1.5 c, 10 d, 0 e, '0.5' f from dual"});
     EXPECT_EQ(out, "A|B|C|D|E|F\n.6|-.25|1.5|10|0|0.5\n") << err;

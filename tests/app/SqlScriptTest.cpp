@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <sstream>
+
+#include "DataError.h"
 #include "SqlScript.h"
 
 using Statements = std::vector<std::string>;
@@ -72,4 +75,110 @@ TEST(SqlScriptTest, ArgumentLosesItsSemicolonUnlessABlock) {
     EXPECT_EQ(app::StatementFromArgument("BEGIN KORAX.SET_NLS_PARAMETERS; END;"), "BEGIN KORAX.SET_NLS_PARAMETERS; END;");
     EXPECT_EQ(app::StatementFromArgument("/* rotina */ BEGIN KORAX.SET_NLS_PARAMETERS; END;"),
               "/* rotina */ BEGIN KORAX.SET_NLS_PARAMETERS; END;");
+}
+
+namespace {
+
+// The statements of `script`, read as `sql` reads its standard input.
+Statements ReadAll(const std::string& script) {
+    std::istringstream in(script);
+    app::ScriptReader reader(in);
+    Statements statements;
+    while (auto statement = reader.Next()) statements.push_back(*statement);
+    return statements;
+}
+
+}  // namespace
+
+TEST(ScriptReaderTest, SplitsTheSameWhereverAPieceOfTheTextEnds) {
+    // The script is read 32 KB at a time (or up to a line end): each construct
+    // below is placed across the end of a piece at every offset.
+    struct Case {
+        const char* why;
+        std::string tail;
+        Statements expected;
+    };
+    const Case cases[] = {
+        {"a literal holding ';'", "select 'a;b;c' x from dual;select 2 from dual;",
+         {"select 'a;b;c' x from dual", "select 2 from dual"}},
+        {"a block comment holding ';'", "select /* ; ; */ 1 from dual;", {"select /* ; ; */ 1 from dual"}},
+        {"a q-quoted literal", "select q'[;']' from dual;", {"select q'[;']' from dual"}},
+        {"the two halves of || and !=", "select 1 from dual where 'a'||'b' != 'c';",
+         {"select 1 from dual where 'a'||'b' != 'c'"}},
+        {"a number with an exponent", "select 1e+5 from dual;", {"select 1e+5 from dual"}},
+        {"empty statements", ";;;;select 3 from dual;;;", {"select 3 from dual"}},
+        {"a PL/SQL block and its '/' line", "begin\nkorax.x;\nend;\n/\nselect 4 from dual",
+         {"begin\nkorax.x;\nend;", "select 4 from dual"}},
+        {"a '/' of a division", "select 4\n/ 2 from dual;", {"select 4\n/ 2 from dual"}},
+        {"a '/' line with blanks after it", "begin korax.x; end;\n/      \nselect 5 from dual",
+         {"begin korax.x; end;", "select 5 from dual"}},
+        {"a statement that goes on after blanks", "select\n  6    \n  from     dual;", {"select\n  6    \n  from     dual"}},
+    };
+    const std::string firstPiece = "-- " + std::string(32 * 1024 - 4, 'x') + "\n";  // a whole piece
+    const std::string filler = "select 0 from dual;";
+    for (const auto& c : cases) {
+        Statements expected = {"select 0 from dual"};
+        expected.insert(expected.end(), c.expected.begin(), c.expected.end());
+        for (std::size_t shift = 0; shift < 24; ++shift) {
+            // the second piece ends `shift` bytes into the tail
+            const std::string blanks(32 * 1024 - filler.size() - shift, ' ');
+            EXPECT_EQ(ReadAll(firstPiece + blanks + filler + c.tail), expected) << c.why << ", deslocado " << shift;
+        }
+    }
+}
+
+TEST(ScriptReaderTest, ASlashOnALineLongerThanAPiece) {
+    // The piece ends in the blanks after the "/": what follows decides.
+    const std::string blanks(40000, ' ');
+    EXPECT_EQ(ReadAll("select 4\n/" + blanks + "2 from dual;"), Statements{"select 4\n/" + blanks + "2 from dual"})
+        << "a division";
+    EXPECT_EQ(ReadAll("begin korax.x; end;\n/" + blanks + "\nselect 5 from dual"),
+              (Statements{"begin korax.x; end;", "select 5 from dual"}))
+        << "a '/' line";
+}
+
+TEST(ScriptReaderTest, ReadsOnlyAsFarAsTheStatementAtHand) {
+    // The first statement is handed out before the rest of a 400 KB script is read.
+    std::string rest;
+    for (int i = 0; i < 20000; ++i) rest += "select 1 from dual;\n";
+    std::istringstream in("select 'primeiro' from dual;\n" + rest);
+    app::ScriptReader reader(in);
+    EXPECT_EQ(reader.Next(), "select 'primeiro' from dual");
+    EXPECT_LE(static_cast<std::size_t>(in.tellg()), 64u * 1024u);
+    std::size_t count = 0;
+    while (reader.Next()) ++count;
+    EXPECT_EQ(count, 20000u);
+}
+
+TEST(ScriptReaderTest, AStatementPastTheLimitIsRefusedAsSoonAsItPassesIt) {
+    const std::string fits = "select '" + std::string(data::kMaxStatementBytes - 19, 'a') + "' from dual";
+    ASSERT_EQ(fits.size(), data::kMaxStatementBytes);
+    EXPECT_EQ(ReadAll(fits + ";\n"), Statements{fits});
+
+    // regression: 50 MB of ",1" (one statement) took 145 bytes of memory per byte read
+    struct Case {
+        const char* why;
+        std::string start;
+        char fill;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"a select list that never ends", "select 1 from dual;\n\nselect 1", ',', "o comando da linha 3 passa de 1000000 bytes"},
+        {"a literal that never ends", "select 1 from dual;\nselect '", 'a', "o comando da linha 2 passa de 1000000 bytes"},
+        {"a comment that never ends", "select 1 from dual;\n\n\n/*", '*', "o comando da linha 4 passa de 1000000 bytes"},
+    };
+    for (const auto& c : cases) {
+        std::istringstream in(c.start + std::string(3 * 1000 * 1000, c.fill));
+        app::ScriptReader reader(in);
+        EXPECT_EQ(reader.Next(), "select 1 from dual") << c.why;
+        try {
+            reader.Next();
+            ADD_FAILURE() << c.why << ": aceito";
+        } catch (const data::EngineError& error) {
+            EXPECT_EQ(error.Code(), 24373) << c.why;
+            EXPECT_NE(std::string(error.what()).find(c.says), std::string::npos) << c.why << ": " << error.what();
+        }
+        // refused within the limit and a piece of text, not after reading it all
+        EXPECT_LE(static_cast<std::size_t>(in.tellg()), data::kMaxStatementBytes + 64u * 1024u) << c.why;
+    }
 }

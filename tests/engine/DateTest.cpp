@@ -84,4 +84,15 @@ TEST(Dates, OutsideOracleRange) {
     });
 }
 
+TEST(Dates, YearZeroIsRefused) {
+    EngineFixture f;
+    ExpectCases(f, {
+        // there is no year 0 between 1 BC and AD 1: Oracle refuses it in a literal and in TO_DATE
+        {"select date '0000-01-01' from dual", "ERROR:ORA-01841"},
+        {"select to_date('0000-06-30', 'YYYY-MM-DD') from dual", "ERROR:ORA-01841"},
+        // the first year of the era is taken
+        {"select to_char(date '0001-01-01', 'YYYY-MM-DD') from dual", "0001-01-01"},
+    });
+}
+
 }  // namespace enginetest

@@ -64,4 +64,61 @@ TEST(Errors, NulByteInQuotedName) {
     EXPECT_EQ(f.Run(std::string(literal, sizeof literal - 1)), "3");
 }
 
+TEST(Errors, WhatIsNoConditionWhereOracleWantsOne) {
+    EngineFixture f;
+    f.Sqlite("CREATE TABLE korax__nota (codigo_empresa NUMBER(3), numero NUMBER(9));"
+             "CREATE TABLE korax__item (codigo_empresa NUMBER(3), numero NUMBER(9));"
+             "INSERT INTO korax__nota VALUES (1, 10); INSERT INTO korax__item VALUES (1, 10);"
+             "INSERT INTO korax__item VALUES (2, 20);");
+    ExpectCases(f, {
+        // regression: a number as the whole WHERE ran and gave the row
+        {"select 1 x from dual where 1", "ERROR:ORA-00920: invalid relational operator em fim do comando"},
+        // regression: a statement cut short after a column joined the tables unfiltered
+        {"select count(*) from korax.nota n, korax.item i where n.codigo_empresa",
+         "ERROR:ORA-00920: invalid relational operator em fim do comando (linha 1, coluna 71)"},
+        // the same in HAVING, in a searched CASE WHEN and in the WHERE of UPDATE and DELETE
+        {"select count(*) from korax.item group by codigo_empresa having count(*)", "ERROR:ORA-00920"},
+        {"select case when numero then 1 end from korax.item", "ERROR:ORA-00920: invalid relational operator em 'then'"},
+        {"update korax.item set numero = 1 where codigo_empresa", "ERROR:ORA-00920"},
+        {"delete from korax.item where numero + 1", "ERROR:ORA-00920"},
+        // each term of AND and OR, and what NOT negates, must be a condition
+        {"select 1 from dual where 1 = 1 and 2", "ERROR:ORA-00920"},
+        {"select 1 from dual where 2 and 1 = 1", "ERROR:ORA-00920: invalid relational operator em 'and'"},
+        {"select 1 from dual where 1 = 0 or 'x'", "ERROR:ORA-00920"},
+        {"select 1 from dual where not 1", "ERROR:ORA-00920"},
+        {"select 1 from dual where (select 1 from dual)", "ERROR:ORA-00920"},
+        // every kind of condition is still taken, parenthesized or negated
+        {"select count(*) from korax.item i where (i.numero = 10 or i.numero in (20)) and not (i.numero is null) "
+         "and i.numero between 1 and 99 and exists (select 1 from dual) and 'a' like 'a%'",
+         "2"},
+        // a simple CASE compares values: its WHEN is no condition
+        {"select case numero when 10 then 'dez' else 'outro' end from korax.item where codigo_empresa = 1", "dez"},
+        // the join of the module's statements, written whole
+        {"select count(*) from korax.nota n, korax.item i where n.codigo_empresa = i.codigo_empresa", "1"},
+    });
+}
+
+TEST(Errors, PastOracleLimits) {
+    EngineFixture f;
+    f.Sqlite("CREATE TABLE k__t (id NUMBER(5))");
+    std::string columns1000 = "1";
+    for (int i = 1; i < 1000; ++i) columns1000 += ",1";
+    const std::string longText(1000001, 'x');
+    ExpectCases(f, {
+        // 1,000 columns are Oracle's limit: one more is refused where it starts
+        {("select count(*) from (select " + columns1000 + " from dual)").c_str(), "1"},
+        {("select " + columns1000 + ",2 from dual").c_str(),
+         "ERROR:ORA-01792: maximum number of columns in a table or view is 1000 em '2' (linha 1, coluna 2008)"},
+        {("insert into k.t values (" + columns1000 + ",1)").c_str(), "ERROR:ORA-01792"},
+        // regression: columns that * stands for were never counted
+        {("select * from (select " + columns1000 + " from dual), dual").c_str(), "ERROR:ORA-01792"},
+        // a statement longer than the engine reads is refused before it is read
+        {("select '" + longText + "' from dual").c_str(),
+         "ERROR:ORA-24373: invalid length specified for statement: comando de 1000020 bytes"},
+        // SQLite's own refusals in Oracle's words
+        {"select 1 from dual order by 2", "ERROR:ORA-01785: ORDER BY item must be the number of a SELECT-list"},
+        {"select id from k.t order by 0", "ERROR:ORA-01785"},
+    });
+}
+
 }  // namespace enginetest

@@ -46,4 +46,35 @@ TEST(ImplicitConversion, DecodeUsesTypeOfFirstSearch) {
     EXPECT_EQ(f.Run("select decode(:id, 0, 'todos', 'um') from dual", {{"id", data::Value::Text("0")}}), "todos");
 }
 
+TEST(ImplicitConversion, TextComparedWithNumberColumn) {
+    EngineFixture f;
+    f.Sqlite("CREATE TABLE korax__cliente (codigo_cliente NUMBER(9), nome VARCHAR2(20), data_cadastro DATE);"
+             "INSERT INTO korax__cliente VALUES (10, '10', 45000); INSERT INTO korax__cliente VALUES (7, 'abc', 45001);");
+    ExpectCases(f, {
+        // regression: text that is no number against a NUMBER column gave no rows; Oracle raises
+        {"select * from korax.cliente where codigo_cliente = 'abc'", "ERROR:ORA-01722: invalid number"},
+        {"select count(*) from korax.cliente c where 'abc' <> c.codigo_cliente", "ERROR:ORA-01722"},
+        {"select count(*) from korax.cliente where codigo_cliente in ('10', 'x')", "ERROR:ORA-01722"},
+        {"select count(*) from korax.cliente where codigo_cliente between 'a' and 'b'", "ERROR:ORA-01722"},
+        {"update korax.cliente set nome = 'y' where codigo_cliente = 'z'", "ERROR:ORA-01722"},
+        // a column of an inline view, and a correlated column of the outer query
+        {"select count(*) from (select codigo_cliente c from korax.cliente) v where v.c = 'abc'", "ERROR:ORA-01722"},
+        {"select count(*) from dual where exists (select 1 from korax.cliente where codigo_cliente = ' 1x')",
+         "ERROR:ORA-01722"},
+        // text that is a number still finds its row, blanks around it too
+        {"select nome from korax.cliente where codigo_cliente = '10'", "10"},
+        {"select nome from korax.cliente where codigo_cliente = ' 7 '", "abc"},
+        {"select count(*) from korax.cliente where codigo_cliente in ('10', '7')", "2"},
+        // a text column keeps comparing as text
+        {"select codigo_cliente from korax.cliente where nome = 'abc'", "7"},
+        // a name two tables share stays SQLite's to refuse
+        {"select count(*) from korax.cliente a, korax.cliente b where codigo_cliente = 'abc'", "ERROR:ORA-00918"},
+    });
+    // a bind variable holding text that is no number
+    EXPECT_EQ(f.Run("select count(*) from korax.cliente where codigo_cliente = :c", {{"c", data::Value::Text("1a")}})
+                  .substr(0, 15),
+              "ERROR:ORA-01722");
+    EXPECT_EQ(f.Run("select count(*) from korax.cliente where codigo_cliente = :c", {{"c", data::Value::Text("10")}}), "1");
+}
+
 }  // namespace enginetest

@@ -73,4 +73,40 @@ TEST(StringFunctions, BytesThatStartNoCharacter) {
     });
 }
 
+TEST(StringFunctions, TextPastTheLimit) {
+    EngineFixture f;
+    ExpectCases(f, {
+        // regression: replace built a gigabyte before it failed; it stops as the result passes 32,767 bytes
+        {"select length(replace(lpad('a', 32767, 'a'), 'a', lpad('b', 32767, 'b'))) from dual",
+         "ERROR:ORA-01489: result of string concatenation is too long"},
+        {"select length(replace(lpad('a', 20000, 'a'), 'a', 'bb')) from dual", "ERROR:ORA-01489"},
+        // concatenation too
+        {"select length(lpad('a', 32767, 'a') || 'b') from dual", "ERROR:ORA-01489"},
+        // up to the limit both work
+        {"select length(replace(lpad('a', 16000, 'a'), 'a', 'bb')), length(lpad('a', 32766, 'a') || 'b') from dual",
+         "32000|32767"},
+    });
+}
+
+TEST(StringFunctions, AlternativeQuoting) {
+    EngineFixture f;
+    ExpectCases(f, {
+        // the four bracket pairs close with their partner; quotes inside need no doubling
+        {"select q'[it's]', q'{a}b}', q'<[x]>', q'(o'k)' from dual", "it's|a}b|[x]|o'k"},
+        // any other character closes with itself, in either letter case, multibyte ones too
+        {"select Q'#a'b#', q'!x!', q'ça'bç' from dual", "a'b|x|a'b"},
+        // national strings: N'...' and nq'...'
+        {"select n'ação', NQ'[x']' from dual", "ação|x'"},
+        // text that only looks like the closing stays inside
+        {"select q'[a]b]' from dual", "a]b"},
+        // the text of a q-string keeps line ends and is an ordinary literal
+        {"select length(q'|a\nb|') || q'~;~' from dual", "3;"},
+        // an alternative quote left open, or with a blank for delimiter
+        {"select q'[abc' from dual", "ERROR:ORA-00911"},
+        {"select q' abc ' from dual", "ERROR:ORA-00911"},
+        // a name ending in q or n before a literal is still a name
+        {"select 1 q from dual where 'a' = 'a'", "1"},
+    });
+}
+
 }  // namespace enginetest

@@ -51,6 +51,7 @@ TEST_F(GenerateCommand, RefusesBadArgumentsBeforeWritingAnything) {
              {"no end", {"--de", "2024-06-01"}, "informe o período"},
              {"not AAAA-MM-DD", {"--de", "01/06/2024", "--ate", "2024-06-30"}, "--de espera uma data AAAA-MM-DD"},
              {"impossible date", {"--de", "2024-06-01", "--ate", "2024-02-30"}, "--ate: data inexistente"},
+             {"year 0, which Oracle refuses", {"--de", "0000-01-01", "--ate", "2024-06-30"}, "--de: data inexistente '0000-01-01' (ORA-01841"},
              {"start after end", {"--de", "2024-07-01", "--ate", "2024-06-30"}, "é posterior à data final"},
              {"unknown option", {"--de", "2024-06-01", "--ate", "2024-06-30", "--resumido"}, "opção desconhecida"},
              {"bad integration", {"--de", "2024-06-01", "--ate", "2024-06-30", "--integracao", "-1"}, "--integracao"},
