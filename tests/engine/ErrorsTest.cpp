@@ -5,9 +5,11 @@
 
 namespace enginetest {
 
-TEST(Errors, RefusedStatements) {
-    EngineFixture f;
-    f.Sqlite("CREATE TABLE k__t (id NUMBER(5))");
+using Errors = OnTargets;
+
+TEST_P(Errors, RefusedStatements) {
+    EngineFixture f(GetParam());
+    f.Setup("CREATE TABLE k__t (id NUMBER(5))");
     ExpectCases(f, {
         // a table that does not exist
         {"select * from korax.nada", "ERROR:ORA-00942: table or view does not exist: korax__nada"},
@@ -54,14 +56,17 @@ TEST(Errors, RefusedStatements) {
     });
 }
 
-TEST(Errors, NulByteInQuotedName) {
-    EngineFixture f;
+TEST_P(Errors, NulByteInQuotedName) {
+    EngineFixture f(GetParam());
     // a quoted name may hold any character but NUL (SQLite would read the statement only up to it)
     const char sql[] = "select 1 \"a\0b\" from dual";
     EXPECT_EQ(f.Run(std::string(sql, sizeof sql - 1)).substr(0, 15), "ERROR:ORA-00911");
     // a NUL byte inside a string literal is kept
     const char literal[] = "select length('a\0b') from dual";
-    EXPECT_EQ(f.Run(std::string(literal, sizeof literal - 1)), "3");
+    const std::string withNul(literal, sizeof literal - 1);
+    ExpectAnswer(f, withNul, f.Run(withNul), "3");
 }
+
+INSTANTIATE_TEST_SUITE_P(Targets, Errors, AllTargets(), TargetName);
 
 }  // namespace enginetest

@@ -6,8 +6,10 @@
 
 namespace enginetest {
 
-TEST(ImplicitConversion, TextComparedWithNumber) {
-    EngineFixture f;
+using ImplicitConversion = OnTargets;
+
+TEST_P(ImplicitConversion, TextComparedWithNumber) {
+    EngineFixture f(GetParam());
     ExpectCases(f, {
         // regression: text and number were compared as SQLite values and never equal
         {"select count(*) from dual where '10' = 10", "1"},
@@ -24,14 +26,14 @@ TEST(ImplicitConversion, TextComparedWithNumber) {
     });
 }
 
-TEST(ImplicitConversion, TextBindVariableComparedWithNumber) {
-    EngineFixture f;
+TEST_P(ImplicitConversion, TextBindVariableComparedWithNumber) {
+    EngineFixture f(GetParam());
     // regression: a bind variable holding text never equalled a number
     EXPECT_EQ(f.Run("select count(*) from dual where :p = 10", {{"p", data::Value::Text("10")}}), "1");
 }
 
-TEST(ImplicitConversion, DecodeUsesTypeOfFirstSearch) {
-    EngineFixture f;
+TEST_P(ImplicitConversion, DecodeUsesTypeOfFirstSearch) {
+    EngineFixture f(GetParam());
     ExpectCases(f, {
         // regression: a number never matched a text search; it becomes text
         {"select decode(1, '1', 'um', 'outro') from dual", "um"},
@@ -45,5 +47,7 @@ TEST(ImplicitConversion, DecodeUsesTypeOfFirstSearch) {
     // regression: a bind variable holding text never matched a number search
     EXPECT_EQ(f.Run("select decode(:id, 0, 'todos', 'um') from dual", {{"id", data::Value::Text("0")}}), "todos");
 }
+
+INSTANTIATE_TEST_SUITE_P(Targets, ImplicitConversion, AllTargets(), TargetName);
 
 }  // namespace enginetest

@@ -5,8 +5,10 @@
 
 namespace enginetest {
 
-TEST(StringFunctions, PadAndSubstr) {
-    EngineFixture f;
+using StringFunctions = OnTargets;
+
+TEST_P(StringFunctions, PadAndSubstr) {
+    EngineFixture f(GetParam());
     ExpectCases(f, {
         // number in, zero pad given as a number
         {"select lpad(7, 2, 0) from dual", "07"},
@@ -32,8 +34,8 @@ TEST(StringFunctions, PadAndSubstr) {
     });
 }
 
-TEST(StringFunctions, CaseTrimReplaceChr) {
-    EngineFixture f;
+TEST_P(StringFunctions, CaseTrimReplaceChr) {
+    EngineFixture f(GetParam());
     ExpectCases(f, {
         // accented letters change case
         {"select upper('ação é'), lower('ÇÃO Ü') from dual", "AÇÃO É|ção ü"},
@@ -55,8 +57,8 @@ TEST(StringFunctions, CaseTrimReplaceChr) {
     });
 }
 
-TEST(StringFunctions, BytesThatStartNoCharacter) {
-    EngineFixture f;
+TEST_P(StringFunctions, BytesThatStartNoCharacter) {
+    EngineFixture f(GetParam());
     ExpectCases(f, {
         // regression: a pad made only of a continuation byte looped for ever; each stray byte is one character
         {"select length(rpad('x', 10, chr(128))), length(lpad('x', 4, chr(128) || chr(129))) from dual", "10|4"},
@@ -72,5 +74,7 @@ TEST(StringFunctions, BytesThatStartNoCharacter) {
         {"select length(upper(chr(233))), length(lower(chr(201) || 'A')) from dual", "1|2"},
     });
 }
+
+INSTANTIATE_TEST_SUITE_P(Targets, StringFunctions, AllTargets(), TargetName);
 
 }  // namespace enginetest
