@@ -49,18 +49,29 @@ int SqlCommand(const std::vector<std::string>& arguments, std::istream& in, std:
     RefuseUnknownOptions(args);
     if (args.empty()) throw UsageError("informe o arquivo de banco (BANCO)");
     const std::filesystem::path database = args[0];
+    // A postgresql:// URI or libpq keywords name a server; anything else the embedded file.
+    const bool server = erp::IsServerDatabase(args[0]);
 
     const auto settingsFile = session::Settings::Locate(
-        config ? std::optional<std::filesystem::path>(*config) : std::nullopt, database, ProgramFolder());
+        config ? std::optional<std::filesystem::path>(*config) : std::nullopt,
+        server ? ProgramFolder() / "servidor" : database, ProgramFolder());
     const session::Settings settings = settingsFile ? session::Settings::Load(*settingsFile) : session::Settings();
 
-    data::Connection connection(erp::CreateErpEngine(), "sql");
-    connection.SetDatabase(database.string());
-    connection.SetUserName(erp::kAdminUser);
-    connection.SetPassword(settings.Require(session::Settings::kSecretsSection, session::Settings::kDefaultPassword));
+    data::Connection connection(server ? erp::CreateErpServerEngine() : erp::CreateErpEngine(), "sql");
+    connection.SetDatabase(args[0]);
+    if (server) {
+        // The user is the database text's; the password the settings' when
+        // they hold one, else libpq's password file, else none (trust, peer).
+        connection.SetPassword(
+            settings.Find(session::Settings::kSecretsSection, session::Settings::kDefaultPassword).value_or(""));
+    } else {
+        connection.SetUserName(erp::kAdminUser);
+        connection.SetPassword(
+            settings.Require(session::Settings::kSecretsSection, session::Settings::kDefaultPassword));
+    }
 
     // Read first, so that a locked or foreign file is reported as such, after one wait.
-    erp::CheckErpDatabase(database);
+    if (!server) erp::CheckErpDatabase(database);
     connection.Open();
     if (args.size() > 1) {
         std::size_t argument = 1;

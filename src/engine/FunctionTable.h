@@ -37,7 +37,7 @@ struct WindowImplementation {
 
 // One row per function: the Oracle name the resolver binds, its arities, the
 // SQLite function the printer emits and the implementation registered with
-// SQLite under that name. Rows without an Oracle name are the engine's own
+// SQLite under that name, and how it is written on PostgreSQL. Rows without an Oracle name are the engine's own
 // functions, which the rewrites and the printer call (operators, conversions,
 // sequence values, stored values, the single-row check).
 struct FunctionDefinition {
@@ -50,6 +50,17 @@ struct FunctionDefinition {
     unsigned flags;
     void (*scalar)(sqlite3_context*, int, sqlite3_value**);  // null: an SQLite built-in, or an aggregate
     const WindowImplementation* window;                      // an engine aggregate
+    // How PostgresPrinter writes it: a PostgreSQL built-in, or a function of
+    // the engine's schema (PostgresFunctions.sql); empty where the printer
+    // writes it its own way (DECODE, NVL2, SYSDATE) or never (the single-row
+    // check, which PostgreSQL makes itself).
+    const char* postgres = nullptr;
+    // What PostgreSQL receives at each argument, the last letter standing for
+    // the rest: T text and N number (a value of another type converted as
+    // Oracle converts it), X a number or a date (text read as a number), A as
+    // it is (the server's overloads take it).
+    // Null: A for all.
+    const char* postgresArgs = nullptr;
 };
 
 // Every row of the table.

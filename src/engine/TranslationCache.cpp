@@ -5,7 +5,8 @@ namespace engine {
 namespace {
 
 std::string KeyOf(const std::string& oracleSql, const SchemaStamp& schema) {
-    std::string key = schema.database;
+    std::string key = schema.target == Target::Postgres ? "postgres:" : "";
+    key += schema.database;
     key += '\0';
     key += std::to_string(schema.version);
     key += '\0';
@@ -28,7 +29,7 @@ std::shared_ptr<const Translation> TranslationCache::Get(const std::string& orac
             return found->second->translation;
         }
     }
-    auto translation = std::make_shared<const Translation>(Translate(oracleSql, registry, catalog));
+    auto translation = std::make_shared<const Translation>(Translate(oracleSql, registry, catalog, schema.target));
     if (translation->kind == StatementKind::SetRole) return translation;
     std::lock_guard<std::mutex> lock(mutex_);
     if (const auto found = index_.find(key); found != index_.end()) return found->second->translation;

@@ -18,6 +18,7 @@ namespace engine {
 struct SchemaStamp {
     std::string database;       // the database file
     std::int64_t version = 0;   // SQLite's schema version of it
+    Target target = Target::Sqlite;
 };
 
 // Translations kept by database, schema version and statement text, so that

@@ -1,12 +1,14 @@
 #include "Translator.h"
 
 #include "ColumnTypeConversion.h"
+#include "DuplicateAliases.h"
 #include "GroupByCheck.h"
 #include "ImplicitConversion.h"
 #include "NumberColumns.h"
 #include "OuterJoinRewrite.h"
 #include "ParameterNumbering.h"
 #include "Parser.h"
+#include "PostgresPrinter.h"
 #include "Resolver.h"
 #include "RownumRewrite.h"
 #include "ScalarSubqueryGuard.h"
@@ -17,7 +19,8 @@
 
 namespace engine {
 
-Translation Translate(std::string_view oracleSql, const RoutineRegistry& registry, SchemaCatalog& catalog) {
+Translation Translate(std::string_view oracleSql, const RoutineRegistry& registry, SchemaCatalog& catalog,
+                      Target target) {
     auto statement = ParseStatement(oracleSql);
     Translation t;
     t.kind = statement->kind;
@@ -43,6 +46,13 @@ Translation Translate(std::string_view oracleSql, const RoutineRegistry& registr
     if (statement->kind == StatementKind::Select)
         for (const auto& item : statement->query->first->items)
             t.columns.push_back({item.heading, InferType(*item.expr)});
+    if (target == Target::Postgres) {
+        // PostgreSQL refuses a scalar sub-query of more than one row itself,
+        // and a FROM naming two items alike.
+        SeparateDuplicateAliases(*statement, catalog);
+        PrintPostgres(*statement, t);
+        return t;
+    }
     GuardScalarSubqueries(*statement);
     t.sql = PrintSqlite(*statement);
     return t;

@@ -5,8 +5,10 @@
 
 namespace enginetest {
 
-TEST(Arithmetic, DecimalOperators) {
-    EngineFixture f;
+using Arithmetic = OnTargets;
+
+TEST_P(Arithmetic, DecimalOperators) {
+    EngineFixture f(GetParam());
     ExpectCases(f, {
         // a binary double would give 28
         {"select trunc(0.29 * 100) from dual", "29"},
@@ -43,9 +45,9 @@ TEST(Arithmetic, DecimalOperators) {
     });
 }
 
-TEST(Arithmetic, AggregatesOverStoredDoubles) {
-    EngineFixture f;
-    f.Sqlite("CREATE TABLE korax__v (valor NUMBER(15,2)); INSERT INTO korax__v VALUES (0.1), (0.2), (0.7), (NULL);");
+TEST_P(Arithmetic, AggregatesOverStoredDoubles) {
+    EngineFixture f(GetParam());
+    f.Setup("CREATE TABLE korax__v (valor NUMBER(15,2)); INSERT INTO korax__v VALUES (0.1), (0.2), (0.7), (NULL);");
     ExpectCases(f, {
         // sum of doubles is exact decimal
         {"select sum(valor) from korax.v", "1"},
@@ -62,8 +64,8 @@ TEST(Arithmetic, AggregatesOverStoredDoubles) {
     });
 }
 
-TEST(Arithmetic, DivisionByZeroFails) {
-    EngineFixture f;
+TEST_P(Arithmetic, DivisionByZeroFails) {
+    EngineFixture f(GetParam());
     ExpectCases(f, {
         // literal division by zero
         {"select 1 / 0 from dual", "ERROR:ORA-01476: divisor is equal to zero"},
@@ -74,8 +76,8 @@ TEST(Arithmetic, DivisionByZeroFails) {
     });
 }
 
-TEST(Arithmetic, NumberRange) {
-    EngineFixture f;
+TEST_P(Arithmetic, NumberRange) {
+    EngineFixture f(GetParam());
     ExpectCases(f, {
         // regression: round of 38 nines after the point overflowed the 128-bit coefficient
         {"select round('.99999999999999999999999999999999999999') from dual", "1"},
@@ -102,5 +104,7 @@ TEST(Arithmetic, NumberRange) {
         {"select to_number('1e-131') from dual", "0"},
     });
 }
+
+INSTANTIATE_TEST_SUITE_P(Targets, Arithmetic, AllTargets(), TargetName);
 
 }  // namespace enginetest

@@ -32,9 +32,11 @@ std::string Describe(data::EngineSession& session, const std::string& sql) {
 
 }  // namespace
 
-TEST(ColumnNames, AsOracleReportsThem) {
-    EngineFixture f;
-    f.Sqlite("CREATE TABLE korax_ven__produto_neogrid (id_produto_neogrid NUMBER(10) NOT NULL, "
+using ColumnNames = OnTargets;
+
+TEST_P(ColumnNames, AsOracleReportsThem) {
+    EngineFixture f(GetParam());
+    f.Setup("CREATE TABLE korax_ven__produto_neogrid (id_produto_neogrid NUMBER(10) NOT NULL, "
              "integracao_ativa NUMBER(1), preco NUMBER(15,2), data_cadastro DATE, descricao VARCHAR2(60));"
              "CREATE TABLE korax_ven__produto (sequencial_produto NUMBER(10), codigo_produto VARCHAR2(14))");
     struct Case {
@@ -72,9 +74,9 @@ TEST(ColumnNames, AsOracleReportsThem) {
     for (const auto& c : cases) EXPECT_EQ(Describe(f.Session(), c.sql), c.expected) << c.sql;
 }
 
-TEST(ColumnNames, QuotedAliasesOfAnInnerQuery) {
-    EngineFixture f;
-    f.Sqlite("CREATE TABLE korax_mat__fornecedor (codigo_fornecedor NUMBER(10), razao_social VARCHAR2(60));"
+TEST_P(ColumnNames, QuotedAliasesOfAnInnerQuery) {
+    EngineFixture f(GetParam());
+    f.Setup("CREATE TABLE korax_mat__fornecedor (codigo_fornecedor NUMBER(10), razao_social VARCHAR2(60));"
              "INSERT INTO korax_mat__fornecedor VALUES (1, 'Abc Ltda'), (2, 'abd SA'), (3, 'Xyz')");
     // the search dialog's wrapping: quoted aliases, Upper over them, LIKE with a bound text
     const std::string sql =
@@ -83,5 +85,7 @@ TEST(ColumnNames, QuotedAliasesOfAnInnerQuery) {
         "WHERE Upper(\"Razão Social\") LIKE :P1\n/* Clausula ORDER BY */\nORDER BY \"Razão Social\"";
     EXPECT_EQ(f.Run(sql, {{"P1", data::Value::Text("AB%")}}), "1|Abc Ltda;2|abd SA");
 }
+
+INSTANTIATE_TEST_SUITE_P(Targets, ColumnNames, AllTargets(), TargetName);
 
 }  // namespace enginetest

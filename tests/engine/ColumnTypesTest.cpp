@@ -6,9 +6,11 @@
 
 namespace enginetest {
 
-TEST(ColumnTypes, ValuesAreConvertedToTheirColumns) {
-    EngineFixture f;
-    f.Sqlite("CREATE TABLE k__t (id NUMBER(10), sigla VARCHAR2(4), qtd NUMBER(4), valor NUMBER(15,2), "
+using ColumnTypes = OnTargets;
+
+TEST_P(ColumnTypes, ValuesAreConvertedToTheirColumns) {
+    EngineFixture f(GetParam());
+    f.Setup("CREATE TABLE k__t (id NUMBER(10), sigla VARCHAR2(4), qtd NUMBER(4), valor NUMBER(15,2), "
              "data DATE, nome NVARCHAR2(3), livre NUMBER, texto CLOB, obs VARCHAR2(30))");
     ExpectCases(f, {
         // regression: text that is no number went into a NUMBER key, and sums failed later
@@ -63,5 +65,7 @@ TEST(ColumnTypes, ValuesAreConvertedToTheirColumns) {
         {"select count(*) from k.t", "8"},
     });
 }
+
+INSTANTIATE_TEST_SUITE_P(Targets, ColumnTypes, AllTargets(), TargetName);
 
 }  // namespace enginetest

@@ -5,8 +5,10 @@
 
 namespace enginetest {
 
-TEST(Dates, ArithmeticAndFunctions) {
-    EngineFixture f;
+using Dates = OnTargets;
+
+TEST_P(Dates, ArithmeticAndFunctions) {
+    EngineFixture f(GetParam());
     ExpectCases(f, {
         // SYSDATE is a DATE with the time of day
         {"select sysdate from dual", "D:2024-03-05 14:30:15"},
@@ -48,9 +50,9 @@ TEST(Dates, ArithmeticAndFunctions) {
     });
 }
 
-TEST(Dates, BetweenAtMidnightBounds) {
-    EngineFixture f;
-    f.Sqlite("CREATE TABLE korax__nf (id NUMBER(5), data_emissao DATE);"
+TEST_P(Dates, BetweenAtMidnightBounds) {
+    EngineFixture f(GetParam());
+    f.Setup("CREATE TABLE korax__nf (id NUMBER(5), data_emissao DATE);"
              "INSERT INTO korax__nf VALUES (1, 45350.0), (2, 45356.0), (3, 45356.5), (4, 45349.99);");
     // 45350 = 2024-02-28, 45356 = 2024-03-05; a time after midnight on the last day falls outside
     EXPECT_EQ(f.Run("select id from korax.nf where data_emissao between :ini and :fim order by id",
@@ -60,8 +62,8 @@ TEST(Dates, BetweenAtMidnightBounds) {
     EXPECT_EQ(f.Run("select data_emissao from korax.nf where id = 3"), "D:2024-03-05 12:00:00");
 }
 
-TEST(Dates, OutsideOracleRange) {
-    EngineFixture f;
+TEST_P(Dates, OutsideOracleRange) {
+    EngineFixture f(GetParam());
     ExpectCases(f, {
         // regression: days far past year 9999 overflowed the calendar's integers
         {"select last_day(1e19) from dual", "ERROR:ORA-01841"},
@@ -84,7 +86,7 @@ TEST(Dates, OutsideOracleRange) {
     });
 }
 
-TEST(Dates, YearZeroIsRefused) {
+TEST(DatesOnSqlite, YearZeroIsRefused) {
     EngineFixture f;
     ExpectCases(f, {
         // there is no year 0 between 1 BC and AD 1: Oracle refuses it in a literal and in TO_DATE
@@ -94,5 +96,6 @@ TEST(Dates, YearZeroIsRefused) {
         {"select to_char(date '0001-01-01', 'YYYY-MM-DD') from dual", "0001-01-01"},
     });
 }
+INSTANTIATE_TEST_SUITE_P(Targets, Dates, AllTargets(), TargetName);
 
 }  // namespace enginetest

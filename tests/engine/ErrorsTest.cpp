@@ -5,9 +5,11 @@
 
 namespace enginetest {
 
-TEST(Errors, RefusedStatements) {
-    EngineFixture f;
-    f.Sqlite("CREATE TABLE k__t (id NUMBER(5))");
+using Errors = OnTargets;
+
+TEST_P(Errors, RefusedStatements) {
+    EngineFixture f(GetParam());
+    f.Setup("CREATE TABLE k__t (id NUMBER(5))");
     ExpectCases(f, {
         // a table that does not exist
         {"select * from korax.nada", "ERROR:ORA-00942: table or view does not exist: korax__nada"},
@@ -54,19 +56,20 @@ TEST(Errors, RefusedStatements) {
     });
 }
 
-TEST(Errors, NulByteInQuotedName) {
-    EngineFixture f;
+TEST_P(Errors, NulByteInQuotedName) {
+    EngineFixture f(GetParam());
     // a quoted name may hold any character but NUL (SQLite would read the statement only up to it)
     const char sql[] = "select 1 \"a\0b\" from dual";
     EXPECT_EQ(f.Run(std::string(sql, sizeof sql - 1)).substr(0, 15), "ERROR:ORA-00911");
     // a NUL byte inside a string literal is kept
     const char literal[] = "select length('a\0b') from dual";
-    EXPECT_EQ(f.Run(std::string(literal, sizeof literal - 1)), "3");
+    const std::string withNul(literal, sizeof literal - 1);
+    ExpectAnswer(f, withNul, f.Run(withNul), "3");
 }
 
-TEST(Errors, WhatIsNoConditionWhereOracleWantsOne) {
+TEST(ErrorsOnSqlite, WhatIsNoConditionWhereOracleWantsOne) {
     EngineFixture f;
-    f.Sqlite("CREATE TABLE korax__nota (codigo_empresa NUMBER(3), numero NUMBER(9));"
+    f.Setup("CREATE TABLE korax__nota (codigo_empresa NUMBER(3), numero NUMBER(9));"
              "CREATE TABLE korax__item (codigo_empresa NUMBER(3), numero NUMBER(9));"
              "INSERT INTO korax__nota VALUES (1, 10); INSERT INTO korax__item VALUES (1, 10);"
              "INSERT INTO korax__item VALUES (2, 20);");
@@ -98,9 +101,9 @@ TEST(Errors, WhatIsNoConditionWhereOracleWantsOne) {
     });
 }
 
-TEST(Errors, PastOracleLimits) {
+TEST(ErrorsOnSqlite, PastOracleLimits) {
     EngineFixture f;
-    f.Sqlite("CREATE TABLE k__t (id NUMBER(5))");
+    f.Setup("CREATE TABLE k__t (id NUMBER(5))");
     std::string columns1000 = "1";
     for (int i = 1; i < 1000; ++i) columns1000 += ",1";
     const std::string longText(1000001, 'x');
@@ -120,5 +123,6 @@ TEST(Errors, PastOracleLimits) {
         {"select id from k.t order by 0", "ERROR:ORA-01785"},
     });
 }
+INSTANTIATE_TEST_SUITE_P(Targets, Errors, AllTargets(), TargetName);
 
 }  // namespace enginetest

@@ -201,13 +201,15 @@ void RunOne(data::EngineSession& session, const std::string& sql) {
 
 }  // namespace
 
-TEST(Fuzz, GeneratedStatementsEndInRowsOrEngineErrors) {
-    EngineFixture f;
-    f.Sqlite("CREATE TABLE k__t (id NUMBER(10) PRIMARY KEY, nome VARCHAR2(20), data DATE, valor NUMBER(15,2));"
+using Fuzz = OnTargets;
+
+TEST_P(Fuzz, GeneratedStatementsEndInRowsOrEngineErrors) {
+    EngineFixture f(GetParam());
+    f.Setup("CREATE TABLE k__t (id NUMBER(10) PRIMARY KEY, nome VARCHAR2(20), data DATE, valor NUMBER(15,2));"
              "CREATE TABLE k__u (id NUMBER(10), nome VARCHAR2(4));"
              "INSERT INTO k__t VALUES (1, 'um', 45350.5, 10.25), (2, NULL, NULL, -3), (3, 'três', 45000, NULL);"
-             "INSERT INTO k__u VALUES (1, 'a'), (3, 'ção');" +
-             engine::CreateSequenceTableSql() + ";" + engine::CreateSequenceSql("K.SQ") + ";");
+             "INSERT INTO k__u VALUES (1, 'a'), (3, 'ção');");
+    f.CreateSequence("K.SQ");
     f.Registry().Add("K.ECO", [](engine::RoutineContext&, const std::vector<data::Value>& args) {
         return args.empty() ? data::Value() : args[0];
     });
@@ -234,5 +236,7 @@ TEST(Fuzz, GeneratedStatementsEndInRowsOrEngineErrors) {
     EXPECT_GT(refused, statements / 4);
     EXPECT_LT(refused, statements);
 }
+
+INSTANTIATE_TEST_SUITE_P(Targets, Fuzz, AllTargets(), TargetName);
 
 }  // namespace enginetest

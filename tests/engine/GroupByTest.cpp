@@ -6,10 +6,12 @@
 
 namespace enginetest {
 
-TEST(GroupBy, ColumnsOutsideTheGroupingAreRefused) {
-    EngineFixture f;
-    f.Sqlite("CREATE TABLE k__v (loja NUMBER(3), produto VARCHAR2(10), qtd NUMBER(10,2))");
-    f.Sqlite("INSERT INTO k__v VALUES (1, 'A', 2), (1, 'B', 3), (2, 'A', 5)");
+using GroupBy = OnTargets;
+
+TEST_P(GroupBy, ColumnsOutsideTheGroupingAreRefused) {
+    EngineFixture f(GetParam());
+    f.Setup("CREATE TABLE k__v (loja NUMBER(3), produto VARCHAR2(10), qtd NUMBER(10,2))");
+    f.Setup("INSERT INTO k__v VALUES (1, 'A', 2), (1, 'B', 3), (2, 'A', 5)");
     ExpectCases(f, {
         // a grouped column with an aggregate
         {"select loja, sum(qtd) from k.v group by loja order by loja", "1|5;2|5"},
@@ -48,5 +50,7 @@ TEST(GroupBy, ColumnsOutsideTheGroupingAreRefused) {
         {"select count(*) from k.v group by sum(qtd)", "ERROR:ORA-00934: group function is not allowed here"},
     });
 }
+
+INSTANTIATE_TEST_SUITE_P(Targets, GroupBy, AllTargets(), TargetName);
 
 }  // namespace enginetest

@@ -6,8 +6,10 @@
 
 namespace enginetest {
 
-TEST(ImplicitConversion, TextComparedWithNumber) {
-    EngineFixture f;
+using ImplicitConversion = OnTargets;
+
+TEST_P(ImplicitConversion, TextComparedWithNumber) {
+    EngineFixture f(GetParam());
     ExpectCases(f, {
         // regression: text and number were compared as SQLite values and never equal
         {"select count(*) from dual where '10' = 10", "1"},
@@ -24,14 +26,14 @@ TEST(ImplicitConversion, TextComparedWithNumber) {
     });
 }
 
-TEST(ImplicitConversion, TextBindVariableComparedWithNumber) {
-    EngineFixture f;
+TEST_P(ImplicitConversion, TextBindVariableComparedWithNumber) {
+    EngineFixture f(GetParam());
     // regression: a bind variable holding text never equalled a number
     EXPECT_EQ(f.Run("select count(*) from dual where :p = 10", {{"p", data::Value::Text("10")}}), "1");
 }
 
-TEST(ImplicitConversion, DecodeUsesTypeOfFirstSearch) {
-    EngineFixture f;
+TEST_P(ImplicitConversion, DecodeUsesTypeOfFirstSearch) {
+    EngineFixture f(GetParam());
     ExpectCases(f, {
         // regression: a number never matched a text search; it becomes text
         {"select decode(1, '1', 'um', 'outro') from dual", "um"},
@@ -46,9 +48,9 @@ TEST(ImplicitConversion, DecodeUsesTypeOfFirstSearch) {
     EXPECT_EQ(f.Run("select decode(:id, 0, 'todos', 'um') from dual", {{"id", data::Value::Text("0")}}), "todos");
 }
 
-TEST(ImplicitConversion, TextComparedWithNumberColumn) {
+TEST(ImplicitConversionOnSqlite, TextComparedWithNumberColumn) {
     EngineFixture f;
-    f.Sqlite("CREATE TABLE korax__cliente (codigo_cliente NUMBER(9), nome VARCHAR2(20), data_cadastro DATE);"
+    f.Setup("CREATE TABLE korax__cliente (codigo_cliente NUMBER(9), nome VARCHAR2(20), data_cadastro DATE);"
              "INSERT INTO korax__cliente VALUES (10, '10', 45000); INSERT INTO korax__cliente VALUES (7, 'abc', 45001);");
     ExpectCases(f, {
         // regression: text that is no number against a NUMBER column gave no rows; Oracle raises
@@ -76,5 +78,6 @@ TEST(ImplicitConversion, TextComparedWithNumberColumn) {
               "ERROR:ORA-01722");
     EXPECT_EQ(f.Run("select count(*) from korax.cliente where codigo_cliente = :c", {{"c", data::Value::Text("10")}}), "1");
 }
+INSTANTIATE_TEST_SUITE_P(Targets, ImplicitConversion, AllTargets(), TargetName);
 
 }  // namespace enginetest

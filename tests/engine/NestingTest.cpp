@@ -28,8 +28,10 @@ struct GeneratedCase {
 
 }  // namespace
 
-TEST(Nesting, DepthLimitAndFlatChains) {
-    EngineFixture f;
+using Nesting = OnTargets;
+
+TEST_P(Nesting, DepthLimitAndFlatChains) {
+    EngineFixture f(GetParam());
     const char* tooDeep = "ERROR:ORA-03095: expression level is too deep, maximum 200";
     const GeneratedCase cases[] = {
         // parentheses within the limit
@@ -56,15 +58,9 @@ TEST(Nesting, DepthLimitAndFlatChains) {
         {"select " + Chain("1", " + ", "1", 19999) + " from dual", tooDeep},
         {"select " + Chain("2", " * ", "1", 19999) + " from dual", tooDeep},
     };
-    for (const auto& c : cases) {
-        const std::string got = f.Run(c.sql);
-        const std::string expected = c.expected;
-        const std::string shown = c.sql.substr(0, 120);
-        if (expected.rfind("ERROR:", 0) == 0)
-            EXPECT_EQ(got.substr(0, expected.size()), expected) << shown;
-        else
-            EXPECT_EQ(got, expected) << shown;
-    }
+    for (const auto& c : cases) ExpectAnswer(f, c.sql, f.Run(c.sql), c.expected);
 }
+
+INSTANTIATE_TEST_SUITE_P(Targets, Nesting, AllTargets(), TargetName);
 
 }  // namespace enginetest

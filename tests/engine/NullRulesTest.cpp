@@ -5,8 +5,10 @@
 
 namespace enginetest {
 
-TEST(NullRules, EmptyTextIsNull) {
-    EngineFixture f;
+using NullRules = OnTargets;
+
+TEST_P(NullRules, EmptyTextIsNull) {
+    EngineFixture f(GetParam());
     ExpectCases(f, {
         // an empty literal is NULL
         {"select case when '' is null then 'sim' else 'nao' end from dual", "sim"},
@@ -39,8 +41,8 @@ TEST(NullRules, EmptyTextIsNull) {
     });
 }
 
-TEST(NullRules, BoundEmptyTextIsNull) {
-    EngineFixture f;
+TEST_P(NullRules, BoundEmptyTextIsNull) {
+    EngineFixture f(GetParam());
     // an empty text bound to a parameter arrives as NULL
     EXPECT_EQ(f.Run("select case when :p is null then 'sim' else 'nao' end from dual", {{"p", data::Value::Text("")}}),
               "sim");
@@ -50,12 +52,14 @@ TEST(NullRules, BoundEmptyTextIsNull) {
     EXPECT_EQ(f.Run("select :Valor || :valor from dual", {{"valor", data::Value::Text("z")}}), "zz");
 }
 
-TEST(NullRules, EmptyTextInsertedIsStoredAsNull) {
-    EngineFixture f;
-    f.Sqlite("CREATE TABLE korax__t (id NUMBER(5), nome VARCHAR2(20))");
+TEST_P(NullRules, EmptyTextInsertedIsStoredAsNull) {
+    EngineFixture f(GetParam());
+    f.Setup("CREATE TABLE korax__t (id NUMBER(5), nome VARCHAR2(20))");
     // '' inserted through a parameter is stored as NULL
     EXPECT_EQ(f.Run("insert into korax.t (id, nome) values (1, :nome)", {{"nome", data::Value::Text("")}}), "");
     EXPECT_EQ(f.Run("select count(*) from korax.t where nome is null"), "1");
 }
+
+INSTANTIATE_TEST_SUITE_P(Targets, NullRules, AllTargets(), TargetName);
 
 }  // namespace enginetest

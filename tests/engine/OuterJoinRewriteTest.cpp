@@ -9,7 +9,7 @@ namespace enginetest {
 namespace {
 
 void CreateTables(EngineFixture& f) {
-    f.Sqlite(
+    f.Setup(
         "CREATE TABLE t__a (id NUMBER(5), x VARCHAR2(10));"
         "CREATE TABLE t__b (id NUMBER(5), a_id NUMBER(5), y VARCHAR2(10));"
         "CREATE TABLE t__c (id NUMBER(5), b_id NUMBER(5), z VARCHAR2(10));"
@@ -20,8 +20,10 @@ void CreateTables(EngineFixture& f) {
 
 }  // namespace
 
-TEST(OuterJoinRewrite, Shapes) {
-    EngineFixture f;
+using OuterJoinRewrite = OnTargets;
+
+TEST_P(OuterJoinRewrite, Shapes) {
+    EngineFixture f(GetParam());
     CreateTables(f);
     ExpectCases(f, {
         // no mark: a plain inner join, left as it is
@@ -56,8 +58,8 @@ TEST(OuterJoinRewrite, Shapes) {
     });
 }
 
-TEST(OuterJoinRewrite, RefusedShapes) {
-    EngineFixture f;
+TEST_P(OuterJoinRewrite, RefusedShapes) {
+    EngineFixture f(GetParam());
     CreateTables(f);
     ExpectCases(f, {
         // (+) under OR
@@ -78,5 +80,7 @@ TEST(OuterJoinRewrite, RefusedShapes) {
         {"select a.id from t.a a where a.id = zz.id(+)", "ERROR:ORA-00904"},
     });
 }
+
+INSTANTIATE_TEST_SUITE_P(Targets, OuterJoinRewrite, AllTargets(), TargetName);
 
 }  // namespace enginetest

@@ -39,8 +39,10 @@ void AddKoraxRoutines(engine::RoutineRegistry& registry) {
 
 }  // namespace
 
-TEST(Routines, CallsAndSessionState) {
-    EngineFixture f;
+using Routines = OnTargets;
+
+TEST_P(Routines, CallsAndSessionState) {
+    EngineFixture f(GetParam());
     AddKoraxRoutines(f.Registry());
     f.Reopen();
     ExpectCases(f, {
@@ -67,8 +69,8 @@ TEST(Routines, CallsAndSessionState) {
     EXPECT_EQ(f.Run("select KORAX.PKG_KORAX.Get_Empresa from dual"), "7");
 }
 
-TEST(Routines, SetRole) {
-    EngineFixture f;
+TEST_P(Routines, SetRole) {
+    EngineFixture f(GetParam());
     AddKoraxRoutines(f.Registry());
     f.Reopen();
     ExpectCases(f, {
@@ -81,8 +83,8 @@ TEST(Routines, SetRole) {
     });
 }
 
-TEST(Routines, SetRoleKeepsNoPasswordAfterTheCall) {
-    EngineFixture f;
+TEST_P(Routines, SetRoleKeepsNoPasswordAfterTheCall) {
+    EngineFixture f(GetParam());
     AddKoraxRoutines(f.Registry());
     f.Reopen();
     auto statement = f.Session().Prepare("SET ROLE KORAX_USER IDENTIFIED BY S3GRED0");
@@ -99,10 +101,10 @@ TEST(Routines, SetRoleKeepsNoPasswordAfterTheCall) {
     EXPECT_EQ(f.Run("SET ROLE KORAX_USER IDENTIFIED BY S3GRED0"), "");
 }
 
-TEST(Routines, Sequences) {
-    EngineFixture f;
-    f.Sqlite(engine::CreateSequenceTableSql() + ";" + engine::CreateSequenceSql("korax_ven.sq_historico_neogrid", 5));
-    f.Engine().ClearCache();
+TEST_P(Routines, Sequences) {
+    EngineFixture f(GetParam());
+    f.CreateSequence("korax_ven.sq_historico_neogrid", 5);
+    f.ClearCache();
     ExpectCases(f, {
         // CURRVAL before NEXTVAL in the session
         {"select korax_ven.sq_historico_neogrid.currval from dual", "ERROR:ORA-08002"},
@@ -114,18 +116,24 @@ TEST(Routines, Sequences) {
         // a sequence that does not exist
         {"SELECT korax_ven.sq_nada.NEXTVAL SEQUENCIAL FROM DUAL", "ERROR:ORA-02289: sequence does not exist"},
     });
+}
+
+// SQLite keeps the sequences in a table of the engine's.
+TEST(SqliteSequences, AnUnreadableTableIsNoMissingSequence) {
+    EngineFixture f;
+    f.CreateSequence("korax_ven.sq_historico_neogrid", 5);
     // regression: a sequence table SQLite cannot read was reported as a missing sequence
-    f.Sqlite("DROP TABLE engine__sequences");
+    f.Setup("DROP TABLE engine__sequences");
     const std::string error = f.Run("SELECT korax_ven.sq_historico_neogrid.NEXTVAL FROM DUAL");
     EXPECT_EQ(error.find("ORA-02289"), std::string::npos) << error;
     EXPECT_NE(error.find("no such table: engine__sequences"), std::string::npos) << error;
 }
 
-TEST(Routines, SequenceValuesOnlyWhereOracleDrawsThem) {
-    EngineFixture f;
-    f.Sqlite(engine::CreateSequenceTableSql() + ";" + engine::CreateSequenceSql("k.sq") +
-             ";CREATE TABLE k__t (id NUMBER(10));");
-    f.Engine().ClearCache();
+TEST_P(Routines, SequenceValuesOnlyWhereOracleDrawsThem) {
+    EngineFixture f(GetParam());
+    f.CreateSequence("k.sq");
+    f.Setup("CREATE TABLE k__t (id NUMBER(10));");
+    f.ClearCache();
     ExpectCases(f, {
         // the select list of a query, VALUES, SET and the query of an INSERT draw values
         {"select k.sq.nextval from dual", "1"},
@@ -149,5 +157,7 @@ TEST(Routines, SequenceValuesOnlyWhereOracleDrawsThem) {
         {"select k.sq.currval from dual", "4"},
     });
 }
+
+INSTANTIATE_TEST_SUITE_P(Targets, Routines, AllTargets(), TargetName);
 
 }  // namespace enginetest

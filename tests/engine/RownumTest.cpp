@@ -6,9 +6,11 @@
 
 namespace enginetest {
 
-TEST(Rownum, RowsAreNumberedBeforeEverythingElse) {
-    EngineFixture f;
-    f.Sqlite("CREATE TABLE k__t (id NUMBER(5), g VARCHAR2(1), v NUMBER(5));"
+using Rownum = OnTargets;
+
+TEST_P(Rownum, RowsAreNumberedBeforeEverythingElse) {
+    EngineFixture f(GetParam());
+    f.Setup("CREATE TABLE k__t (id NUMBER(5), g VARCHAR2(1), v NUMBER(5));"
              "CREATE TABLE k__u (t_id NUMBER(5), w NUMBER(5));"
              "INSERT INTO k__t VALUES (1,'a',10),(2,'b',20),(3,'a',30),(4,'b',40),(5,'c',50);"
              "INSERT INTO k__u VALUES (1,1),(1,2),(3,3),(9,4);");
@@ -54,5 +56,7 @@ TEST(Rownum, RowsAreNumberedBeforeEverythingElse) {
         {"select id from k.t where rownum <= 2", "1;2"},
     });
 }
+
+INSTANTIATE_TEST_SUITE_P(Targets, Rownum, AllTargets(), TargetName);
 
 }  // namespace enginetest

@@ -5,8 +5,10 @@
 
 namespace enginetest {
 
-TEST(StringFunctions, PadAndSubstr) {
-    EngineFixture f;
+using StringFunctions = OnTargets;
+
+TEST_P(StringFunctions, PadAndSubstr) {
+    EngineFixture f(GetParam());
     ExpectCases(f, {
         // number in, zero pad given as a number
         {"select lpad(7, 2, 0) from dual", "07"},
@@ -32,8 +34,8 @@ TEST(StringFunctions, PadAndSubstr) {
     });
 }
 
-TEST(StringFunctions, CaseTrimReplaceChr) {
-    EngineFixture f;
+TEST_P(StringFunctions, CaseTrimReplaceChr) {
+    EngineFixture f(GetParam());
     ExpectCases(f, {
         // accented letters change case
         {"select upper('ação é'), lower('ÇÃO Ü') from dual", "AÇÃO É|ção ü"},
@@ -55,8 +57,8 @@ TEST(StringFunctions, CaseTrimReplaceChr) {
     });
 }
 
-TEST(StringFunctions, BytesThatStartNoCharacter) {
-    EngineFixture f;
+TEST_P(StringFunctions, BytesThatStartNoCharacter) {
+    EngineFixture f(GetParam());
     ExpectCases(f, {
         // regression: a pad made only of a continuation byte looped for ever; each stray byte is one character
         {"select length(rpad('x', 10, chr(128))), length(lpad('x', 4, chr(128) || chr(129))) from dual", "10|4"},
@@ -73,7 +75,7 @@ TEST(StringFunctions, BytesThatStartNoCharacter) {
     });
 }
 
-TEST(StringFunctions, TextPastTheLimit) {
+TEST(StringFunctionsOnSqlite, TextPastTheLimit) {
     EngineFixture f;
     ExpectCases(f, {
         // regression: replace built a gigabyte before it failed; it stops as the result passes 32,767 bytes
@@ -88,7 +90,7 @@ TEST(StringFunctions, TextPastTheLimit) {
     });
 }
 
-TEST(StringFunctions, AlternativeQuoting) {
+TEST(StringFunctionsOnSqlite, AlternativeQuoting) {
     EngineFixture f;
     ExpectCases(f, {
         // the four bracket pairs close with their partner; quotes inside need no doubling
@@ -108,5 +110,6 @@ TEST(StringFunctions, AlternativeQuoting) {
         {"select 1 q from dual where 'a' = 'a'", "1"},
     });
 }
+INSTANTIATE_TEST_SUITE_P(Targets, StringFunctions, AllTargets(), TargetName);
 
 }  // namespace enginetest

@@ -10,7 +10,7 @@ namespace enginetest {
 namespace {
 
 void CreateTables(EngineFixture& f) {
-    f.Sqlite(
+    f.Setup(
         "CREATE TABLE v__produto (seq NUMBER(5), codigo VARCHAR2(10));"
         "CREATE TABLE v__ean (seq NUMBER(5), codigo_ean VARCHAR2(14), padrao VARCHAR2(2));"
         "CREATE TABLE v__venda (cliente NUMBER(5), data DATE, valor NUMBER(15,2), rep NUMBER(5));"
@@ -29,7 +29,7 @@ public:
 
 // The check for a second row costs a grouping per execution: a sub-query that
 // cannot give two rows goes to SQLite as written.
-TEST(Subqueries, SingleRowCheckOnlyWhereTwoRowsCanCome) {
+TEST(SubqueryGuard, SingleRowCheckOnlyWhereTwoRowsCanCome) {
     struct Case {
         const char* sql;
         bool checked;
@@ -57,8 +57,10 @@ TEST(Subqueries, SingleRowCheckOnlyWhereTwoRowsCanCome) {
     }
 }
 
-TEST(Subqueries, ScalarAndCorrelated) {
-    EngineFixture f;
+using Subqueries = OnTargets;
+
+TEST_P(Subqueries, ScalarAndCorrelated) {
+    EngineFixture f(GetParam());
     CreateTables(f);
     ExpectCases(f, {
         // the bar-code rule: first EAN of standard 13/14, else the product code
@@ -109,8 +111,8 @@ TEST(Subqueries, ScalarAndCorrelated) {
     });
 }
 
-TEST(Subqueries, GroupingAndWindows) {
-    EngineFixture f;
+TEST_P(Subqueries, GroupingAndWindows) {
+    EngineFixture f(GetParam());
     CreateTables(f);
     ExpectCases(f, {
         // share of the total with sum(sum(x)) over ()
@@ -130,5 +132,7 @@ TEST(Subqueries, GroupingAndWindows) {
          "ERROR:ORA-01476"},
     });
 }
+
+INSTANTIATE_TEST_SUITE_P(Targets, Subqueries, AllTargets(), TargetName);
 
 }  // namespace enginetest

@@ -5,8 +5,10 @@
 
 namespace enginetest {
 
-TEST(ToChar, NumberToTextWithoutFormat) {
-    EngineFixture f;
+using ToChar = OnTargets;
+
+TEST_P(ToChar, NumberToTextWithoutFormat) {
+    EngineFixture f(GetParam());
     ExpectCases(f, {
         // no leading zero before the point
         {"select to_char(0.5), to_char(-0.5) from dual", ".5|-.5"},
@@ -21,8 +23,8 @@ TEST(ToChar, NumberToTextWithoutFormat) {
     });
 }
 
-TEST(ToChar, NumberFormats) {
-    EngineFixture f;
+TEST_P(ToChar, NumberFormats) {
+    EngineFixture f(GetParam());
     ExpectCases(f, {
         // '09': a blank for the sign, two digits with leading zero
         {"select '(' || to_char(1, '09') || ')' from dual", "( 01)"},
@@ -58,8 +60,8 @@ TEST(ToChar, NumberFormats) {
     });
 }
 
-TEST(ToChar, DateFormats) {
-    EngineFixture f;
+TEST_P(ToChar, DateFormats) {
+    EngineFixture f(GetParam());
     ExpectCases(f, {
         // the module's file-name date
         {"select to_char(date '2024-03-05', 'YYYYMMDD') from dual", "20240305"},
@@ -86,5 +88,7 @@ TEST(ToChar, DateFormats) {
         {"select to_char(sysdate, 'QQ') from dual", "ERROR:ORA-01821"},
     });
 }
+
+INSTANTIATE_TEST_SUITE_P(Targets, ToChar, AllTargets(), TargetName);
 
 }  // namespace enginetest

@@ -1,0 +1,442 @@
+#include "PostgresEngine.h"
+
+#include <string.h>
+
+#include <algorithm>
+
+#include "OracleError.h"
+#include "ParameterList.h"
+#include "PgEngine.h"
+#include "PgError.h"
+#include "PgParameters.h"
+#include "PgSession.h"
+#include "PgStatement.h"
+#include "PostgresFunctions.h"
+#include "PostgresPrinter.h"
+#include "SchemaNaming.h"
+#include "SqlLexer.h"
+#include "TextUtil.h"
+
+namespace engine {
+
+namespace {
+
+std::string Shorten(const std::string& sql) {
+    std::string flat;
+    for (char c : sql) flat += (c == '\n' || c == '\r' || c == '\t') ? ' ' : c;
+    return flat.size() > 200 ? flat.substr(0, 200) + "..." : flat;
+}
+
+// A server refusal in the engine's words: the engine's own functions raise
+// "ORA-nnnnn: ..." (SQLSTATE NGORA), which keeps its code as the SQLite
+// side's functions do; any other keeps the data layer's Oracle mapping and
+// gains the statement it came from.
+[[noreturn]] void Rethrow(const data::PgError& e, const std::string& oracleSql) {
+    if (e.SqlState() == "NGORA") {
+        std::string message = e.what();
+        const std::string suffix = " (SQLSTATE NGORA)";
+        if (message.size() >= suffix.size() && message.compare(message.size() - suffix.size(), suffix.size(), suffix) == 0)
+            message.resize(message.size() - suffix.size());
+        throw data::EngineError(message, OracleCodeOf(message));
+    }
+    // Conditions the data layer leaves without an Oracle code.
+    struct Rule {
+        const char* sqlState;
+        const char* starts;
+        int code;
+        const char* text;
+    };
+    static const Rule kRules[] = {
+        {"42P20", "window functions are not allowed", 30483, "window functions are not allowed here"},
+        {"42803", "aggregate functions are not allowed", 934, "group function is not allowed here"},
+        {"55000", "currval of sequence", 8002, "sequence CURRVAL is not yet defined in this session"},
+        {"22008", "timestamp out of range", 1841, "(full) year must be between -4713 and +9999, and not be 0"},
+    };
+    for (const auto& rule : kRules)
+        if (e.Code() == 0 && e.SqlState() == rule.sqlState && std::string(e.what()).rfind(rule.starts, 0) == 0)
+            throw data::PgError(OracleMessage(rule.code, rule.text) + ": " + e.what() + " (ao executar " +
+                                    Shorten(oracleSql) + ")",
+                                rule.code, e.SqlState());
+    throw data::PgError(std::string(e.what()) + " (ao executar " + Shorten(oracleSql) + ")", e.Code(), e.SqlState());
+}
+
+// Oracle has no empty string: '' read or bound is NULL.
+void EmptyTextIsNull(data::Value& value) {
+    if (value.Kind() == data::ValueKind::Text && value.TextRef().empty()) value.SetNull();
+}
+
+std::string LowerAscii(std::string s) {
+    for (char& c : s)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return s;
+}
+
+std::vector<std::string> SplitDotted(const std::string& dotted) {
+    std::vector<std::string> parts;
+    std::size_t from = 0;
+    for (std::size_t dot; (dot = dotted.find('.', from)) != std::string::npos; from = dot + 1)
+        parts.push_back(dotted.substr(from, dot - from));
+    parts.push_back(dotted.substr(from));
+    return parts;
+}
+
+// Runs a plain server statement with `values` and returns its rows.
+std::vector<std::vector<data::Value>> Rows(data::PgSession& session, const std::string& sql,
+                                           const std::vector<data::Value>& values = {}) {
+    data::PgStatement statement(session, data::PrepareForPostgres(sql));
+    for (std::size_t i = 0; i < values.size(); ++i) statement.Bind(static_cast<int>(i), values[i]);
+    std::vector<std::vector<data::Value>> rows;
+    while (statement.Step()) {
+        rows.emplace_back(static_cast<std::size_t>(statement.ColumnCount()));
+        statement.ReadRow(rows.back());
+    }
+    return rows;
+}
+
+// A PostgreSQL column type as the declared Oracle type the passes read
+// (ColumnTypes.h). The ERP declares its text columns VARCHAR2(n), whose
+// length Oracle counts in bytes: varchar(n) is that, the engine checking
+// the bytes before the server checks the characters.
+std::string DeclaredType(const std::string& pgType) {
+    const auto starts = [&](const char* prefix) { return pgType.rfind(prefix, 0) == 0; };
+    const auto modifier = [&]() {
+        const auto open = pgType.find('(');
+        return open == std::string::npos ? std::string() : pgType.substr(open);
+    };
+    if (starts("numeric")) return "NUMBER" + modifier();
+    if (pgType == "integer" || pgType == "bigint" || pgType == "smallint") return "INTEGER";
+    if (pgType == "double precision" || pgType == "real") return "FLOAT";
+    if (starts("character varying")) return "VARCHAR2" + modifier();
+    if (starts("character")) return "CHAR" + modifier();
+    if (starts("timestamp") || pgType == "date") return "DATE";
+    if (pgType == "text") return "CLOB";
+    if (pgType == "bytea") return "BLOB";
+    return pgType;
+}
+
+class PgCatalog : public SchemaCatalog {
+public:
+    explicit PgCatalog(data::PgSession& session) : session_(session) {}
+
+    std::vector<CatalogColumn> Columns(const std::string& sqliteTable) override {
+        const std::string oracleName = OracleTableName(sqliteTable);
+        const auto rows = Rows(session_,
+                               "SELECT a.attname::text, pg_catalog.format_type(a.atttypid, a.atttypmod) "
+                               "FROM pg_catalog.pg_attribute a WHERE a.attrelid = pg_catalog.to_regclass(:1) "
+                               "AND a.attnum > 0 AND NOT a.attisdropped ORDER BY a.attnum",
+                               {data::Value::Text(PostgresObjectName(SplitDotted(oracleName)))});
+        // Named as on SQLite: the engine's name of the Oracle table.
+        if (rows.empty()) ThrowOracle(942, "table or view does not exist: " + sqliteTable);
+        std::vector<CatalogColumn> columns;
+        for (const auto& row : rows) {
+            std::string name = row[0].AsText();
+            // A name PostgreSQL keeps lower-case is Oracle's upper-case one.
+            if (name == LowerAscii(name)) name = data::UpperAscii(name);
+            columns.push_back({name, DeclaredType(row[1].AsText())});
+        }
+        return columns;
+    }
+
+private:
+    data::PgSession& session_;
+};
+
+class PostgresSession;
+
+// SET ROLE: the registry's role check, then the server's own SET ROLE for a
+// role of that name that the user may take. The password lives only in this
+// statement's translation and is wiped once checked.
+class SetRoleStatement : public data::EngineStatement {
+public:
+    SetRoleStatement(PostgresSession& session, Translation t) : session_(session), t_(std::move(t)) {}
+    ~SetRoleStatement() override { WipeSecret(); }
+    int ParameterCount() const override { return 0; }
+    std::string ParameterName(int) const override { return {}; }
+    void Bind(int index, const data::Value&) override {
+        throw data::EngineError("SET ROLE não tem parâmetro " + std::to_string(index + 1));
+    }
+    bool Step() override;
+    void Reset() override {}
+    int ColumnCount() const override { return 0; }
+    data::ColumnInfo Column(int index) const override {
+        throw data::EngineError("SET ROLE não tem coluna " + std::to_string(index + 1));
+    }
+    void ReadColumn(int index, data::Value&) const override {
+        throw data::EngineError("SET ROLE não tem coluna " + std::to_string(index + 1));
+    }
+    std::int64_t AffectedRows() const override { return 0; }
+
+private:
+    void WipeSecret() {
+        explicit_bzero(t_.secret.data(), t_.secret.capacity());
+        t_.secret.clear();
+    }
+
+    PostgresSession& session_;
+    Translation t_;
+};
+
+bool IsSetRole(const std::string& sql) {
+    try {
+        const auto tokens = data::Tokenize(sql);
+        const auto isWord = [&](std::size_t i, const char* word) {
+            return i < tokens.size() && tokens[i].kind == data::TokenKind::Identifier && tokens[i].value == word;
+        };
+        return isWord(0, "SET") && isWord(1, "ROLE");
+    } catch (const data::DataError&) {
+        return false;
+    }
+}
+
+class PostgresSession : public data::EngineSession {
+public:
+    PostgresSession(std::unique_ptr<data::EngineSession> pg, std::shared_ptr<const RoutineRegistry> registry,
+                    std::shared_ptr<TranslationCache> cache, std::function<double()> clock, std::string user,
+                    std::string database)
+        : owned_(std::move(pg)),
+          pg_(dynamic_cast<data::PgSession&>(*owned_)),
+          registry_(std::move(registry)),
+          cache_(std::move(cache)),
+          clock_(std::move(clock)),
+          catalog_(pg_) {
+        schema_.database = std::move(database);
+        schema_.target = Target::Postgres;
+        state_.user = std::move(user);
+    }
+
+    std::unique_ptr<data::EngineStatement> Prepare(const std::string& sql) override;
+
+    void BeginTransaction() override { pg_.BeginTransaction(); }
+    void Commit() override { pg_.Commit(); }
+    void Rollback() override { pg_.Rollback(); }
+    std::string LastError() const override { return pg_.LastError(); }
+
+    data::PgSession& Server() { return pg_; }
+    SessionState& State() { return state_; }
+    const RoutineRegistry& Registry() const { return *registry_; }
+    double Clock() const { return clock_(); }
+
+private:
+    void CheckSequences(const Translation& t) {
+        for (const auto& sequence : t.sequences) {
+            const auto rows = Rows(pg_,
+                                   "SELECT 1 FROM pg_catalog.pg_class WHERE oid = pg_catalog.to_regclass(:1) "
+                                   "AND relkind = 'S'",
+                                   {data::Value::Text(PostgresObjectName(SplitDotted(sequence)))});
+            if (rows.empty()) ThrowOracle(2289, "sequence does not exist: " + sequence);
+        }
+    }
+
+    std::unique_ptr<data::EngineSession> owned_;  // first in, last out
+    data::PgSession& pg_;
+    std::shared_ptr<const RoutineRegistry> registry_;
+    std::shared_ptr<TranslationCache> cache_;
+    std::function<double()> clock_;
+    PgCatalog catalog_;
+    SchemaStamp schema_;
+    SessionState state_;
+};
+
+bool SetRoleStatement::Step() {
+    const RoleChecker& checker = session_.Registry().Roles();
+    RoleCheck result = RoleCheck::UnknownRole;
+    try {
+        if (checker) result = checker(session_.State(), session_, t_.role, t_.secret);
+    } catch (...) {
+        WipeSecret();
+        throw;
+    }
+    WipeSecret();
+    if (result == RoleCheck::UnknownRole) ThrowOracle(1924, "role '" + t_.role + "' not granted or does not exist");
+    if (result == RoleCheck::WrongPassword)
+        ThrowOracle(1979, "missing or invalid password for role '" + t_.role + "'");
+    // The server's role of that name, when there is one the user may take.
+    const std::string name = LowerAscii(t_.role);
+    const auto rows = Rows(session_.Server(),
+                           "SELECT 1 FROM pg_catalog.pg_roles WHERE rolname = :1 "
+                           "AND pg_catalog.pg_has_role(current_user, rolname, 'MEMBER')",
+                           {data::Value::Text(name)});
+    if (!rows.empty()) session_.Server().Execute("SET ROLE " + data::QuoteIdentifier(name));
+    session_.State().roles.push_back(t_.role);
+    return false;
+}
+
+class PostgresStatement : public data::EngineStatement {
+public:
+    PostgresStatement(PostgresSession& session, std::shared_ptr<const Translation> t, std::string oracleSql)
+        : session_(session), t_(std::move(t)), oracleSql_(std::move(oracleSql)), bound_(t_->parameters.size()) {
+        if (t_->sql.empty()) return;  // a PL/SQL call runs in the engine alone
+        data::PgStatementText text;
+        text.sql = t_->sql;
+        text.names = t_->parameters;
+        int total = static_cast<int>(t_->parameters.size());
+        total = std::max(total, t_->clockParameter);
+        for (const auto& call : t_->clientCalls) total = std::max(total, call.parameter);
+        for (int i = static_cast<int>(text.names.size()); i < total; ++i)
+            text.names.push_back("neogrid_" + std::to_string(i + 1));
+        text.readsThroughCursor = t_->kind == StatementKind::Select;
+        statement_ = std::make_unique<data::PgStatement>(session_.Server(), std::move(text));
+    }
+
+    int ParameterCount() const override { return static_cast<int>(t_->parameters.size()); }
+
+    std::string ParameterName(int index) const override {
+        CheckParameter(index);
+        return t_->parameters[static_cast<std::size_t>(index)];
+    }
+
+    void Bind(int index, const data::Value& value) override {
+        CheckParameter(index);
+        data::Value v = value;
+        EmptyTextIsNull(v);
+        bound_[static_cast<std::size_t>(index)] = v;
+        if (statement_) Guard([&] { statement_->Bind(index, v); });
+    }
+
+    bool Step() override {
+        if (!started_) {
+            started_ = true;
+            // SYSDATE stays the same for the whole execution of a statement.
+            clock_ = data::Value::Date(session_.Clock());
+            if (statement_ && t_->clockParameter) Guard([&] { statement_->Bind(t_->clockParameter - 1, clock_); });
+            for (const auto& call : t_->clientCalls) RunClientCall(call);
+        }
+        if (!statement_) return false;
+        bool row = false;
+        Guard([&] { row = statement_->Step(); });
+        return row;
+    }
+
+    void Reset() override {
+        if (statement_) statement_->Reset();
+        std::fill(bound_.begin(), bound_.end(), data::Value());
+        started_ = false;
+    }
+
+    int ColumnCount() const override { return static_cast<int>(t_->columns.size()); }
+
+    data::ColumnInfo Column(int index) const override {
+        CheckColumn(index);
+        data::ColumnInfo info;
+        Guard([&] { info = statement_->Column(index); });
+        const TranslatedColumn& column = t_->columns[static_cast<std::size_t>(index)];
+        info.name = column.heading;
+        info.originTable = data::UpperAscii(info.originTable);
+        // A computed column's type is decided by the values read, as on
+        // SQLite, unless the translation knows it is a date or text.
+        if (info.originTable.empty())
+            info.type = column.type == ValueType::Date   ? data::FieldType::DateTime
+                        : column.type == ValueType::Text ? data::FieldType::Text
+                                                         : data::FieldType::Unknown;
+        return info;
+    }
+
+    void ReadColumn(int index, data::Value& into) const override {
+        CheckColumn(index);
+        statement_->ReadColumn(index, into);
+        EmptyTextIsNull(into);
+    }
+
+    void ReadRow(std::vector<data::Value>& row) const override {
+        statement_->ReadRow(row);
+        for (auto& value : row) EmptyTextIsNull(value);
+    }
+
+    std::int64_t AffectedRows() const override { return statement_ ? statement_->AffectedRows() : 0; }
+
+private:
+    template <class F>
+    void Guard(F&& run) const {
+        try {
+            run();
+        } catch (const data::PgError& e) {
+            Rethrow(e, oracleSql_);
+        }
+    }
+
+    // The value of the statement's parameter `index` (from 1) for a client call.
+    const data::Value& ParameterValue(int index) const {
+        if (index == t_->clockParameter) return clock_;
+        return bound_.at(static_cast<std::size_t>(index - 1));
+    }
+
+    // Computes the call's arguments on the server, runs the routine here and
+    // hands its result to the statement.
+    void RunClientCall(const ClientCall& call) {
+        std::vector<data::Value> args;
+        if (!call.argumentsSql.empty()) {
+            std::vector<data::Value> values;
+            for (int index : call.argumentParameters) values.push_back(ParameterValue(index));
+            data::PgStatementText text;
+            text.sql = call.argumentsSql;
+            for (std::size_t i = 0; i < values.size(); ++i) text.names.push_back("a" + std::to_string(i + 1));
+            data::PgStatement arguments(session_.Server(), std::move(text));
+            Guard([&] {
+                for (std::size_t i = 0; i < values.size(); ++i) arguments.Bind(static_cast<int>(i), values[i]);
+                if (!arguments.Step()) throw data::EngineError("Os argumentos de " + call.routine + " não deram linha");
+                args.resize(static_cast<std::size_t>(arguments.ColumnCount()));
+                arguments.ReadRow(args);
+            });
+            for (auto& arg : args) EmptyTextIsNull(arg);
+        }
+        const Routine* routine = session_.Registry().Find(call.routine);
+        if (!routine) ThrowOracle(904, "\"" + call.routine + "\": invalid identifier");
+        RoutineContext context{session_.State(), session_};
+        data::Value result = (*routine)(context, args);
+        EmptyTextIsNull(result);
+        if (call.parameter && statement_) Guard([&] { statement_->Bind(call.parameter - 1, result); });
+    }
+
+    void CheckParameter(int index) const {
+        if (index < 0 || index >= ParameterCount())
+            throw data::EngineError("Parâmetro " + std::to_string(index + 1) + " inexistente em " + Shorten(oracleSql_));
+    }
+    void CheckColumn(int index) const {
+        if (index < 0 || index >= ColumnCount())
+            throw data::EngineError("Coluna " + std::to_string(index + 1) + " inexistente em " + Shorten(oracleSql_));
+    }
+
+    PostgresSession& session_;
+    std::shared_ptr<const Translation> t_;
+    std::string oracleSql_;
+    std::vector<data::Value> bound_;
+    data::Value clock_;
+    std::unique_ptr<data::PgStatement> statement_;  // none for a PL/SQL call
+    bool started_ = false;
+};
+
+std::unique_ptr<data::EngineStatement> PostgresSession::Prepare(const std::string& sql) {
+    if (IsSetRole(sql))
+        return std::make_unique<SetRoleStatement>(*this, Translate(sql, *registry_, catalog_, Target::Postgres));
+    const auto translation = cache_->Get(sql, schema_, *registry_, catalog_);
+    CheckSequences(*translation);
+    return std::make_unique<PostgresStatement>(*this, translation, sql);
+}
+
+// The server's settings the printed statements rely on: dates without time
+// zone shifts, '.' and ',' in number models whatever the server's locale.
+constexpr const char* kSessionSettings = "SET TimeZone TO 'UTC'; SET lc_numeric TO 'C'";
+
+}  // namespace
+
+PostgresEngine::PostgresEngine(std::shared_ptr<const RoutineRegistry> registry)
+    : registry_(registry ? std::move(registry) : std::make_shared<const RoutineRegistry>()),
+      cache_(std::make_shared<TranslationCache>()),
+      clock_(data::LocalNow) {}
+
+std::unique_ptr<data::EngineSession> PostgresEngine::Open(const data::ParameterList& parameters) {
+    auto opened = data::PgEngine().Open(parameters);
+    auto& pg = dynamic_cast<data::PgSession&>(*opened);
+    pg.Execute(kSessionSettings);
+    InstallPostgresFunctions(pg);
+    // Translations hold for one database: the server, its port and the database's name.
+    const auto where = Rows(pg, "SELECT coalesce(inet_server_addr()::text, '') || ':' || "
+                                "current_setting('port') || '/' || current_database()");
+    auto session = std::make_unique<PostgresSession>(std::move(opened), registry_, cache_, clock_,
+                                                     parameters.Value("User_Name"), where.at(0).at(0).AsText());
+    if (const LogonChecker& logon = registry_->Logon())
+        logon(session->State(), *session, parameters.Value("User_Name"), parameters.Value("Password"));
+    return session;
+}
+
+}  // namespace engine

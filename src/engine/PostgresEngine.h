@@ -1,0 +1,46 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "Engine.h"
+#include "Routines.h"
+#include "TranslationCache.h"
+
+namespace engine {
+
+// The module's Oracle-dialect SQL on a PostgreSQL server, with Oracle's
+// semantics: the counterpart of OracleEngine, through the same parser and
+// passes, printed by PostgresPrinter and run through data::PgSession.
+// Parameter lines read as data::PgEngine reads them ("Database": a
+// postgresql:// URI or libpq keywords; "User_Name", "Password"); the
+// registry's logon check, when it has one, runs as on SQLite. Opening a
+// session installs or checks the engine's server functions (schema
+// neogrid_oracle, PostgresFunctions.sql). Sequences are the server's own;
+// tables and sequences SCHEMA.NAME are the objects NAME of the schema SCHEMA.
+// The registry's routines run in the engine: PL/SQL calls, and calls in a
+// query whose arguments read no column (once per execution, before it);
+// a routine called with a column is the server's function of its name
+// (PostgresObjectName). SET ROLE runs the registry's role check, then a
+// real SET ROLE when the server has a role of that name the user may take;
+// the password never reaches the server.
+class PostgresEngine : public data::Engine {
+public:
+    explicit PostgresEngine(std::shared_ptr<const RoutineRegistry> registry = nullptr);
+
+    std::unique_ptr<data::EngineSession> Open(const data::ParameterList& parameters) override;
+
+    // SYSDATE's source, days since 1899-12-30 (local wall clock by default).
+    void SetClock(std::function<double()> clock) { clock_ = std::move(clock); }
+
+    // Forgets the kept translations: needed after the columns of a table
+    // that a kept statement selects with * change.
+    void ClearCache() { cache_->Clear(); }
+
+private:
+    std::shared_ptr<const RoutineRegistry> registry_;
+    std::shared_ptr<TranslationCache> cache_;
+    std::function<double()> clock_;
+};
+
+}  // namespace engine

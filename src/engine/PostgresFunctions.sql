@@ -1,0 +1,503 @@
+-- Oracle's functions and operators as the engine prints them for PostgreSQL,
+-- in a schema of the engine's own. The engine installs this script when the
+-- schema is missing or holds another version of it (script_version), inside
+-- one transaction under an advisory lock, so that sessions opening together
+-- install it once. The SQL functions are written as one SELECT expression so
+-- that the planner inlines them; the PL/pgSQL ones only raise errors.
+--
+-- Oracle's rules kept here: '' is NULL (every text result passes through
+-- NULLIF(..., '')); NUMBER is exact (numeric) within 1E-130 .. 1E126;
+-- DATE is a timestamp of whole seconds, and arithmetic on it is in days;
+-- a number becomes text as Oracle shows it (.5, -1.25, 100).
+
+CREATE SCHEMA IF NOT EXISTS neogrid_oracle;
+
+-- Raises an Oracle error; the message starts with "ORA-nnnnn:", which the
+-- engine reads back as the error's code. Typed like its second argument so
+-- that it fits in any expression. It is declared IMMUTABLE so that the SQL
+-- functions calling it stay inlined; the planner evaluates an immutable call
+-- whose arguments are all constants, so every caller passes as the second
+-- argument an expression of each input its condition depends on.
+CREATE OR REPLACE FUNCTION neogrid_oracle.raise(message text, typed anyelement) RETURNS anyelement
+LANGUAGE plpgsql IMMUTABLE AS $f$
+BEGIN
+    RAISE EXCEPTION USING MESSAGE = message, ERRCODE = 'NGORA';
+END
+$f$;
+
+-- A NUMBER inside Oracle's range: ORA-01426 past it, 0 under 1E-130.
+CREATE OR REPLACE FUNCTION neogrid_oracle.in_range(n numeric) RETURNS numeric
+LANGUAGE sql IMMUTABLE AS $f$
+    SELECT CASE WHEN abs(n) >= 1e126 THEN neogrid_oracle.raise('ORA-01426: numeric overflow', n)
+                WHEN abs(n) < 1e-130 THEN 0::numeric
+                ELSE n END
+$f$;
+
+-- A DATE inside Oracle's range (years -4712 to 9999): ORA-01841 past it.
+CREATE OR REPLACE FUNCTION neogrid_oracle.in_date_range(d timestamp) RETURNS timestamp(0)
+LANGUAGE sql IMMUTABLE AS $f$
+    SELECT CASE WHEN d >= timestamp '10000-01-01' OR d < timestamp '4713-01-01 BC'
+                THEN neogrid_oracle.raise('ORA-01841: (full) year must be between -4713 and +9999, and not be 0: '
+                                           || d::text, d)
+                ELSE d END
+$f$;
+
+-- ---- conversions ----
+
+-- A number as Oracle shows it without a model.
+CREATE OR REPLACE FUNCTION neogrid_oracle.text(n numeric) RETURNS text
+LANGUAGE sql IMMUTABLE AS $f$
+    SELECT regexp_replace(trim_scale(n)::text, '^(-?)0\.', '\1.')
+$f$;
+
+-- A date in the session's date format (DD/MM/RRRR HH24:MI:SS).
+CREATE OR REPLACE FUNCTION neogrid_oracle.text(d timestamp) RETURNS text
+LANGUAGE sql IMMUTABLE AS $f$
+    SELECT to_char(d, 'DD/MM/YYYY HH24:MI:SS')
+$f$;
+
+CREATE OR REPLACE FUNCTION neogrid_oracle.text(t text) RETURNS text
+LANGUAGE sql IMMUTABLE AS $f$
+    SELECT NULLIF(t, '')
+$f$;
+
+-- TO_NUMBER(text): ORA-01722 for text that is no number.
+CREATE OR REPLACE FUNCTION neogrid_oracle.to_number(t text) RETURNS numeric
+LANGUAGE plpgsql IMMUTABLE AS $f$
+DECLARE
+    n numeric;
+BEGIN
+    IF t IS NULL OR btrim(t) = '' THEN
+        RETURN NULL;
+    END IF;
+    BEGIN
+        n := btrim(t)::numeric;
+    EXCEPTION WHEN invalid_text_representation OR numeric_value_out_of_range THEN
+        RAISE EXCEPTION USING MESSAGE = 'ORA-01722: invalid number: ''' || t || '''', ERRCODE = 'NGORA';
+    END;
+    IF n = 'NaN' THEN
+        RAISE EXCEPTION USING MESSAGE = 'ORA-01722: invalid number: ''' || t || '''', ERRCODE = 'NGORA';
+    END IF;
+    RETURN neogrid_oracle.in_range(n);
+END
+$f$;
+
+CREATE OR REPLACE FUNCTION neogrid_oracle.to_number(n numeric) RETURNS numeric
+LANGUAGE sql IMMUTABLE AS $f$
+    SELECT n
+$f$;
+
+-- Where a number is expected: text converts as TO_NUMBER does.
+CREATE OR REPLACE FUNCTION neogrid_oracle.num(n numeric) RETURNS numeric
+LANGUAGE sql IMMUTABLE AS $f$
+    SELECT n
+$f$;
+
+CREATE OR REPLACE FUNCTION neogrid_oracle.num(t text) RETURNS numeric
+LANGUAGE sql IMMUTABLE AS $f$
+    SELECT neogrid_oracle.to_number(t)
+$f$;
+
+-- Oracle's date models in PostgreSQL's words: RRRR and RR print as the year.
+CREATE OR REPLACE FUNCTION neogrid_oracle.date_model(model text) RETURNS text
+LANGUAGE sql IMMUTABLE AS $f$
+    SELECT regexp_replace(regexp_replace(model, 'RRRR', 'YYYY', 'gi'), 'RR', 'YY', 'gi')
+$f$;
+
+-- TO_DATE(text[, model]); the session's format without a model.
+CREATE OR REPLACE FUNCTION neogrid_oracle.to_date(t text, model text) RETURNS timestamp(0)
+LANGUAGE plpgsql STABLE AS $f$
+BEGIN
+    IF t IS NULL OR t = '' OR model IS NULL THEN
+        RETURN NULL;
+    END IF;
+    RETURN to_timestamp(t, neogrid_oracle.date_model(model))::timestamp(0);
+EXCEPTION
+    WHEN datetime_field_overflow THEN
+        -- A month past 12 where the model has its month; else the day.
+        IF strpos(upper(model), 'MM') > 0
+           AND substr(t, strpos(upper(model), 'MM'), 2) ~ '^[0-9]{2}$'
+           AND substr(t, strpos(upper(model), 'MM'), 2)::int NOT BETWEEN 1 AND 12 THEN
+            RAISE EXCEPTION USING MESSAGE = 'ORA-01843: not a valid month: ''' || t || '''', ERRCODE = 'NGORA';
+        END IF;
+        RAISE EXCEPTION USING MESSAGE = 'ORA-01847: day of month must be between 1 and last day of month: '''
+            || t || '''', ERRCODE = 'NGORA';
+    WHEN invalid_datetime_format THEN
+        RAISE EXCEPTION USING MESSAGE = 'ORA-01858: a non-numeric character was found where a numeric was expected: '''
+            || t || '''', ERRCODE = 'NGORA';
+END
+$f$;
+
+CREATE OR REPLACE FUNCTION neogrid_oracle.to_date(t text) RETURNS timestamp(0)
+LANGUAGE sql STABLE AS $f$
+    SELECT neogrid_oracle.to_date(t, 'DD/MM/RRRR HH24:MI:SS')
+$f$;
+
+CREATE OR REPLACE FUNCTION neogrid_oracle.to_date(d timestamp) RETURNS timestamp(0)
+LANGUAGE sql IMMUTABLE AS $f$
+    SELECT d::timestamp(0)
+$f$;
+
+CREATE OR REPLACE FUNCTION neogrid_oracle.to_date(d timestamp, model text) RETURNS timestamp(0)
+LANGUAGE sql IMMUTABLE AS $f$
+    SELECT d::timestamp(0)
+$f$;
+
+-- TO_CHAR without a model.
+CREATE OR REPLACE FUNCTION neogrid_oracle.to_char(n numeric) RETURNS text
+LANGUAGE sql IMMUTABLE AS $f$
+    SELECT neogrid_oracle.text(n)
+$f$;
+
+CREATE OR REPLACE FUNCTION neogrid_oracle.to_char(d timestamp) RETURNS text
+LANGUAGE sql IMMUTABLE AS $f$
+    SELECT neogrid_oracle.text(d)
+$f$;
+
+CREATE OR REPLACE FUNCTION neogrid_oracle.to_char(t text) RETURNS text
+LANGUAGE sql IMMUTABLE AS $f$
+    SELECT NULLIF(t, '')
+$f$;
+
+-- TO_CHAR with a model: PostgreSQL's to_char follows Oracle's number and
+-- date models, but for a value too wide, which Oracle fills wholly with '#'.
+CREATE OR REPLACE FUNCTION neogrid_oracle.to_char(n numeric, model text) RETURNS text
+LANGUAGE sql IMMUTABLE AS $f$
+    SELECT CASE WHEN strpos(r, '#') > 0 THEN repeat('#', length(r)) ELSE NULLIF(r, '') END
+    FROM (SELECT to_char(n, model) AS r) AS formatted
+$f$;
+
+-- SSSSS is Oracle's seconds of the day in five digits; PostgreSQL's has no zeros.
+CREATE OR REPLACE FUNCTION neogrid_oracle.to_char(d timestamp, model text) RETURNS text
+LANGUAGE sql IMMUTABLE AS $f$
+    SELECT NULLIF(to_char(d, regexp_replace(neogrid_oracle.date_model(model), 'SSSSS',
+                                            '"' || lpad(extract(epoch FROM d - date_trunc('day', d))::int::text, 5, '0')
+                                                || '"', 'gi')), '')
+$f$;
+
+-- Text given a number model is read as a number; given a date model it is refused.
+CREATE OR REPLACE FUNCTION neogrid_oracle.to_char(t text, model text) RETURNS text
+LANGUAGE sql IMMUTABLE AS $f$
+    SELECT NULLIF(to_char(neogrid_oracle.to_number(t), model), '')
+$f$;
+
+-- What INSERT and UPDATE store in a NUMBER(p,s) column: rounded to its
+-- scale; ORA-01438 for more digits before the point than it allows.
+CREATE OR REPLACE FUNCTION neogrid_oracle.store_number(n numeric, p numeric, s numeric, col text) RETURNS numeric
+LANGUAGE sql IMMUTABLE AS $f$
+    SELECT CASE WHEN n IS NULL THEN NULL
+                WHEN p IS NULL THEN neogrid_oracle.in_range(n)
+                WHEN round(n, s::int) <> 0 AND floor(log(10, abs(round(n, s::int)))) >= p - s
+                    THEN neogrid_oracle.raise('ORA-01438: value larger than specified precision allowed for this column: '
+                                               || col, n)
+                ELSE round(n, s::int) END
+$f$;
+
+CREATE OR REPLACE FUNCTION neogrid_oracle.store_number(t text, p numeric, s numeric, col text) RETURNS numeric
+LANGUAGE sql IMMUTABLE AS $f$
+    SELECT neogrid_oracle.store_number(neogrid_oracle.to_number(t), p, s, col)
+$f$;
+
+-- What a text column takes: ORA-12899 past its length, in bytes or characters.
+CREATE OR REPLACE FUNCTION neogrid_oracle.store_text(t text, len numeric, in_chars numeric, col text) RETURNS text
+LANGUAGE sql IMMUTABLE AS $f$
+    SELECT CASE WHEN NULLIF(t, '') IS NULL THEN NULL
+                WHEN (CASE WHEN in_chars = 1 THEN length(t) ELSE octet_length(t) END) > len
+                    THEN neogrid_oracle.raise('ORA-12899: value too large for column ' || col || ' (actual: '
+                                               || (CASE WHEN in_chars = 1 THEN length(t) ELSE octet_length(t) END)
+                                               || ', maximum: ' || len || ')', t)
+                ELSE t END
+$f$;
+
+CREATE OR REPLACE FUNCTION neogrid_oracle.store_text(n numeric, len numeric, in_chars numeric, col text) RETURNS text
+LANGUAGE sql IMMUTABLE AS $f$
+    SELECT neogrid_oracle.store_text(neogrid_oracle.text(n), len, in_chars, col)
+$f$;
+
+CREATE OR REPLACE FUNCTION neogrid_oracle.store_text(d timestamp, len numeric, in_chars numeric, col text) RETURNS text
+LANGUAGE sql IMMUTABLE AS $f$
+    SELECT neogrid_oracle.store_text(neogrid_oracle.text(d), len, in_chars, col)
+$f$;
+
+CREATE OR REPLACE FUNCTION neogrid_oracle.store_date(d timestamp) RETURNS timestamp(0)
+LANGUAGE sql IMMUTABLE AS $f$
+    SELECT d::timestamp(0)
+$f$;
+
+CREATE OR REPLACE FUNCTION neogrid_oracle.store_date(t text) RETURNS timestamp(0)
+LANGUAGE sql STABLE AS $f$
+    SELECT neogrid_oracle.to_date(t)
+$f$;
+
+-- ---- operators ----
+
+CREATE OR REPLACE FUNCTION neogrid_oracle.add(a numeric, b numeric) RETURNS numeric
+LANGUAGE sql IMMUTABLE AS $f$
+    SELECT neogrid_oracle.in_range(a + b)
+$f$;
+
+-- DATE plus days, kept to whole seconds.
+CREATE OR REPLACE FUNCTION neogrid_oracle.add(d timestamp, days numeric) RETURNS timestamp(0)
+LANGUAGE sql IMMUTABLE AS $f$
+    SELECT neogrid_oracle.in_date_range(d + least(greatest(round(days * 86400), -1e15), 1e15)::float8
+                                            * interval '1 second')
+$f$;
+
+CREATE OR REPLACE FUNCTION neogrid_oracle.add(days numeric, d timestamp) RETURNS timestamp(0)
+LANGUAGE sql IMMUTABLE AS $f$
+    SELECT neogrid_oracle.add(d, days)
+$f$;
+
+CREATE OR REPLACE FUNCTION neogrid_oracle.sub(a numeric, b numeric) RETURNS numeric
+LANGUAGE sql IMMUTABLE AS $f$
+    SELECT neogrid_oracle.in_range(a - b)
+$f$;
+
+CREATE OR REPLACE FUNCTION neogrid_oracle.sub(d timestamp, days numeric) RETURNS timestamp(0)
+LANGUAGE sql IMMUTABLE AS $f$
+    SELECT neogrid_oracle.in_date_range(d - least(greatest(round(days * 86400), -1e15), 1e15)::float8
+                                            * interval '1 second')
+$f$;
+
+-- The days between two dates, the time of day as the fraction.
+CREATE OR REPLACE FUNCTION neogrid_oracle.sub(a timestamp, b timestamp) RETURNS numeric
+LANGUAGE sql IMMUTABLE AS $f$
+    SELECT extract(epoch FROM (a - b)) / 86400
+$f$;
+
+CREATE OR REPLACE FUNCTION neogrid_oracle.mul(a numeric, b numeric) RETURNS numeric
+LANGUAGE sql IMMUTABLE AS $f$
+    SELECT neogrid_oracle.in_range(a * b)
+$f$;
+
+CREATE OR REPLACE FUNCTION neogrid_oracle.div(a numeric, b numeric) RETURNS numeric
+LANGUAGE sql IMMUTABLE AS $f$
+    SELECT CASE WHEN b = 0 THEN neogrid_oracle.raise('ORA-01476: divisor is equal to zero', a + b)
+                ELSE neogrid_oracle.in_range(a / b) END
+$f$;
+
+CREATE OR REPLACE FUNCTION neogrid_oracle.neg(a numeric) RETURNS numeric
+LANGUAGE sql IMMUTABLE AS $f$
+    SELECT -a
+$f$;
+
+-- a || b || ...: NULL counts as empty; all empty is NULL.
+CREATE OR REPLACE FUNCTION neogrid_oracle.concat(VARIADIC parts text[]) RETURNS text
+LANGUAGE sql IMMUTABLE AS $f$
+    SELECT NULLIF(array_to_string(parts, ''), '')
+$f$;
+
+-- ---- numbers ----
+
+CREATE OR REPLACE FUNCTION neogrid_oracle.mod(a numeric, b numeric) RETURNS numeric
+LANGUAGE sql IMMUTABLE AS $f$
+    SELECT CASE WHEN b = 0 THEN a ELSE mod(a, b) END
+$f$;
+
+CREATE OR REPLACE FUNCTION neogrid_oracle.round(n numeric) RETURNS numeric
+LANGUAGE sql IMMUTABLE AS $f$
+    SELECT round(n)
+$f$;
+
+CREATE OR REPLACE FUNCTION neogrid_oracle.round(n numeric, places numeric) RETURNS numeric
+LANGUAGE sql IMMUTABLE AS $f$
+    SELECT round(n, trunc(places)::int)
+$f$;
+
+CREATE OR REPLACE FUNCTION neogrid_oracle.trunc(n numeric) RETURNS numeric
+LANGUAGE sql IMMUTABLE AS $f$
+    SELECT trunc(n)
+$f$;
+
+CREATE OR REPLACE FUNCTION neogrid_oracle.trunc(n numeric, places numeric) RETURNS numeric
+LANGUAGE sql IMMUTABLE AS $f$
+    SELECT trunc(n, trunc(places)::int)
+$f$;
+
+-- Text where ROUND and TRUNC expect a number is read as one.
+CREATE OR REPLACE FUNCTION neogrid_oracle.round(t text) RETURNS numeric
+LANGUAGE sql IMMUTABLE AS $f$
+    SELECT round(neogrid_oracle.to_number(t))
+$f$;
+
+CREATE OR REPLACE FUNCTION neogrid_oracle.trunc(t text) RETURNS numeric
+LANGUAGE sql IMMUTABLE AS $f$
+    SELECT trunc(neogrid_oracle.to_number(t))
+$f$;
+
+-- ---- dates ----
+
+-- The start of the unit of a date model holding `d`, or for ROUND the nearest
+-- (a month rounds up from the 16th, a year from the 1st of July).
+CREATE OR REPLACE FUNCTION neogrid_oracle.date_unit(d timestamp, model text, nearest boolean) RETURNS timestamp(0)
+LANGUAGE plpgsql IMMUTABLE AS $f$
+DECLARE
+    m text := upper(model);
+BEGIN
+    IF d IS NULL OR model IS NULL THEN
+        RETURN NULL;
+    END IF;
+    IF m IN ('DD', 'DDD', 'J') THEN
+        RETURN date_trunc('day', CASE WHEN nearest THEN d + interval '12 hours' ELSE d END);
+    ELSIF m IN ('MM', 'MON', 'MONTH', 'RM') THEN
+        RETURN date_trunc('month', CASE WHEN nearest AND extract(day FROM d) >= 16 THEN d + interval '1 month' ELSE d END);
+    ELSIF m IN ('SYYYY', 'YYYY', 'YEAR', 'SYEAR', 'YYY', 'YY', 'Y', 'RRRR') THEN
+        RETURN date_trunc('year', CASE WHEN nearest AND extract(month FROM d) >= 7 THEN d + interval '1 year' ELSE d END);
+    ELSIF m IN ('HH', 'HH24', 'HH12') THEN
+        RETURN date_trunc('hour', CASE WHEN nearest THEN d + interval '30 minutes' ELSE d END);
+    ELSIF m = 'MI' THEN
+        RETURN date_trunc('minute', CASE WHEN nearest THEN d + interval '30 seconds' ELSE d END);
+    END IF;
+    RAISE EXCEPTION USING MESSAGE = 'ORA-01821: date format not recognized: ''' || model || '''', ERRCODE = 'NGORA';
+END
+$f$;
+
+CREATE OR REPLACE FUNCTION neogrid_oracle.trunc(d timestamp) RETURNS timestamp(0)
+LANGUAGE sql IMMUTABLE AS $f$
+    SELECT date_trunc('day', d)::timestamp(0)
+$f$;
+
+CREATE OR REPLACE FUNCTION neogrid_oracle.trunc(d timestamp, model text) RETURNS timestamp(0)
+LANGUAGE sql IMMUTABLE AS $f$
+    SELECT neogrid_oracle.date_unit(d, model, false)
+$f$;
+
+CREATE OR REPLACE FUNCTION neogrid_oracle.round(d timestamp) RETURNS timestamp(0)
+LANGUAGE sql IMMUTABLE AS $f$
+    SELECT date_trunc('day', d + interval '12 hours')::timestamp(0)
+$f$;
+
+CREATE OR REPLACE FUNCTION neogrid_oracle.round(d timestamp, model text) RETURNS timestamp(0)
+LANGUAGE sql IMMUTABLE AS $f$
+    SELECT neogrid_oracle.date_unit(d, model, true)
+$f$;
+
+-- ADD_MONTHS: the last day of a month goes to the last day of the other.
+-- Past 200,000 months every date leaves Oracle's range.
+CREATE OR REPLACE FUNCTION neogrid_oracle.add_months(d timestamp, months numeric) RETURNS timestamp(0)
+LANGUAGE plpgsql IMMUTABLE AS $f$
+DECLARE
+    m int;
+BEGIN
+    IF d IS NULL OR months IS NULL THEN
+        RETURN NULL;
+    END IF;
+    m := least(greatest(trunc(months), -200000), 200000)::int;
+    RETURN neogrid_oracle.in_date_range(
+        CASE WHEN date_trunc('day', d) = date_trunc('month', d) + interval '1 month' - interval '1 day'
+             THEN date_trunc('month', d) + (m + 1) * interval '1 month' - interval '1 day' + (d - date_trunc('day', d))
+             ELSE d + m * interval '1 month' END);
+EXCEPTION WHEN datetime_field_overflow THEN
+    RAISE EXCEPTION USING MESSAGE = 'ORA-01841: (full) year must be between -4713 and +9999, and not be 0: '
+        || d::text, ERRCODE = 'NGORA';
+END
+$f$;
+
+CREATE OR REPLACE FUNCTION neogrid_oracle.add_months(t text, months numeric) RETURNS timestamp(0)
+LANGUAGE sql STABLE AS $f$
+    SELECT neogrid_oracle.add_months(neogrid_oracle.to_date(t), months)
+$f$;
+
+-- LAST_DAY keeps the time of day.
+CREATE OR REPLACE FUNCTION neogrid_oracle.last_day(d timestamp) RETURNS timestamp(0)
+LANGUAGE sql IMMUTABLE AS $f$
+    SELECT (date_trunc('month', d) + interval '1 month' - interval '1 day' + (d - date_trunc('day', d)))::timestamp(0)
+$f$;
+
+CREATE OR REPLACE FUNCTION neogrid_oracle.last_day(t text) RETURNS timestamp(0)
+LANGUAGE sql STABLE AS $f$
+    SELECT neogrid_oracle.last_day(neogrid_oracle.to_date(t))
+$f$;
+
+-- ---- text ----
+
+-- SUBSTR: position 0 is 1, a negative one counts from the end; no length
+-- under 1 and no position before the start.
+CREATE OR REPLACE FUNCTION neogrid_oracle.substr(t text, p numeric) RETURNS text
+LANGUAGE sql IMMUTABLE AS $f$
+    SELECT CASE WHEN trunc(p) < 0 AND length(t) + trunc(p) < 0 THEN NULL
+                ELSE NULLIF(substr(t, (CASE WHEN trunc(p) = 0 THEN 1
+                                            WHEN trunc(p) > 0 THEN trunc(p)
+                                            ELSE length(t) + trunc(p) + 1 END)::int), '') END
+$f$;
+
+CREATE OR REPLACE FUNCTION neogrid_oracle.substr(t text, p numeric, n numeric) RETURNS text
+LANGUAGE sql IMMUTABLE AS $f$
+    SELECT CASE WHEN trunc(n) < 1 THEN NULL
+                WHEN trunc(p) < 0 AND length(t) + trunc(p) < 0 THEN NULL
+                ELSE NULLIF(substr(t, (CASE WHEN trunc(p) = 0 THEN 1
+                                            WHEN trunc(p) > 0 THEN trunc(p)
+                                            ELSE length(t) + trunc(p) + 1 END)::int,
+                                   least(trunc(n), 2147483647)::int), '') END
+$f$;
+
+-- LPAD and RPAD cut to the length; an empty pad or a length under 1 is NULL.
+CREATE OR REPLACE FUNCTION neogrid_oracle.lpad(t text, n numeric, pad text DEFAULT ' ') RETURNS text
+LANGUAGE sql IMMUTABLE AS $f$
+    SELECT NULLIF(lpad(t, least(trunc(n), 1000000)::int, pad), '')
+$f$;
+
+CREATE OR REPLACE FUNCTION neogrid_oracle.rpad(t text, n numeric, pad text DEFAULT ' ') RETURNS text
+LANGUAGE sql IMMUTABLE AS $f$
+    SELECT NULLIF(rpad(t, least(trunc(n), 1000000)::int, pad), '')
+$f$;
+
+-- REPLACE: a NULL search leaves the text; a NULL replacement removes.
+CREATE OR REPLACE FUNCTION neogrid_oracle.replace(t text, search text, replacement text DEFAULT NULL) RETURNS text
+LANGUAGE sql IMMUTABLE AS $f$
+    SELECT CASE WHEN search IS NULL THEN NULLIF(t, '')
+                ELSE NULLIF(replace(t, search, coalesce(replacement, '')), '') END
+$f$;
+
+CREATE OR REPLACE FUNCTION neogrid_oracle.ltrim(t text, chars text DEFAULT ' ') RETURNS text
+LANGUAGE sql IMMUTABLE AS $f$
+    SELECT NULLIF(ltrim(t, chars), '')
+$f$;
+
+CREATE OR REPLACE FUNCTION neogrid_oracle.rtrim(t text, chars text DEFAULT ' ') RETURNS text
+LANGUAGE sql IMMUTABLE AS $f$
+    SELECT NULLIF(rtrim(t, chars), '')
+$f$;
+
+-- TRIM([LEADING|TRAILING|BOTH] [c FROM] t), arriving as (t) or (t, c, mode).
+CREATE OR REPLACE FUNCTION neogrid_oracle.trim(t text, c text DEFAULT ' ', mode text DEFAULT 'BOTH') RETURNS text
+LANGUAGE sql IMMUTABLE AS $f$
+    SELECT CASE WHEN length(c) <> 1 THEN neogrid_oracle.raise('ORA-30001: trim set should have only one character', t || c)
+                WHEN mode = 'LEADING' THEN NULLIF(ltrim(t, c), '')
+                WHEN mode = 'TRAILING' THEN NULLIF(rtrim(t, c), '')
+                ELSE NULLIF(btrim(t, c), '') END
+$f$;
+
+-- UPPER and LOWER fold the accented letters whatever the server's locale.
+CREATE OR REPLACE FUNCTION neogrid_oracle.upper(t text) RETURNS text
+LANGUAGE sql IMMUTABLE AS $f$
+    SELECT upper(translate(t, 'áàâãäåéèêëíìîïóòôõöúùûüçñý', 'ÁÀÂÃÄÅÉÈÊËÍÌÎÏÓÒÔÕÖÚÙÛÜÇÑÝ'))
+$f$;
+
+CREATE OR REPLACE FUNCTION neogrid_oracle.lower(t text) RETURNS text
+LANGUAGE sql IMMUTABLE AS $f$
+    SELECT lower(translate(t, 'ÁÀÂÃÄÅÉÈÊËÍÌÎÏÓÒÔÕÖÚÙÛÜÇÑÝ', 'áàâãäåéèêëíìîïóòôõöúùûüçñý'))
+$f$;
+
+CREATE OR REPLACE FUNCTION neogrid_oracle.length(t text) RETURNS integer
+LANGUAGE sql IMMUTABLE AS $f$
+    SELECT length(NULLIF(t, ''))
+$f$;
+
+-- CHR(n): the character whose UTF-8 bytes are those of n.
+CREATE OR REPLACE FUNCTION neogrid_oracle.chr(n numeric) RETURNS text
+LANGUAGE sql IMMUTABLE AS $f$
+    SELECT CASE WHEN n < 0 OR n > 4294967295 THEN neogrid_oracle.raise('ORA-01426: numeric overflow', n::text)
+                ELSE convert_from(decode(regexp_replace(lpad(to_hex(trunc(n)::bigint), 8, '0'), '^(00)+', ''), 'hex'), 'UTF8') END
+$f$;
+
+-- GREATEST and LEAST: NULL when any argument is NULL.
+CREATE OR REPLACE FUNCTION neogrid_oracle.greatest(VARIADIC v anycompatiblearray) RETURNS anycompatible
+LANGUAGE sql IMMUTABLE AS $f$
+    SELECT CASE WHEN array_position(v, NULL) IS NOT NULL THEN NULL ELSE (SELECT max(x) FROM unnest(v) x) END
+$f$;
+
+CREATE OR REPLACE FUNCTION neogrid_oracle.least(VARIADIC v anycompatiblearray) RETURNS anycompatible
+LANGUAGE sql IMMUTABLE AS $f$
+    SELECT CASE WHEN array_position(v, NULL) IS NOT NULL THEN NULL ELSE (SELECT min(x) FROM unnest(v) x) END
+$f$;
