@@ -3,54 +3,7 @@
 #include <cmath>
 #include <stdexcept>
 
-#include <string>
-
 namespace console {
-
-std::vector<std::string> ListaIntegracoes() {
-    return {"select i.*,",
-            "       f.razao_social razao_social_fornecedor,",
-            "       case when i.layout_integracao = 'N' then 'Neogrid'",
-            "            when i.layout_integracao = 'Mv11' then 'Matrix V.11'",
-            "       end descricao_layout",
-            "from korax_ven.integracao_neogrid i,",
-            "     korax_fis.empresa e,",
-            "     korax_mat.fornecedor f",
-            "where i.codigo_empresa = e.codigo_empresa",
-            "  and i.codigo_fornecedor = f.codigo_fornecedor",
-            "  and i.codigo_empresa = :codigo_empresa",
-            "order by e.codigo_empresa"};
-}
-
-std::vector<std::string> ProdutosIntegracao() {
-    return {"select pn.*, p.codigo_produto, p.descricao",
-            "from korax_ven.produto_neogrid pn, korax_ven.produto p",
-            "where p.sequencial_produto = pn.sequencial_produto",
-            "and pn.id_integracao_neogrid = :id_integracao_neogrid"};
-}
-
-std::vector<std::string> FiliaisIntegracao() {
-    return {"select i.*, f.razao_social",
-            "from korax_ven.integracao_neogrid_filiais i, korax_mat.fornecedor f",
-            "where f.codigo_fornecedor = i.codigo_fornecedor",
-            "and i.id_integracao_neogrid = :id_integracao_neogrid"};
-}
-
-std::vector<std::string> HistoricoIntegracao() {
-    return {"select h.*,",
-            "       case when h.automatico = 1 then 'Automático' else 'Manual' end tipo_integracao,",
-            "       case when to_char(h.mensagem_integracao) is null then 'Ok' else 'Erro' end status_integracao",
-            "from korax_ven.historico_neogrid h",
-            "where h.id_integracao_neogrid = :id_integracao_neogrid",
-            "order by h.data_integracao desc"};
-}
-
-std::string PesquisaFornecedor() {
-    return "select f.codigo_fornecedor \"Código\",\n"
-           "       f.razao_social \"Razão Social\"\n"
-           "from korax_mat.fornecedor f\n"
-           "order by f.codigo_fornecedor";
-}
 
 std::string PesquisaProduto(double idIntegracao, double codigoEmpresa) {
     return "select t.* from (\n"

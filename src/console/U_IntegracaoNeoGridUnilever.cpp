@@ -39,7 +39,7 @@ void TF_IntegracaoNeoGridUnilever::SetupLayout() {
     setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     resize(852, 466);
 
-    MainTable.SetSQL(ListaIntegracoes());
+    MainTable.SetSQLText(ListaIntegracoes());
     MainTable.SetCachedUpdates(true);
     MainTable.Options().updateTableName = "korax_ven.integracao_neogrid";
     MainTable.Options().keyFields = "ID_INTEGRACAO_NEOGRID";

@@ -180,7 +180,7 @@ void TF_IntegracaoNeoGridUnileverDetalhe::SetupButtons() {
 }
 
 void TF_IntegracaoNeoGridUnileverDetalhe::SetupProdutos() {
-    Q_Produtos.SetSQL(ProdutosIntegracao());
+    Q_Produtos.SetSQLText(ProdutosIntegracao());
     Q_Produtos.SetCachedUpdates(true);
     Q_Produtos.Options().updateTableName = "korax_ven.produto_neogrid";
     Q_Produtos.Options().keyFields = "ID_PRODUTO_NEOGRID";
@@ -201,7 +201,7 @@ void TF_IntegracaoNeoGridUnileverDetalhe::SetupProdutos() {
 }
 
 void TF_IntegracaoNeoGridUnileverDetalhe::SetupFiliais() {
-    Q_Filiais.SetSQL(FiliaisIntegracao());
+    Q_Filiais.SetSQLText(FiliaisIntegracao());
     Q_Filiais.SetCachedUpdates(true);
     Q_Filiais.Options().updateTableName = "korax_ven.integracao_neogrid_filiais";
     Q_Filiais.Options().keyFields = "ID_INTEGRACAO_NEOGRID_FILIAIS";
@@ -218,7 +218,7 @@ void TF_IntegracaoNeoGridUnileverDetalhe::SetupFiliais() {
 }
 
 void TF_IntegracaoNeoGridUnileverDetalhe::SetupHistorico() {
-    q_historico.SetSQL(HistoricoIntegracao());
+    q_historico.SetSQLText(HistoricoIntegracao());
     DsHistorico.SetDataSet(&q_historico);
 
     TabSheet2 = NewPage(QStringLiteral("Histórico"), cxGridHistorico, DsHistorico, {bAdicionaIntegracao});

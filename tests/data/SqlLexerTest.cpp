@@ -50,7 +50,7 @@ TEST(SqlLexerTest, CutOrDamagedStatementsFailCleanly) {
     // Statements the module sends, cut inside a token or with one character
     // replaced by a quote, a colon or a stray byte: the scanner either reads
     // them or refuses them with a DataError, never anything else.
-    const auto statements = testsupport::ReadStatementFile(MODULE_STATEMENTS);
+    const auto statements = testsupport::ModuleStatements();
     ASSERT_GE(statements.size(), 30u);
     int refused = 0;
     const auto scan = [&](const std::string& sql) {

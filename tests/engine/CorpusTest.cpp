@@ -1,6 +1,6 @@
 // Every statement the module sends, in the Oracle dialect, must parse and
-// translate. The statements are kept in data/module_statements.sql, each
-// ended by a line holding only "/".
+// translate. The statements are the module's own .sql files and, for those
+// built elsewhere, data/module_statements.sql.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -53,7 +53,7 @@ engine::RoutineRegistry ErpRoutines() {
 }  // namespace
 
 TEST(Corpus, EveryModuleStatementTranslates) {
-    const auto statements = testsupport::ReadStatementFile(std::string(ENGINE_TEST_DATA) + "/module_statements.sql");
+    const auto statements = testsupport::ModuleStatements();
     // the file holds the module's statements (guards against an empty or unread file)
     ASSERT_GE(statements.size(), 30u);
     const auto registry = ErpRoutines();
@@ -76,7 +76,7 @@ TEST(Corpus, CutOrDamagedStatementsFailCleanly) {
     // Each statement the module sends, cut short, with a token left out or a
     // token doubled: the engine translates it or refuses it with its own
     // error (an ORA code and a position), never with anything else.
-    const auto statements = testsupport::ReadStatementFile(std::string(ENGINE_TEST_DATA) + "/module_statements.sql");
+    const auto statements = testsupport::ModuleStatements();
     ASSERT_GE(statements.size(), 30u);
     const auto registry = ErpRoutines();
     ModuleCatalog catalog;

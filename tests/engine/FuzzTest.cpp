@@ -77,7 +77,7 @@ class StatementGenerator {
 public:
     explicit StatementGenerator(std::uint64_t seed)
         : random_(seed),
-          corpus_(testsupport::ReadStatementFile(std::string(ENGINE_TEST_DATA) + "/module_statements.sql")) {}
+          corpus_(testsupport::ModuleStatements()) {}
 
     std::string Next() {
         switch (Below(8)) {

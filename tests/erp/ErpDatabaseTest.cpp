@@ -57,7 +57,7 @@ TEST(ErpDatabaseTest, EveryModuleStatementRunsOnAFreshDemoDatabase) {
     };
     data::Connection connection(erp::CreateErpEngine(), "Corpus");
     Connect(connection, database, "admin");
-    const auto statements = testsupport::ReadStatementFile(MODULE_STATEMENTS);
+    const auto statements = testsupport::ModuleStatements();
     ASSERT_GE(statements.size(), 30u);  // the file was read
     int withRows = 0;
     for (const auto& sql : statements) {

@@ -1,11 +1,10 @@
 // Field text, file paths and the exchange file itself; every statement of the
-// run is in the engine's corpus.
+// run is the text of its .sql file and in the engine's corpus.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <algorithm>
 #include <fstream>
-#include <regex>
 
 #include "ExchangeFile.h"
 #include "FormatSettings.h"
@@ -112,41 +111,41 @@ TEST(ExchangeFile, WritesBomAndCrLfOnlyWhenCommitted) {
     }
 }
 
-TEST(RunStatements, AreInTheEngineCorpus) {
-    const auto normalized = [](const std::string& sql) {
-        std::string text = std::regex_replace(sql, std::regex("\\s+"), " ");
-        std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
-        return std::string(std::regex_replace(text, std::regex("^ | $"), ""));
-    };
-    std::vector<std::string> corpus;
-    for (const auto& sql : testsupport::ReadStatementFile(std::string(ENGINE_TEST_DATA) + "/module_statements.sql"))
-        corpus.push_back(normalized(sql));
+TEST(RunStatements, AreTheTextsOfTheirFilesAndInTheEngineCorpus) {
+    // Each statement the run sends is its file's text byte for byte, without
+    // the file's last line break, and the engine's corpus reads that file.
     namespace s = generation::statements;
-    for (const std::string& sql : {s::Q_EmpresaSelecionada(),
-                                   s::Q_historico(),
-                                   s::Q_Cabecalho(),
-                                   s::Q_CabecalhoMovimento(),
-                                   s::Q_Fim(),
-                                   s::Q_Produto(),
-                                   s::Q_CDS(),
-                                   s::Q_PosicaoEstoque(),
-                                   s::Q_Vendas(),
-                                   s::Q_Clientes(),
-                                   s::Q_ResumoVendas(),
-                                   s::Q_MTrixv11CabecalhoVenda(),
-                                   s::Q_MTrixv11MovimentoVenda(),
-                                   s::Q_MTrixv11CabecalhoEstoque(),
-                                   s::Q_MTrixv11MovimentoEstoque(),
-                                   s::Q_MTrixv11CabecalhoClientes(),
-                                   s::Q_MTrixv11MovimentoClientes(),
-                                   s::Q_MTrixv11CabecalhoForcaVendas(),
-                                   s::Q_MTrixv11MovimentoForcaVendas(),
-                                   s::Q_MTrixv11CabecalhoProduto(),
-                                   s::Q_MTrixv11IdentificacaoProduto(),
-                                   s::Q_MTrixv11MovimentoProduto()})
-        EXPECT_NE(std::find(corpus.begin(), corpus.end(), normalized(sql)), corpus.end())
-            << "fora de tests/engine/data/module_statements.sql:\n"
-            << sql;
+    const std::vector<std::pair<std::string, std::string (*)()>> statements = {
+        {"Q_EmpresaSelecionada", s::Q_EmpresaSelecionada},
+        {"Q_historico", s::Q_historico},
+        {"Q_Cabecalho", s::Q_Cabecalho},
+        {"Q_CabecalhoMovimento", s::Q_CabecalhoMovimento},
+        {"Q_Fim", s::Q_Fim},
+        {"Q_Produto", s::Q_Produto},
+        {"Q_CDS", s::Q_CDS},
+        {"Q_PosicaoEstoque", s::Q_PosicaoEstoque},
+        {"Q_Vendas", s::Q_Vendas},
+        {"Q_Clientes", s::Q_Clientes},
+        {"Q_ResumoVendas", s::Q_ResumoVendas},
+        {"Q_MTrixv11CabecalhoVenda", s::Q_MTrixv11CabecalhoVenda},
+        {"Q_MTrixv11MovimentoVenda", s::Q_MTrixv11MovimentoVenda},
+        {"Q_MTrixv11CabecalhoEstoque", s::Q_MTrixv11CabecalhoEstoque},
+        {"Q_MTrixv11MovimentoEstoque", s::Q_MTrixv11MovimentoEstoque},
+        {"Q_MTrixv11CabecalhoClientes", s::Q_MTrixv11CabecalhoClientes},
+        {"Q_MTrixv11MovimentoClientes", s::Q_MTrixv11MovimentoClientes},
+        {"Q_MTrixv11CabecalhoForcaVendas", s::Q_MTrixv11CabecalhoForcaVendas},
+        {"Q_MTrixv11MovimentoForcaVendas", s::Q_MTrixv11MovimentoForcaVendas},
+        {"Q_MTrixv11CabecalhoProduto", s::Q_MTrixv11CabecalhoProduto},
+        {"Q_MTrixv11IdentificacaoProduto", s::Q_MTrixv11IdentificacaoProduto},
+        {"Q_MTrixv11MovimentoProduto", s::Q_MTrixv11MovimentoProduto},
+    };
+    const auto corpus = testsupport::ModuleStatements();
+    for (const auto& [name, statement] : statements) {
+        const std::string file = Read(std::filesystem::path(GENERATION_STATEMENTS) / (name + ".sql"));
+        ASSERT_FALSE(file.empty()) << "sql/" << name << ".sql vazio ou ausente";
+        EXPECT_EQ(statement() + "\n", file) << name;
+        EXPECT_NE(std::find(corpus.begin(), corpus.end(), file), corpus.end()) << name << " fora do corpus do motor";
+    }
 }
 
 }  // namespace generationtest

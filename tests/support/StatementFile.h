@@ -9,4 +9,9 @@ namespace testsupport {
 // comment lines ("--") before a statement are left out.
 std::vector<std::string> ReadStatementFile(const std::string& path);
 
+// Every statement the module sends: the texts of its statement files
+// (src/*/sql/*.sql) and those of tests/engine/data/module_statements.sql,
+// which holds the ones built elsewhere or at run time.
+std::vector<std::string> ModuleStatements();
+
 }  // namespace testsupport

@@ -1,0 +1,27 @@
+# Run by neogrid_embed_statements at build time (cmake -P): writes OUTPUT, a
+# C++ source defining in NAMESPACE one function per file of FILES ("|"
+# between paths) that returns the file's text as a raw string literal.
+string(REPLACE "|" ";" files "${FILES}")
+set(source "// Generated from the statement files by cmake/EmbedStatements.cmake; edit the .sql files.\n")
+string(APPEND source "#include \"${HEADER}\"\n\nnamespace ${NAMESPACE} {\n")
+foreach(path IN LISTS files)
+  if(NOT EXISTS "${path}")
+    message(FATAL_ERROR "Arquivo de comando SQL não encontrado: ${path}")
+  endif()
+  get_filename_component(name "${path}" NAME_WE)
+  if(NOT name MATCHES "^[A-Za-z_][A-Za-z0-9_]*$")
+    message(FATAL_ERROR "Nome de arquivo de comando SQL que não serve de nome de função: ${path}")
+  endif()
+  file(READ "${path}" text)
+  if(text MATCHES "\r")
+    message(FATAL_ERROR "Arquivo de comando SQL com fim de linha CR (use só LF): ${path}")
+  endif()
+  if(text MATCHES "\\)sql\"")
+    message(FATAL_ERROR "Arquivo de comando SQL contém o delimitador )sql\" do texto embutido: ${path}")
+  endif()
+  # The file ends with a line break; the statement does not.
+  string(REGEX REPLACE "\n$" "" text "${text}")
+  string(APPEND source "\nstd::string ${name}() {\n    return R\"sql(${text})sql\";\n}\n")
+endforeach()
+string(APPEND source "\n}  // namespace ${NAMESPACE}\n")
+file(WRITE "${OUTPUT}" "${source}")

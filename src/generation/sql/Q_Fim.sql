@@ -1,0 +1,1 @@
+Select 'E' registro from korax.config_korax

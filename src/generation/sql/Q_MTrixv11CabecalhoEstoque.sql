@@ -1,0 +1,6 @@
+select 'H' tipo_registro, 'ESTOQ11' identificador, lpad(korax.so_numero(e.cgc),14,' ') cnpj,
+       TO_CHAR(:DATA_ESTOQUE,'DDMMYYYY') DATA_ESTOQUE
+from korax_ven.integracao_neogrid i,
+     korax_fis.empresa e
+where e.codigo_empresa = i.codigo_empresa
+and i.id_integracao_neogrid = :id_integracao_neogrid

@@ -1,0 +1,1 @@
+select * from korax_ven.historico_neogrid
