@@ -24,11 +24,16 @@ constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 ExchangeFile::ExchangeFile(std::filesystem::path finalPath) : finalPath_(std::move(finalPath)) {
     for (int attempt = 0; fd_ < 0; ++attempt) {
         temporaryPath_ = TemporaryFileName(finalPath_);
+        // Listed before it exists: a signal never finds it made and unlisted.
+        ListTemporaryFile(temporaryPath_);
         // 0666 before the umask, as a file made by any other program.
         fd_ = ::open(temporaryPath_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd_ < 0 && (errno != EEXIST || attempt > 100)) Fail("criar", errno);
+        if (fd_ < 0) {
+            const int error = errno;
+            UnlistTemporaryFile(temporaryPath_);
+            if (error != EEXIST || attempt > 100) Fail("criar", error);
+        }
     }
-    ListTemporaryFile(temporaryPath_);
     buffer_.reserve(kFlushAt + 4096);
     buffer_.append(kByteOrderMark);
 }

@@ -66,9 +66,9 @@ void AddErpRoutines(engine::RoutineRegistry& registry) {
 }  // namespace
 
 TEST(PgCorpus, EveryModuleStatementRunsOnTheServer) {
-    const auto statements = testsupport::ReadStatementFile(std::string(ENGINE_TEST_DATA) + "/module_statements.sql");
-    // the file holds the module's statements (guards against an empty or unread file)
-    ASSERT_GE(statements.size(), 30u);
+    // the module's statement files and the corpus of those built elsewhere
+    const auto statements = testsupport::ModuleStatements();
+    ASSERT_GE(statements.size(), 50u);
     EngineFixture f(engine::Target::Postgres);
     f.Setup(ErpSchemaSql());
     AddErpRoutines(f.Registry());

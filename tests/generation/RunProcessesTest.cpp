@@ -67,12 +67,15 @@ std::vector<std::string> HiddenFilesIn(const std::filesystem::path& folder) {
     return hidden;
 }
 
-// Waits until a temporary file of `kind` appears in `folder`.
+// Waits until a temporary file of `kind` made by `program` appears in `folder`.
 bool TemporaryFileAppears(const std::filesystem::path& folder, const std::string& kind, Program& program) {
     const auto deadline = std::chrono::steady_clock::now() + 60s;
+    const std::string ofProgram = "." + std::to_string(program.Pid()) + ".";
     while (std::chrono::steady_clock::now() < deadline) {
         for (const auto& name : HiddenFilesIn(folder))
-            if (name.find(kind) != std::string::npos && name.ends_with(".tmp")) return true;
+            if (name.find(ofProgram) != std::string::npos && name.find(kind) != std::string::npos &&
+                name.ends_with(".tmp"))
+                return true;
         if (waitpid(program.Pid(), nullptr, WNOHANG) != 0) return false;
         std::this_thread::sleep_for(200us);
     }
