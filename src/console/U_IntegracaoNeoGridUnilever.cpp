@@ -165,7 +165,8 @@ void TF_IntegracaoNeoGridUnilever::MainTableAfterInsert(data::Query& DataSet) {
     DataSet.FieldByName("ID_INTEGRACAO_NEOGRID").SetNumber(session::ProximoSequencial("korax_ven.sq_integracao_neogrid"));
     DataSet.FieldByName("ATIVO").SetNumber(1);
     DataSet.FieldByName("LAYOUT_INTEGRACAO").SetText("N");
-    // Listed under the company chosen here, and its products copy it.
+    // Departs from the ERP's design: the company chosen here, not the session's, so that the
+    // new row is listed where the user made it (its products copy it).
     DataSet.FieldByName("CODIGO_EMPRESA").SetNumber(CodigoEmpresa());
 }
 

@@ -29,7 +29,7 @@ framework::TF_PesquisaGlobalXE& Pesquisa() {
     return *framework::F_PesquisaGlobalXE;
 }
 
-// Writes the list's pending change at once, on its own. A refused change is
+// Writes the list's pending change at once, on its own. Departs from the ERP's design: a refused change is
 // undone in the list and reported: the user must not see a row that the
 // database does not hold, nor lose one that it still holds.
 void AplicaNaHora(data::Query& lista) {
@@ -173,7 +173,8 @@ void TF_IntegracaoNeoGridUnileverDetalhe::SetupButtons() {
     b_ExcluiFilial = button("b_ExcluiFilial", "Excluir", "Exclui o Produto");
     bAdicionaIntegracao = button("bAdicionaIntegracao", "Nova Exportação", "Nova Exportação");
 
-    // Hidden unless the settings switch it on: the only way to a manual run.
+    // Departs from the ERP's design: shown when the settings switch it on (the design hides
+    // it for good), since it is the only way to a manual run.
     bAdicionaIntegracao->setVisible(session::Global_Library &&
                                     session::Global_Library->ScreenOption(session::Settings::kShowNewExport));
 
@@ -308,6 +309,8 @@ void TF_IntegracaoNeoGridUnileverDetalhe::AplicaPermissoes() {
     b_ExcluiFilial->setEnabled(!NO_Delete);
 }
 
+// Departs from the ERP's design: an integration whose supplier is unknown is refused,
+// for every way of storing it, instead of storing a row no run can use.
 void TF_IntegracaoNeoGridUnileverDetalhe::Grava() {
     const data::Field& codigo = Integracao().FieldByName("CODIGO_FORNECEDOR");
     const bool cadastrado =

@@ -116,7 +116,7 @@ void TF_IntegracaoNeoGridUnileverPeriodoSelecionado::B_SairClick(QObject* /*Send
         cxDateEditInicial->setFocus();
     const auto inicial = cxDateEditInicial->Date();
     const auto final = cxDateEditFinal->Date();
-    // An empty date would reach the run as a period no user meant.
+    // Departs from the ERP's design: an empty date would reach the run as a period no user meant.
     if (!inicial || !final) {
         MessageDlg("Atenção! Informe a Data Inicial e a Data Final!", MessageStyle::Warning, MessageButtons::OK);
         v_confirmar = false;
@@ -165,7 +165,7 @@ void TF_IntegracaoNeoGridUnileverPeriodoSelecionado::b_cancelarClick(QObject* /*
 }
 
 void TF_IntegracaoNeoGridUnileverPeriodoSelecionado::closeEvent(QCloseEvent* event) {
-    // The run cannot be left half-way: the window stays until it ends.
+    // Departs from the ERP's design: the run cannot be left half-way: the window stays until it ends.
     if (gerando_) {
         event->ignore();
         return;

@@ -80,6 +80,7 @@ void TCF_DetailGridXE::ShowForRow() {
 void TCF_DetailGridXE::NovoRegistro(data::Query& MTable) {
     MainTable = &MTable;
     LeProibicoes();
+    // Departs from the ERP's design: the prohibition is enforced here, not only shown.
     if (NO_Insert) {
         MessageDlg("Usuário sem permissão para incluir registros.", MessageStyle::Warning, MessageButtons::OK);
         return;
@@ -115,6 +116,7 @@ void TCF_DetailGridXE::ConsultaRegistro(data::Query& MTable) {
 
 void TCF_DetailGridXE::ExcluiRegistro(data::Query& MTable, bool Pergunta, int Retorno) {
     LeProibicoes();
+    // Departs from the ERP's design: the prohibition is enforced here, not only shown.
     if (NO_Delete) {
         MessageDlg("Usuário sem permissão para excluir registros.", MessageStyle::Warning, MessageButtons::OK);
         return;

@@ -96,6 +96,7 @@ std::filesystem::path ExchangeFilePath(const std::string& folder, const std::str
     if (folder.find_first_not_of(" \t") == std::string::npos)
         throw GenerationError("A integração não tem pasta de arquivos (integracao_neogrid_caminho vazio); o arquivo " +
                               fileName + " não foi gravado");
+    // Departs from the ERP's design: a relative folder or one with ".." is refused like an empty one.
     if (folder.front() != '/')
         throw GenerationError("A pasta de arquivos da integração (" + folder +
                               ") não é um caminho absoluto; o arquivo " + fileName + " não foi gravado");

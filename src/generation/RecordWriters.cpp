@@ -125,8 +125,8 @@ std::int64_t gravar_linhas_posicionais(data::Query& query, ExchangeFile& file, c
             const data::Value& value = query.Fields(static_cast<int>(i)).GetValue();
             const PositionalField& field = layout.fields[i];
             if (value.Kind() == data::ValueKind::Text) {
-                // A line break or NUL the query left in a text goes, and the
-                // field keeps its width with a blank for each.
+                // Departs from the ERP's design: a line break or NUL the query left in a text
+                // goes, and the field keeps its width with a blank for each.
                 const std::size_t removed = AppendCleaned(value.TextRef(), line, kBreaksPositional);
                 line.append(removed, ' ');
             } else if (!value.IsNull())

@@ -200,7 +200,8 @@ void TF_IntegracaoNeoGridDataModule::gerar_arquivos(std::int32_t id_integracao_n
 }
 
 void TF_IntegracaoNeoGridDataModule::GerarIntegracao(Run& run, IntegrationOutcome& outcome, bool GerarResumo) {
-    // One run of an integration at a time, in any process of this host.
+    // Departs from the ERP's design: one run of an integration at a time, in any process of
+    // this host, so that two runs never replace each other's files.
     const std::filesystem::path database = connection_.Database();
     const IntegrationLock lock(std::filesystem::is_regular_file(database)
                                    ? IntegrationLockFile(database)
@@ -244,6 +245,8 @@ void TF_IntegracaoNeoGridDataModule::EscreverArquivos(const IntegrationOutcome& 
                                     data_final_);
 }
 
+// Departs from the ERP's design: the files go in place only with their history row, all
+// of an integration together, so that a failure never leaves a mixed set.
 void TF_IntegracaoNeoGridDataModule::ConcluirIntegracao(Run& run, IntegrationOutcome& outcome, FileSet& files) {
     const bool ownTransaction = !connection_.InTransaction();
     const auto undo = [&] {

@@ -30,7 +30,8 @@ bool UserInterface::Start() {
     if (started_) return false;
     QCoreApplication* application = QCoreApplication::instance();
     if (!application) {
-        // Qt ends the process when its platform cannot start: an error instead.
+        // Departs from the ERP's design: the platform starts at the first opening, not at
+        // load, and Qt ends the process when it cannot start: an error instead.
         if (const auto problem = DisplayProblem()) throw std::runtime_error(kCannotOpen + *problem);
         ownApplication_ = std::make_unique<QApplication>(applicationArgc, applicationArgv);
     } else if (!qobject_cast<QApplication*>(application)) {

@@ -64,7 +64,8 @@ double ProximoSequencial(const std::string& sequencia) {
         return value;
     } catch (const data::EngineError& error) {
         if (ownTransaction && connection.InTransaction()) connection.Rollback();
-        // A lock held past the wait is told apart from a missing sequence.
+        // Departs from the ERP's design: a lock held past the wait is told apart from a missing
+        // sequence, which the ERP's routine reports for any failure.
         if (error.Code() == kResourceBusy)
             throw data::EngineError("banco ocupado por outro processo: " + connection.Database() +
                                         " (sequência " + name + "): " + error.what(),
