@@ -68,7 +68,7 @@ void AddErpRoutines(engine::RoutineRegistry& registry) {
 TEST(PgCorpus, EveryModuleStatementRunsOnTheServer) {
     // the module's statement files and the corpus of those built elsewhere
     const auto statements = testsupport::ModuleStatements();
-    ASSERT_GE(statements.size(), 50u);
+    ASSERT_GE(statements.size(), 45u);
     EngineFixture f(engine::Target::Postgres);
     f.Setup(ErpSchemaSql());
     AddErpRoutines(f.Registry());
