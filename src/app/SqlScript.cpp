@@ -105,12 +105,11 @@ void ScriptReader::ReadMore() {
     const Token& pending = tokens_[next_];
     const std::size_t pendingOffset = scanFrom_ + pending.offset;
     const std::size_t keep = std::min(start_, pendingOffset);
-    // What is held grows with the token not taken in (blanks at the end
-    // count with it; a literal or comment left open runs to the end of the
-    // text). A symbol cannot grow: Take() checks the statement it joins.
-    std::size_t held = pendingOffset + pending.text.size();
-    if (pending.kind == TokenKind::End || pending.text.empty()) held = text_.size();
-    if (pending.kind != TokenKind::Symbol && held - keep > data::kMaxStatementBytes)
+    // What is held grows with the token not taken in, to the end of the text
+    // (blanks after it, a literal or comment left open). A symbol cut at the
+    // end grows by one byte at most: Take() checks the statement it joins.
+    const bool cutSymbol = pending.kind == TokenKind::Symbol && pendingOffset + pending.text.size() == text_.size();
+    if (!cutSymbol && text_.size() - keep > data::kMaxStatementBytes)
         TooLong(start_ != std::string::npos ? startLine_ : pending.line);
     text_.erase(0, keep);
     if (start_ != std::string::npos) {

@@ -166,6 +166,8 @@ TEST(ScriptReaderTest, AStatementPastTheLimitIsRefusedAsSoonAsItPassesIt) {
         {"a select list that never ends", "select 1 from dual;\n\nselect 1", ',', "o comando da linha 3 passa de 1000000 bytes"},
         {"a literal that never ends", "select 1 from dual;\nselect '", 'a', "o comando da linha 2 passa de 1000000 bytes"},
         {"a comment that never ends", "select 1 from dual;\n\n\n/*", '*', "o comando da linha 4 passa de 1000000 bytes"},
+        {"blanks after a '/' that never end", "select 1 from dual;\nselect 4\n/", ' ',
+         "o comando da linha 2 passa de 1000000 bytes"},
     };
     for (const auto& c : cases) {
         std::istringstream in(c.start + std::string(3 * 1000 * 1000, c.fill));
