@@ -230,6 +230,7 @@ struct FromItem {
 struct QueryBlock {
     SourcePos pos;
     bool distinct = false;
+    bool ordered = false;  // hint /*+ ORDERED */: join the FROM list in its written order
     std::vector<SelectItem> items;
     std::vector<FromItem> from;
     ExprPtr where;

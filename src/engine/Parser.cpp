@@ -1,5 +1,7 @@
 #include "Parser.h"
 
+#include <cctype>
+#include <map>
 #include <set>
 
 #include "Decimal.h"
@@ -72,7 +74,8 @@ bool IsCondition(const Expr& e) {
 
 class Parser {
 public:
-    explicit Parser(std::string_view sql) : sql_(sql), tokens_(Tokens(sql)) {
+    explicit Parser(std::string_view sql) : sql_(sql) {
+        KeepHints(Tokens(sql));
         // Oracle names may hold any character but the NUL byte.
         for (const Token& t : tokens_)
             if (t.kind == TokenKind::QuotedIdentifier && t.value.find('\0') != std::string::npos)
@@ -115,7 +118,34 @@ private:
         if (sql.size() > data::kMaxStatementBytes)
             ThrowOracle(24373, "invalid length specified for statement: comando de " + std::to_string(sql.size()) +
                                    " bytes, o limite é " + std::to_string(data::kMaxStatementBytes));
-        return data::Tokenize(sql);
+        return data::Tokenize(sql, /*keepComments=*/true);
+    }
+
+    // Keeps every token but comments. A comment that opens with '+' right
+    // after SELECT is Oracle's optimizer hint: it is kept for that SELECT.
+    void KeepHints(std::vector<Token> tokens) {
+        tokens_.reserve(tokens.size());
+        for (Token& t : tokens) {
+            if (t.kind != TokenKind::Comment) {
+                tokens_.push_back(std::move(t));
+                continue;
+            }
+            const bool afterSelect = !tokens_.empty() && tokens_.back().kind == TokenKind::Identifier &&
+                                     tokens_.back().value == "SELECT";
+            if (afterSelect && t.value.starts_with('+')) hints_[tokens_.size() - 1] = t.value.substr(1);
+        }
+    }
+
+    // ORDERED among the hints of the SELECT at token `select`: its FROM list
+    // is joined in the order written. Oracle ignores a hint it does not
+    // know, and so does the engine.
+    bool OrderedHint(std::size_t select) const {
+        const auto hint = hints_.find(select);
+        if (hint == hints_.end()) return false;
+        std::string words = data::UpperAscii(hint->second);
+        for (char& c : words)
+            if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_') c = ' ';
+        return (" " + words + " ").find(" ORDERED ") != std::string::npos;
     }
 
     // ---- token access ----
@@ -242,6 +272,7 @@ private:
     std::unique_ptr<QueryBlock> ParseBlock() {
         auto block = std::make_unique<QueryBlock>();
         block->pos = PosOf(Peek());
+        block->ordered = OrderedHint(pos_);
         ExpectKeyword("SELECT", 928, "missing SELECT keyword");
         if (AcceptKeyword("DISTINCT") || AcceptKeyword("UNIQUE"))
             block->distinct = true;
@@ -793,6 +824,7 @@ private:
 
     std::string_view sql_;
     std::vector<Token> tokens_;
+    std::map<std::size_t, std::string> hints_;  // by the index of their SELECT token
     std::size_t pos_ = 0;
     int depth_ = 0;
 };

@@ -160,7 +160,9 @@ private:
         out_ += " FROM ";
         for (std::size_t i = 0; i < b.from.size(); ++i) {
             const FromItem& item = b.from[i];
-            if (i) out_ += item.leftJoin ? " LEFT JOIN " : ", ";
+            // SQLite never moves the right side of a CROSS JOIN before its
+            // left side: the ORDERED hint's join order.
+            if (i) out_ += item.leftJoin ? " LEFT JOIN " : b.ordered ? " CROSS JOIN " : ", ";
             From(item);
             if (item.leftJoin) {
                 out_ += " ON ";

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "EngineTestSupport.h"
+#include "Translator.h"
 
 namespace enginetest {
 
@@ -17,6 +18,12 @@ void CreateTables(EngineFixture& f) {
         "INSERT INTO t__b VALUES (10,1,'b1'),(11,1,'b1x'),(12,2,'b2');"
         "INSERT INTO t__c VALUES (100,10,'c10'),(101,12,'c12');");
 }
+
+// The statements below name their columns: no table is expanded with *.
+class NoCatalog : public engine::SchemaCatalog {
+public:
+    std::vector<engine::CatalogColumn> Columns(const std::string&) override { return {}; }
+};
 
 }  // namespace
 
@@ -79,6 +86,44 @@ TEST_P(OuterJoinRewrite, RefusedShapes) {
         // a qualifier that names no table of the block
         {"select a.id from t.a a where a.id = zz.id(+)", "ERROR:ORA-00904"},
     });
+}
+
+// Oracle's ORDERED hint joins the FROM list in its written order, outer joins
+// included, and changes no row.
+TEST_P(OuterJoinRewrite, OrderedHint) {
+    EngineFixture f(GetParam());
+    CreateTables(f);
+    ExpectCases(f, {
+        {"select /*+ ORDERED */ a.id, b.id, c.id from t.c c, t.b b, t.a a "
+         "where a.id = b.a_id(+) and b.id = c.b_id(+) order by 1, 2",
+         "1|10|100;1|11|NULL;2|12|101;3|NULL|NULL"},
+        {"select --+ ordered use_nl(b)\n a.id, b.id from t.b b, t.a a where a.id = b.a_id order by 1, 2",
+         "1|10;1|11;2|12"},
+        // a hint in a sub-query, and an ordinary comment where a hint could be
+        {"select /* ORDERED */ count(*) from (select /*+ORDERED*/ a.id from t.b b, t.a a where a.id = b.a_id)", "3"},
+    });
+}
+
+TEST(OrderedHint, JoinsInWrittenOrderOnSqlite) {
+    struct Case {
+        const char* sql;
+        bool crossJoin;
+    };
+    const Case cases[] = {
+        {"select /*+ ORDERED */ 1 from t.b b, t.a a where a.id = b.a_id", true},
+        {"select /*+ leading(b) ORDERED */ 1 from t.b b, t.a a where a.id = b.a_id", true},
+        {"select --+ ORDERED\n 1 from t.b b, t.a a where a.id = b.a_id", true},
+        // not a hint: no '+', a hint not after SELECT, an unknown hint
+        {"select /* ORDERED */ 1 from t.b b, t.a a where a.id = b.a_id", false},
+        {"select 1 /*+ ORDERED */ from t.b b, t.a a where a.id = b.a_id", false},
+        {"select /*+ ORDEREDX */ 1 from t.b b, t.a a where a.id = b.a_id", false},
+    };
+    const engine::RoutineRegistry registry;
+    NoCatalog catalog;
+    for (const auto& c : cases) {
+        const std::string sql = engine::Translate(c.sql, registry, catalog).sql;
+        EXPECT_EQ(sql.find("CROSS JOIN") != std::string::npos, c.crossJoin) << c.sql << "\n" << sql;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Targets, OuterJoinRewrite, AllTargets(), TargetName);

@@ -6,7 +6,7 @@ select t.tipo_registro, t.cnpj_cliente, t.razao_social, t.nome_fantasia, t.pais,
        t.data_cadastro, t.cep,
        trim(replace(replace(replace(replace(t.contato,';',''),':',''),chr(10),''),chr(13),'')) contato,
        t.status
-from (select 'V' tipo_registro,
+from (select /*+ ORDERED */ 'V' tipo_registro,
        korax.so_numero(c.cgc) cnpj_cliente,
        substr(c.razao_social,1,60) razao_social,
        substr(c.nome_fantazia,1,60) nome_fantasia,
@@ -28,16 +28,16 @@ from (select 'V' tipo_registro,
 from korax_ven.integracao_neogrid i,
      korax_mat.fornecedor f,
      korax_ven.parametros p,
-     korax_ven.produto_neogrid pr,
-     korax_ven.produto pro,
+     korax_fis.empresa e,
      korax_nfe.nota_fiscal nf,
-     korax_nfe.item_nota inf,
      korax_mat.nota_saida ns,
      korax_ven.pedido pd,
      korax_fin.cliente c,
      korax_ven.categoria_pedido c,
      korax_fin.representante r,
-     korax_fis.empresa e
+     korax_ven.produto_neogrid pr,
+     korax_ven.produto pro,
+     korax_nfe.item_nota inf
 where i.id_integracao_neogrid = :id_integracao_neogrid
 and i.codigo_fornecedor = f.codigo_fornecedor
 and i.codigo_empresa = p.codigo_empresa
@@ -56,7 +56,7 @@ and inf.codigo_produto = pro.codigo_produto
 and e.codigo_empresa = i.codigo_empresa
 and nf.situacao in ('A','C')
 union all
-select 'V' tipo_registro,
+select /*+ ORDERED */ 'V' tipo_registro,
        korax.so_numero(c.cgc) cnpj_cliente,
        substr(c.razao_social,1,60) razao_social,
        substr(c.nome_fantazia,1,60) nome_fantasia,
@@ -78,17 +78,17 @@ select 'V' tipo_registro,
 from korax_ven.integracao_neogrid i,
      korax_mat.fornecedor f,
      korax_ven.parametros p,
-     korax_ven.produto_neogrid pr,
-     korax_ven.produto pro,
+     korax_fis.empresa e,
      korax_nfe.nota_fiscal nf,
-     korax_nfe.item_nota inf,
      korax_mat.nota_entrada ne,
      korax_ven.boletim_ocorrencia_dev bo,
      korax_ven.pedido pd,
      korax_fin.cliente c,
      korax_mat.categoria_nota_entrada ct,
      korax_fin.representante r,
-     korax_fis.empresa e
+     korax_ven.produto_neogrid pr,
+     korax_ven.produto pro,
+     korax_nfe.item_nota inf
 where i.id_integracao_neogrid = :id_integracao_neogrid
 and i.codigo_fornecedor = f.codigo_fornecedor
 and i.codigo_empresa = p.codigo_empresa

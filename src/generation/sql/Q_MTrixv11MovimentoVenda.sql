@@ -23,7 +23,7 @@ select 'D' tipo_registro,
        t.cep_dest valor_cep,
        t.serie||t.numero_documento nota,
        t.numero_cod_barras produto
-from (select korax.so_numero(e.cgc) cnpj_empresa,
+from (select /*+ ORDERED */ korax.so_numero(e.cgc) cnpj_empresa,
        korax.so_numero(c.cgc) cnpj_cliente,
        to_char(pd.data_faturamento,'YYYYMMDD') data_faturamento,
        nf.serie,
@@ -47,16 +47,16 @@ from (select korax.so_numero(e.cgc) cnpj_empresa,
 from korax_ven.integracao_neogrid i,
      korax_mat.fornecedor f,
      korax_ven.parametros p,
-     korax_ven.produto_neogrid pr,
-     korax_ven.produto pro,
+     korax_fis.empresa e,
      korax_nfe.nota_fiscal nf,
-     korax_nfe.item_nota inf,
      korax_mat.nota_saida ns,
      korax_ven.pedido pd,
      korax_fin.cliente c,
      korax_ven.categoria_pedido c,
      korax_fin.representante r,
-     korax_fis.empresa e
+     korax_ven.produto_neogrid pr,
+     korax_ven.produto pro,
+     korax_nfe.item_nota inf
 where i.id_integracao_neogrid = :id_integracao_neogrid
 and i.codigo_fornecedor = f.codigo_fornecedor
 and i.codigo_empresa = p.codigo_empresa
@@ -75,7 +75,7 @@ and inf.codigo_produto = pro.codigo_produto
 and e.codigo_empresa = i.codigo_empresa
 and nf.situacao in ('A')
 union all
-select korax.so_numero(e.cgc),
+select /*+ ORDERED */ korax.so_numero(e.cgc),
        korax.so_numero(c.cgc),
        to_char(nf.data_emissao,'YYYYMMDD'),
        nf.serie,
@@ -99,18 +99,18 @@ select korax.so_numero(e.cgc),
 from korax_ven.integracao_neogrid i,
      korax_mat.fornecedor f,
      korax_ven.parametros p,
-     korax_ven.produto_neogrid pr,
-     korax_ven.produto pro,
+     korax_fis.empresa e,
      korax_nfe.nota_fiscal nf,
-     korax_nfe.item_nota inf,
      korax_mat.nota_entrada ne,
      korax_ven.boletim_ocorrencia_dev bo,
      korax_ven.pedido pd,
      korax_fin.cliente c,
      korax_mat.categoria_nota_entrada ct,
      korax_fin.representante r,
-     korax_fis.empresa e,
-     korax_ven.categoria_pedido cp
+     korax_ven.categoria_pedido cp,
+     korax_ven.produto_neogrid pr,
+     korax_ven.produto pro,
+     korax_nfe.item_nota inf
 where i.id_integracao_neogrid = :id_integracao_neogrid
 and i.codigo_fornecedor = f.codigo_fornecedor
 and i.codigo_empresa = p.codigo_empresa

@@ -6,7 +6,7 @@ from (select 0 linha, null tipo_transacao, 'Operação' operacao, 'Quantidade' q
              decode(z.tipo_transacao,'V','Vendas','B','Bonificações','T','Transferências','C','Cancelamentos','DV','Devoluções'),
              to_char(sum(z.quantidade_vendida)),
              to_char(sum(z.valor_total_item))
-      from (select 'V' tipo_registro,
+      from (select /*+ ORDERED */ 'V' tipo_registro,
        korax.so_numero(e.cgc) cnpj_empresa,
        korax.so_numero(f.cgc) cnpj_fornecedor,
        nvl((select pean.codigo_ean
@@ -38,16 +38,16 @@ from (select 0 linha, null tipo_transacao, 'Operação' operacao, 'Quantidade' q
 from korax_ven.integracao_neogrid i,
      korax_mat.fornecedor f,
      korax_ven.parametros p,
-     korax_ven.produto_neogrid pr,
-     korax_ven.produto pro,
+     korax_fis.empresa e,
      korax_nfe.nota_fiscal nf,
-     korax_nfe.item_nota inf,
      korax_mat.nota_saida ns,
      korax_ven.pedido pd,
      korax_fin.cliente c,
      korax_ven.categoria_pedido c,
      korax_fin.representante r,
-     korax_fis.empresa e
+     korax_ven.produto_neogrid pr,
+     korax_ven.produto pro,
+     korax_nfe.item_nota inf
 where i.id_integracao_neogrid = :id_integracao_neogrid
 and i.codigo_fornecedor = f.codigo_fornecedor
 and i.codigo_empresa = p.codigo_empresa
@@ -66,7 +66,7 @@ and inf.codigo_produto = pro.codigo_produto
 and e.codigo_empresa = i.codigo_empresa
 and nf.situacao in ('A','C')
 union all
-select 'V' tipo_registro,
+select /*+ ORDERED */ 'V' tipo_registro,
        korax.so_numero(e.cgc) cnpj_empresa,
        korax.so_numero(f.cgc) cnpj_fornecedor,
        nvl((select pean.codigo_ean
@@ -96,17 +96,17 @@ select 'V' tipo_registro,
 from korax_ven.integracao_neogrid i,
      korax_mat.fornecedor f,
      korax_ven.parametros p,
-     korax_ven.produto_neogrid pr,
-     korax_ven.produto pro,
+     korax_fis.empresa e,
      korax_nfe.nota_fiscal nf,
-     korax_nfe.item_nota inf,
      korax_mat.nota_entrada ne,
      korax_ven.boletim_ocorrencia_dev bo,
      korax_ven.pedido pd,
      korax_fin.cliente c,
      korax_mat.categoria_nota_entrada ct,
      korax_fin.representante r,
-     korax_fis.empresa e
+     korax_ven.produto_neogrid pr,
+     korax_ven.produto pro,
+     korax_nfe.item_nota inf
 where i.id_integracao_neogrid = :id_integracao_neogrid
 and i.codigo_fornecedor = f.codigo_fornecedor
 and i.codigo_empresa = p.codigo_empresa

@@ -2,7 +2,7 @@ select t.tipo_registro, t.cnpj_empresa, t.cnpj_fornecedor, t.numero_cod_barras, 
        t.validade_lote, t.quantidade_vendida, t.valor_total_item, t.moeda, t.numero_documento,
        t.data_faturamento, t.tipo_transacao, t.cfop, t.identificado_pdv, t.cnpj_cliente, t.razao_social,
        t.cep_dest, t.classificacao_pdv, t.representante, t.campo_livre1, t.campo_iivre2
-from (select 'V' tipo_registro,
+from (select /*+ ORDERED */ 'V' tipo_registro,
        korax.so_numero(e.cgc) cnpj_empresa,
        korax.so_numero(f.cgc) cnpj_fornecedor,
        nvl((select pean.codigo_ean
@@ -34,16 +34,16 @@ from (select 'V' tipo_registro,
 from korax_ven.integracao_neogrid i,
      korax_mat.fornecedor f,
      korax_ven.parametros p,
-     korax_ven.produto_neogrid pr,
-     korax_ven.produto pro,
+     korax_fis.empresa e,
      korax_nfe.nota_fiscal nf,
-     korax_nfe.item_nota inf,
      korax_mat.nota_saida ns,
      korax_ven.pedido pd,
      korax_fin.cliente c,
      korax_ven.categoria_pedido c,
      korax_fin.representante r,
-     korax_fis.empresa e
+     korax_ven.produto_neogrid pr,
+     korax_ven.produto pro,
+     korax_nfe.item_nota inf
 where i.id_integracao_neogrid = :id_integracao_neogrid
 and i.codigo_fornecedor = f.codigo_fornecedor
 and i.codigo_empresa = p.codigo_empresa
@@ -62,7 +62,7 @@ and inf.codigo_produto = pro.codigo_produto
 and e.codigo_empresa = i.codigo_empresa
 and nf.situacao in ('A','C')
 union all
-select 'V' tipo_registro,
+select /*+ ORDERED */ 'V' tipo_registro,
        korax.so_numero(e.cgc) cnpj_empresa,
        korax.so_numero(f.cgc) cnpj_fornecedor,
        nvl((select pean.codigo_ean
@@ -92,17 +92,17 @@ select 'V' tipo_registro,
 from korax_ven.integracao_neogrid i,
      korax_mat.fornecedor f,
      korax_ven.parametros p,
-     korax_ven.produto_neogrid pr,
-     korax_ven.produto pro,
+     korax_fis.empresa e,
      korax_nfe.nota_fiscal nf,
-     korax_nfe.item_nota inf,
      korax_mat.nota_entrada ne,
      korax_ven.boletim_ocorrencia_dev bo,
      korax_ven.pedido pd,
      korax_fin.cliente c,
      korax_mat.categoria_nota_entrada ct,
      korax_fin.representante r,
-     korax_fis.empresa e
+     korax_ven.produto_neogrid pr,
+     korax_ven.produto pro,
+     korax_nfe.item_nota inf
 where i.id_integracao_neogrid = :id_integracao_neogrid
 and i.codigo_fornecedor = f.codigo_fornecedor
 and i.codigo_empresa = p.codigo_empresa
