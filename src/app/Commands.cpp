@@ -57,7 +57,7 @@ int SqlCommand(const std::vector<std::string>& arguments, std::istream& in, std:
         server ? ProgramFolder() / "servidor" : database, ProgramFolder());
     const session::Settings settings = settingsFile ? session::Settings::Load(*settingsFile) : session::Settings();
 
-    data::Connection connection(server ? erp::CreateErpServerEngine() : erp::CreateErpEngine(), "sql");
+    data::Connection connection(erp::CreateErpEngine(), "sql");
     connection.SetDatabase(args[0]);
     if (server) {
         // The user is the database text's; the password the settings' when

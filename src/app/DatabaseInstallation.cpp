@@ -7,6 +7,11 @@
 #include "Commands.h"
 #include "DatabaseCreation.h"
 #include "DatabaseLock.h"
+#include "ErpEngine.h"
+#include "ParameterList.h"
+#include "PgEngine.h"
+#include "PgSession.h"
+#include "ServerDatabaseCreation.h"
 #include "PasswordHash.h"
 #include "Settings.h"
 #include "StagedFile.h"
@@ -105,6 +110,7 @@ void RestoreSettings(const fs::path& file, const std::optional<session::Settings
 }  // namespace
 
 Installation InstallDatabase(const fs::path& database, const InstallationOptions& options) {
+    if (erp::IsServerDatabase(database.string())) return InstallServerDatabase(database.string(), options);
     Installation result;
     result.database = database;
     result.settingsFile = options.settingsFile.value_or(database.parent_path() / session::Settings::kFileName);
@@ -149,6 +155,60 @@ Installation InstallDatabase(const fs::path& database, const InstallationOptions
         RestoreSettings(result.settingsFile, previous);
         throw;
     }
+    return result;
+}
+
+Installation InstallServerDatabase(const std::string& connectionText, const InstallationOptions& options) {
+    // Nothing lies beside a server: the settings file is named, never guessed.
+    if (!options.settingsFile)
+        throw UsageError("no servidor, informe com --config ARQUIVO onde guardar as senhas (arquivo só do dono, "
+                         "fora de pastas compartilhadas)");
+    if (options.escala < 1 || options.escala > erp::kMaxDemoScale)
+        throw UsageError("--escala vai de 1 a " + std::to_string(erp::kMaxDemoScale) + ", não " +
+                         std::to_string(options.escala));
+    Installation result;
+    result.settingsFile = *options.settingsFile;
+    if (fs::is_directory(result.settingsFile))
+        throw CommandError("--config " + result.settingsFile.string() + " é uma pasta; informe um arquivo");
+    if (!fs::is_directory(FolderOf(result.settingsFile)))
+        throw CommandError("A pasta " + FolderOf(result.settingsFile).string() + " do arquivo de configuração " +
+                           result.settingsFile.string() + " não existe");
+    session::Settings settings;
+    if (fs::exists(fs::symlink_status(result.settingsFile))) {
+        settings = session::Settings::Load(result.settingsFile);
+        if (settings.HoldsSecrets() && !options.replace)
+            throw CommandError("O arquivo de configuração " + result.settingsFile.string() +
+                               " já guarda senhas de um banco; use --substituir para recriar o banco do servidor "
+                               "com novas senhas, ou informe outro arquivo com --config");
+    }
+
+    // The creating role is the connection text's, its password libpq's own (password file, peer, trust).
+    data::ParameterList parameters;
+    parameters.Set("Database", connectionText);
+    const auto opened = data::PgEngine().Open(parameters);
+    auto& server = dynamic_cast<data::PgSession&>(*opened);
+    result.database = data::ServerTarget(server.Handle());
+
+    erp::CreationOptions creation;
+    creation.demo = options.demo;
+    creation.escala = options.escala;
+    creation.demoFilesFolder = fs::absolute(FolderOf(result.settingsFile)) / "arquivos";
+    std::string rolePassword = SecretFromEnvironmentOrFresh(kRolePasswordVariable);
+    std::string adminPassword = SecretFromEnvironmentOrFresh(kAdminPasswordVariable);
+    creation.rolePasswordHash = erp::HashPassword(rolePassword);
+    creation.adminPasswordHash = erp::HashPassword(adminPassword);
+    settings.Set(session::Settings::kSecretsSection, session::Settings::kRolePassword, rolePassword);
+    settings.Set(session::Settings::kSecretsSection, session::Settings::kDefaultPassword, adminPassword);
+    session::Wipe(rolePassword);
+    session::StagedFile stagedSettings = settings.Stage(result.settingsFile);
+    try {
+        result.demo = erp::CreateServerDatabase(server, result.database, creation, adminPassword, options.replace);
+    } catch (...) {
+        session::Wipe(adminPassword);
+        throw;
+    }
+    session::Wipe(adminPassword);
+    stagedSettings.Commit();
     return result;
 }
 

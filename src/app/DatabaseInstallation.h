@@ -20,7 +20,7 @@ struct InstallationOptions {
 };
 
 struct Installation {
-    std::filesystem::path database;
+    std::filesystem::path database;  // on a server: its database and host, with no password
     std::filesystem::path settingsFile;
     std::optional<erp::DemoSummary> demo;
 };
@@ -34,6 +34,15 @@ struct Installation {
 // transaction on it; a settings file holding another database's passwords is
 // never overwritten. Refusals raise CommandError (UsageError for a path that
 // names nothing) before anything is written. No secret is printed.
+// A database text that names a server (IsServerDatabase) goes to InstallServerDatabase.
 Installation InstallDatabase(const std::filesystem::path& database, const InstallationOptions& options);
+
+// criar-banco on a PostgreSQL server: the ERP made there by the role of
+// `connectionText` (its password from libpq's password file, or none for a
+// trust or peer logon), the passwords of KORAX$ADMIN and KORAX_USER in the
+// settings file that --config names (required: nothing lies beside a
+// server). The settings file is written only when the server's database was
+// made; an existing one holding secrets is replaced only with `replace`.
+Installation InstallServerDatabase(const std::string& connectionText, const InstallationOptions& options);
 
 }  // namespace app

@@ -9,6 +9,7 @@
 #include "DatabaseInstallation.h"
 #include "DataError.h"
 #include "DatabaseCreation.h"
+#include "ErpEngine.h"
 #include "ModuleSession.h"
 #include "RunPrinter.h"
 #include "TemporaryFiles.h"
@@ -94,26 +95,38 @@ int DemoCommand(const std::vector<std::string>& arguments, std::ostream& out, st
     InstallationOptions options;
     options.demo = true;
     options.replace = TakeFlag(args, "--substituir");
+    // On a server the folder keeps the settings and the files; the database is the server's.
+    const auto server = TakeOption(args, "--servidor");
     RefuseUnknownOptions(args);
     if (args.size() > 1) throw UsageError("informe no máximo uma pasta");
+    if (server && !erp::IsServerDatabase(*server))
+        throw UsageError("--servidor espera uma URI postgresql://... ou parâmetros do libpq (host=... dbname=...)");
     const std::filesystem::path folder = std::filesystem::absolute(args.empty() ? "demo" : args[0]);
 
     std::error_code error;
     std::filesystem::create_directories(folder, error);
     if (error) throw data::DataError("Não foi possível criar a pasta " + folder.string() + ": " + error.message());
-    const std::filesystem::path database = folder / "erp.db";
-    if (std::filesystem::exists(database) && !options.replace)
+    const std::filesystem::path database = server ? std::filesystem::path(*server) : folder / "erp.db";
+    if (!server && std::filesystem::exists(database) && !options.replace)
         throw UsageError("a pasta " + folder.string() + " já tem um banco de demonstração; use --substituir");
     options.settingsFile = folder / "integracao-neogrid.ini";
 
-    out << "Criando o banco de demonstração em " << database.string() << " ...\n" << std::flush;
-    const Installation created = InstallDatabase(database, options);
+    const Installation created = [&] {
+        if (!server) {
+            out << "Criando o banco de demonstração em " << database.string() << " ...\n" << std::flush;
+            return InstallDatabase(database, options);
+        }
+        out << "Criando o banco de demonstração no servidor ...\n" << std::flush;
+        Installation made = InstallServerDatabase(*server, options);
+        out << "Banco criado: " << made.database.string() << '\n';
+        return made;
+    }();
     const double start = erp::DemoPeriodStart();
     const double end = erp::DemoPeriodEnd();
     out << "Gerando os arquivos de todas as integrações ativas, de " << data::DateTimeToText(start) << " a "
         << data::DateTimeToText(end) << ":\n";
 
-    ModuleSession session(created.database, created.settingsFile);
+    ModuleSession session(database, created.settingsFile);
     RunPrinter printer(out, err, ErrorIsTerminal(err));
     generation::RemoveTemporaryFilesOnSignal();
     generation::TF_IntegracaoNeoGridDataModule dataModule(&printer);
@@ -130,7 +143,7 @@ int DemoCommand(const std::vector<std::string>& arguments, std::ostream& out, st
         }
         if (!outcome.Succeeded()) out << "    " << outcome.mensagem << outcome.historyError << '\n';
     }
-    out << "Histórico das execuções: integracao-neogrid sql " << created.database.string()
+    out << "Histórico das execuções: integracao-neogrid sql " << (server ? "URI --config " + options.settingsFile->string() : database.string())
         << " \"select * from korax_ven.historico_neogrid\"\n";
     return AllSucceeded(dataModule.Resultados()) ? 0 : 1;
 }

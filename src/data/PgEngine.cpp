@@ -18,16 +18,6 @@ namespace {
 // print them on standard error.
 void IgnoreNotice(void*, const char*) {}
 
-// Names the server a failed connection was for, from what libpq parsed: the
-// database text itself may be a URI carrying a password.
-std::string Target(const pg_conn* connection) {
-    const auto text = [](const char* s) { return std::string(s ? s : ""); };
-    std::string host = text(PQhost(connection));
-    const std::string port = text(PQport(connection));
-    if (!port.empty()) host += ":" + port;
-    return text(PQuser(connection)) + "@" + host + "/" + text(PQdb(connection));
-}
-
 // The session's settings that the value conversions rely on.
 constexpr const char* kSessionSettings =
     "SET datestyle TO ISO, YMD; SET intervalstyle TO postgres; SET bytea_output TO hex;"
@@ -54,7 +44,7 @@ std::unique_ptr<EngineSession> PgEngine::Open(const ParameterList& parameters) {
         const std::string reason(Trim(PQerrorMessage(connection.get())));
         const bool refusedLogon = PQconnectionNeedsPassword(connection.get()) ||
                                   reason.find("authentication failed") != std::string::npos;
-        std::string message = "Não foi possível conectar ao PostgreSQL " + Target(connection.get()) + ": " + reason;
+        std::string message = "Não foi possível conectar ao PostgreSQL " + ServerTarget(connection.get()) + ": " + reason;
         if (refusedLogon)
             throw PgError("ORA-01017: invalid username/password; logon denied: " + message, 1017, "28P01");
         throw PgError(message, 0, "08001");

@@ -18,6 +18,14 @@ constexpr const char* kSavepoint = "neogrid_statement";
 void PgConnectionCloser::operator()(pg_conn* connection) const { PQfinish(connection); }
 void PgResultClearer::operator()(pg_result* result) const { PQclear(result); }
 
+std::string ServerTarget(const pg_conn* connection) {
+    const auto text = [](const char* s) { return std::string(s ? s : ""); };
+    std::string host = text(PQhost(connection));
+    const std::string port = text(PQport(connection));
+    if (!port.empty()) host += ":" + port;
+    return text(PQuser(connection)) + "@" + host + "/" + text(PQdb(connection));
+}
+
 bool Succeeded(const pg_result* result) {
     if (!result) return false;
     const ExecStatusType status = PQresultStatus(result);

@@ -69,6 +69,10 @@ private:
     std::map<PgOid, std::map<int, PgColumnOrigin>> origins_;
 };
 
+// "user@host:port/database" of a connection, from what libpq parsed: never
+// the connection text itself, which may be a URI carrying a password.
+std::string ServerTarget(const pg_conn* connection);
+
 // Whether a result is a success (rows, a command's end, an empty text).
 bool Succeeded(const pg_result* result);
 

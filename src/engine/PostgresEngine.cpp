@@ -3,8 +3,10 @@
 #include <string.h>
 
 #include <algorithm>
+#include <cctype>
 
 #include "OracleError.h"
+#include "LockWait.h"
 #include "ParameterList.h"
 #include "PgEngine.h"
 #include "PgError.h"
@@ -415,7 +417,10 @@ std::unique_ptr<data::EngineStatement> PostgresSession::Prepare(const std::strin
 
 // The server's settings the printed statements rely on: dates without time
 // zone shifts, '.' and ',' in number models whatever the server's locale.
-constexpr const char* kSessionSettings = "SET TimeZone TO 'UTC'; SET lc_numeric TO 'C'";
+// A row another session holds is waited for as long as the module waits
+// for a busy database, then reported (ORA-00054), never waited on forever.
+const std::string kSessionSettings = "SET TimeZone TO 'UTC'; SET lc_numeric TO 'C'; SET lock_timeout TO " +
+                                     std::to_string(data::kLockWaitMilliseconds);
 
 }  // namespace
 
@@ -424,7 +429,25 @@ PostgresEngine::PostgresEngine(std::shared_ptr<const RoutineRegistry> registry)
       cache_(std::make_shared<TranslationCache>()),
       clock_(data::LocalNow) {}
 
-std::unique_ptr<data::EngineSession> PostgresEngine::Open(const data::ParameterList& parameters) {
+namespace {
+
+// A user name as Oracle reads it, made the server's role name: unquoted it
+// is case-blind (Oracle's upper case, PostgreSQL's lower case), between
+// double quotes it is kept as written.
+std::string ServerUserName(std::string_view user) {
+    user = data::Trim(user);
+    if (user.size() >= 2 && user.front() == '"' && user.back() == '"') return std::string(user.substr(1, user.size() - 2));
+    const bool plain = std::all_of(user.begin(), user.end(), [](unsigned char c) {
+        return std::isalnum(c) || c == '_' || c == '$' || c == '#';
+    });
+    return plain ? LowerAscii(std::string(user)) : std::string(user);
+}
+
+}  // namespace
+
+std::unique_ptr<data::EngineSession> PostgresEngine::Open(const data::ParameterList& given) {
+    data::ParameterList parameters = given;
+    if (!given.Value("User_Name").empty()) parameters.Set("User_Name", ServerUserName(given.Value("User_Name")));
     auto opened = data::PgEngine().Open(parameters);
     auto& pg = dynamic_cast<data::PgSession&>(*opened);
     pg.Execute(kSessionSettings);
@@ -433,9 +456,9 @@ std::unique_ptr<data::EngineSession> PostgresEngine::Open(const data::ParameterL
     const auto where = Rows(pg, "SELECT coalesce(inet_server_addr()::text, '') || ':' || "
                                 "current_setting('port') || '/' || current_database()");
     auto session = std::make_unique<PostgresSession>(std::move(opened), registry_, cache_, clock_,
-                                                     parameters.Value("User_Name"), where.at(0).at(0).AsText());
+                                                     given.Value("User_Name"), where.at(0).at(0).AsText());
     if (const LogonChecker& logon = registry_->Logon())
-        logon(session->State(), *session, parameters.Value("User_Name"), parameters.Value("Password"));
+        logon(session->State(), *session, given.Value("User_Name"), given.Value("Password"));
     return session;
 }
 

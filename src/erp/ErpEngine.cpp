@@ -2,22 +2,46 @@
 
 #include "ErpRoutines.h"
 #include "OracleEngine.h"
+#include "ParameterList.h"
 #include "PostgresEngine.h"
+#include "TextUtil.h"
 
 namespace erp {
 
-std::shared_ptr<data::Engine> CreateErpEngine() {
-    auto registry = std::make_shared<engine::RoutineRegistry>();
-    RegisterErpRoutines(*registry);
-    return std::make_shared<engine::OracleEngine>(registry);
+namespace {
+
+// On a server the server has checked the password: the routines only learn
+// who works (KORAX.PERMISSAO_EMPRESA, the user's flags), as Oracle names it.
+void NoteServerUser(engine::SessionState& state, data::EngineSession&, const std::string& user, const std::string&) {
+    state.user = data::UpperAscii(data::Trim(user));
 }
 
-std::shared_ptr<data::Engine> CreateErpServerEngine() {
-    auto registry = std::make_shared<engine::RoutineRegistry>();
-    RegisterErpRoutines(*registry);
-    registry->SetLogonChecker(nullptr);
-    return std::make_shared<engine::PostgresEngine>(registry);
+}  // namespace
+
+ErpEngine::ErpEngine() {
+    auto embeddedRoutines = std::make_shared<engine::RoutineRegistry>();
+    RegisterErpRoutines(*embeddedRoutines);
+    embedded_ = std::make_shared<engine::OracleEngine>(embeddedRoutines);
+
+    auto serverRoutines = std::make_shared<engine::RoutineRegistry>();
+    RegisterErpRoutines(*serverRoutines);
+    serverRoutines->SetLogonChecker(NoteServerUser);
+    server_ = std::make_shared<engine::PostgresEngine>(serverRoutines);
 }
+
+ErpEngine::~ErpEngine() = default;
+
+std::unique_ptr<data::EngineSession> ErpEngine::Open(const data::ParameterList& parameters) {
+    if (IsServerDatabase(parameters.Value("Database"))) return server_->Open(parameters);
+    return embedded_->Open(parameters);
+}
+
+void ErpEngine::SetClock(std::function<double()> clock) {
+    embedded_->SetClock(clock);
+    server_->SetClock(std::move(clock));
+}
+
+std::shared_ptr<data::Engine> CreateErpEngine() { return std::make_shared<ErpEngine>(); }
 
 bool IsServerDatabase(const std::string& database) {
     if (database.rfind("postgresql://", 0) == 0 || database.rfind("postgres://", 0) == 0) return true;

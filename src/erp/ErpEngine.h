@@ -1,20 +1,40 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "Engine.h"
 
+namespace engine {
+class OracleEngine;
+class PostgresEngine;
+}  // namespace engine
+
 namespace erp {
 
-// The engine that runs the module's statements on the embedded ERP database:
-// the Oracle-dialect engine with the ERP's routines plugged in.
-std::shared_ptr<data::Engine> CreateErpEngine();
+// The engine that runs the module's statements on an ERP database: the
+// Oracle-dialect engine with the ERP's routines plugged in. The database
+// parameter decides where: a file is the embedded database (SQLite), a
+// postgresql:// URI or libpq keywords a PostgreSQL server, which checks the
+// user and password itself (the user named as Oracle names it: KORAX$ADMIN
+// is the server's role korax$admin).
+class ErpEngine : public data::Engine {
+public:
+    ErpEngine();
+    ~ErpEngine() override;
 
-// The same on an ERP database on a PostgreSQL server: the Oracle-dialect
-// engine printing for PostgreSQL, with the ERP's routines. The server
-// checks the user and password itself.
-std::shared_ptr<data::Engine> CreateErpServerEngine();
+    std::unique_ptr<data::EngineSession> Open(const data::ParameterList& parameters) override;
+
+    // SYSDATE's source on both targets (tests freeze it).
+    void SetClock(std::function<double()> clock);
+
+private:
+    std::shared_ptr<engine::OracleEngine> embedded_;
+    std::shared_ptr<engine::PostgresEngine> server_;
+};
+
+std::shared_ptr<data::Engine> CreateErpEngine();
 
 // Whether a database argument names a server (a postgresql:// URI or libpq
 // "keyword=value" text) rather than the embedded database's file.

@@ -209,7 +209,7 @@ std::vector<TableDefinition> KoraxVenTables() {
         {"korax_ven",
          "entidade",
          {{"id_entidade", "NUMBER(10)", kRequired},
-          {"nome", "VARCHAR2(100)", kRequired},
+          {"nome", "VARCHAR2(150)", kRequired},
           {"tipo_entidade", "VARCHAR2(1)"},
           {"ativa", "NUMBER(1)", kRequired},
           {"fone", "VARCHAR2(40)"},
@@ -271,7 +271,8 @@ std::vector<TableDefinition> KoraxFinTables() {
         {"korax_fin",
          "cliente",
          {{"codigo_cliente", "NUMBER(10)", kRequired},
-          {"razao_social", "VARCHAR2(100)", kRequired},
+          // a company's registered name may reach 150 characters
+          {"razao_social", "VARCHAR2(150)", kRequired},
           {"nome_fantazia", "VARCHAR2(100)"},
           {"tipo_pessoa", "VARCHAR2(1)", kRequired},
           {"cgc", "VARCHAR2(18)", kRequired},

@@ -1,6 +1,7 @@
 #include "IntegrationLock.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -26,12 +27,29 @@ struct flock ByteOf(std::int32_t integration, short type) {
 
 }  // namespace
 
-IntegrationLock::IntegrationLock(const std::filesystem::path& lockFile, std::int32_t integration) {
-    fd_ = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-    if (fd_ < 0)
-        throw GenerationError("Não foi possível abrir o arquivo de bloqueio das integrações " + lockFile.string() +
-                              ": " + SystemErrorText(errno));
+IntegrationLock::IntegrationLock(const std::filesystem::path& lockFile, std::int32_t integration,
+                                 bool removeWhenDone)
+    : path_(lockFile), removeWhenDone_(removeWhenDone) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(data::kLockWaitMilliseconds);
+    for (;;) {
+        Acquire(integration, deadline);
+        if (!removeWhenDone_) return;
+        // A file removed by the run that held it while this one waited locks nothing:
+        // only the file still under the name counts.
+        struct stat held {}, named {};
+        if (::fstat(fd_, &held) == 0 && ::stat(path_.c_str(), &named) == 0 && held.st_dev == named.st_dev &&
+            held.st_ino == named.st_ino)
+            return;
+        ::close(fd_);
+        fd_ = -1;
+    }
+}
+
+void IntegrationLock::Acquire(std::int32_t integration, std::chrono::steady_clock::time_point deadline) {
+    fd_ = ::open(path_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    if (fd_ < 0)
+        throw GenerationError("Não foi possível abrir o arquivo de bloqueio das integrações " + path_.string() +
+                              ": " + SystemErrorText(errno));
     for (;;) {
         struct flock range = ByteOf(integration, F_WRLCK);
         if (::fcntl(fd_, F_OFD_SETLK, &range) == 0) return;
@@ -45,14 +63,23 @@ IntegrationLock::IntegrationLock(const std::filesystem::path& lockFile, std::int
                                       std::to_string(data::kLockWaitMilliseconds / 1000) +
                                       " s); nenhum arquivo foi gravado. Tente de novo quando ela terminar");
             throw GenerationError("Não foi possível bloquear a integração " + std::to_string(integration) + " em " +
-                                  lockFile.string() + ": " + SystemErrorText(error));
+                                  path_.string() + ": " + SystemErrorText(error));
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
 }
 
 IntegrationLock::~IntegrationLock() {
-    if (fd_ >= 0) ::close(fd_);  // closing the open file releases its locks
+    if (fd_ < 0) return;
+    if (removeWhenDone_) {
+        // Removed only when no other run holds a byte of it; one waiting on it sees the
+        // name gone and makes a new file.
+        struct flock whole {};
+        whole.l_type = F_WRLCK;
+        whole.l_whence = SEEK_SET;
+        if (::fcntl(fd_, F_OFD_SETLK, &whole) == 0) ::unlink(path_.c_str());
+    }
+    ::close(fd_);  // closing the open file releases its locks
 }
 
 std::filesystem::path IntegrationLockFile(const std::filesystem::path& database) {

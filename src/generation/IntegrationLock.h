@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 
@@ -14,13 +15,19 @@ namespace generation {
 class IntegrationLock {
 public:
     // Waits for the module's lock wait, then raises saying that another run
-    // holds the integration.
-    IntegrationLock(const std::filesystem::path& lockFile, std::int32_t integration);
+    // holds the integration. With `removeWhenDone`, the last run to let the
+    // file go removes it (a lock file in an integration's own folder, which
+    // the partner's pick-up agent reads, is there only while a run works).
+    IntegrationLock(const std::filesystem::path& lockFile, std::int32_t integration, bool removeWhenDone = false);
     ~IntegrationLock();
     IntegrationLock(const IntegrationLock&) = delete;
     IntegrationLock& operator=(const IntegrationLock&) = delete;
 
 private:
+    void Acquire(std::int32_t integration, std::chrono::steady_clock::time_point deadline);
+
+    std::filesystem::path path_;
+    bool removeWhenDone_ = false;
     int fd_ = -1;
 };
 

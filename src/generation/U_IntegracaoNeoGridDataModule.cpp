@@ -202,11 +202,12 @@ void TF_IntegracaoNeoGridDataModule::gerar_arquivos(std::int32_t id_integracao_n
 void TF_IntegracaoNeoGridDataModule::GerarIntegracao(Run& run, IntegrationOutcome& outcome, bool GerarResumo) {
     // Departs from the ERP's design: one run of an integration at a time, in any process of
     // this host, so that two runs never replace each other's files.
+    // On a server the lock lies in the integration's folder, which every host writing it shares.
     const std::filesystem::path database = connection_.Database();
-    const IntegrationLock lock(std::filesystem::is_regular_file(database)
-                                   ? IntegrationLockFile(database)
-                                   : std::filesystem::path(outcome.folder) / ".integracao-neogrid.lock",
-                               outcome.id);
+    const bool databaseFile = std::filesystem::is_regular_file(database);
+    const IntegrationLock lock(databaseFile ? IntegrationLockFile(database)
+                                            : std::filesystem::path(outcome.folder) / ".integracao-neogrid.lock",
+                               outcome.id, !databaseFile);
     // Holding the integration, whatever a killed run of it left is litter.
     if (outcome.folder.starts_with("/")) RemoveLeftoversOfDeadRuns(outcome.folder);
 

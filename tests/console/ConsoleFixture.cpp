@@ -14,6 +14,15 @@
 #include "Settings.h"
 #include "TextUtil.h"
 
+#ifdef CONSOLE_TESTS_ON_POSTGRES
+#include "ParameterList.h"
+#include "PgCluster.h"
+#include "PgEngine.h"
+#include "PgSession.h"
+#include "ServerDatabaseCreation.h"
+#include "ServerSchema.h"
+#endif
+
 namespace consoletest {
 
 namespace {
@@ -21,7 +30,19 @@ namespace {
 // The demo database is made once; each test works on its own copy.
 testsupport::TempDir* demoFolder = nullptr;
 
+#ifdef CONSOLE_TESTS_ON_POSTGRES
+// On the server: the demo is a database that each test's database copies (TEMPLATE).
+std::string demoDatabase;
+std::string testDatabase;
+
+testsupport::PgCluster& Cluster() { return testsupport::PgClusterEnvironment::Cluster(); }
+
+std::string SuperuserText(const std::string& name) {
+    return Cluster().KeywordText(name) + " user=" + testsupport::PgCluster::kSuperuser;
+}
+#else
 std::filesystem::path DemoDatabase() { return demoFolder->Path() / "erp.db"; }
+#endif
 
 }  // namespace
 
@@ -31,7 +52,17 @@ void ConsoleTest::SetUpTestSuite() {
     options.rolePasswordHash = erp::HashPassword(sessiontest::kRolePassword);
     options.adminPasswordHash = erp::HashPassword(sessiontest::kAdminPassword);
     options.demo = true;
+#ifdef CONSOLE_TESTS_ON_POSTGRES
+    options.demoFilesFolder = demoFolder->Path() / "arquivos";
+    demoDatabase = Cluster().CreateDatabase();
+    data::ParameterList parameters;
+    parameters.Set("Database", SuperuserText(demoDatabase));
+    const auto session = data::PgEngine().Open(parameters);
+    erp::CreateServerDatabase(dynamic_cast<data::PgSession&>(*session), demoDatabase, options,
+                              sessiontest::kAdminPassword, false);
+#else
     erp::CreateDatabase(DemoDatabase(), options);
+#endif
 }
 
 void ConsoleTest::TearDownTestSuite() {
@@ -40,15 +71,23 @@ void ConsoleTest::TearDownTestSuite() {
 }
 
 std::filesystem::path ConsoleTest::CreateDatabase() {
+#ifdef CONSOLE_TESTS_ON_POSTGRES
+    static int copies = 0;
+    testDatabase = demoDatabase + "_" + std::to_string(++copies);
+    Cluster().Execute("postgres", "CREATE DATABASE " + testDatabase + " TEMPLATE " + demoDatabase);
+    const std::filesystem::path copy = SuperuserText(testDatabase);
+#else
     const auto copy = dir.Path() / "erp.db";
     std::filesystem::copy_file(DemoDatabase(), copy);
+#endif
     session::Settings settings;
     settings.Set(session::Settings::kSecretsSection, session::Settings::kRolePassword, sessiontest::kRolePassword);
     settings.Save(dir.Path() / session::Settings::kFileName);
     // The demo integrations write into a folder of this test.
     std::filesystem::create_directories(dir.Path() / "saida");
-    sessiontest::SqliteExec(copy, "update " + Table("korax_ven", "integracao_neogrid") +
-                                      " set integracao_neogrid_caminho = '" + (dir.Path() / "saida").string() + "/'");
+    database = copy;
+    Exec("update " + Table("korax_ven", "integracao_neogrid") + " set integracao_neogrid_caminho = '" +
+         (dir.Path() / "saida").string() + "/'");
     return copy;
 }
 
@@ -64,10 +103,24 @@ void ConsoleTest::TearDown() {
     frameworktest::FrameworkTest::TearDown();
 }
 
-void ConsoleTest::Exec(const std::string& sql) { sessiontest::SqliteExec(database, sql); }
+void ConsoleTest::Exec(const std::string& sql) {
+#ifdef CONSOLE_TESTS_ON_POSTGRES
+    Cluster().Execute(testDatabase, sql);
+#else
+    sessiontest::SqliteExec(database, sql);
+#endif
+}
+
+void ConsoleTest::Prohibit(const std::string& column) {
+    Exec("update " + Table("korax", "usuario") + " set " + column + " = 1 where nome_usuario = 'KORAX$ADMIN'");
+}
 
 std::string ConsoleTest::Table(const char* schema, const char* name) {
+#ifdef CONSOLE_TESTS_ON_POSTGRES
+    return erp::ServerObjectName(schema, name);
+#else
     return data::QuoteIdentifier(erp::PhysicalTableName(schema, name));
+#endif
 }
 
 void ConsoleTest::AddSetting(const std::string& section, const std::string& key, const std::string& value) {

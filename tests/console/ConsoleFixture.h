@@ -30,9 +30,10 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // Runs a plain SQLite statement on the database file (fixtures only).
+    // Runs a plain statement on the database, outside the module (fixtures only).
     void Exec(const std::string& sql);
-    // Plain SQLite name of an ERP table.
+    void Prohibit(const std::string& column) override;
+    // The plain name of an ERP table on the database's engine.
     static std::string Table(const char* schema, const char* name);
     // Adds a setting to the database's settings file.
     void AddSetting(const std::string& section, const std::string& key, const std::string& value);

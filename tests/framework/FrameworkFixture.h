@@ -50,8 +50,9 @@ protected:
 
     // Rows of a statement on the database, fields joined by '|'.
     std::vector<std::string> Rows(const std::string& sql);
-    // Sets a prohibition of the administrator ("no_insert", "no_update", "no_delete").
-    void Prohibit(const std::string& column);
+    // Sets a prohibition of the administrator ("no_insert", "no_update", "no_delete");
+    // a suite on another engine sets it there.
+    virtual void Prohibit(const std::string& column);
 
     testsupport::TempDir dir;
     std::filesystem::path database;

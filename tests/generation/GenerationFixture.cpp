@@ -8,9 +8,15 @@
 #include "DatabaseCreation.h"
 #include "ErpEngine.h"
 #include "ErpTestDatabase.h"
+#include "Settings.h"
 #include "FormatSettings.h"
-#include "OracleEngine.h"
 #include "Value.h"
+
+#ifdef GENERATION_TESTS_ON_POSTGRES
+#include <regex>
+
+#include "PgCluster.h"
+#endif
 
 namespace generationtest {
 
@@ -18,23 +24,74 @@ std::filesystem::path DataFolder() { return GENERATION_TEST_DATA; }
 
 double GenerationFixture::Date(int year, int month, int day) { return data::EncodeDateTime(year, month, day); }
 
+namespace {
+
+#ifdef GENERATION_TESTS_ON_POSTGRES
+// The fixture's plain SQL names tables as the embedded database does
+// (korax_ven__integracao_neogrid); the server's are schema.table.
+std::string ServerSql(const std::string& sql) {
+    static const std::regex table(R"(\b(korax[a-z_]*?)__([a-z0-9_]+)\b)");
+    return std::regex_replace(sql, table, "$1.$2");
+}
+
+// The cluster's superuser on `databaseName`: the role that creates the ERP there.
+std::string SuperuserUri(const std::string& databaseName) {
+    const std::string uri = testsupport::PgClusterEnvironment::Cluster().Uri(databaseName);
+    return "postgresql://" + std::string(testsupport::PgCluster::kSuperuser) + "@" + uri.substr(uri.find("//") + 2);
+}
+
+std::string DatabaseName(const std::filesystem::path& database) {
+    const std::string uri = database.string();
+    const auto start = uri.find('/', uri.find('@')) + 1;
+    return uri.substr(start, uri.find('?') - start);
+}
+#endif
+
+// Plain SQL on the fixture database, outside the module (set-up only).
+void ExecOnFixture(const std::filesystem::path& database, const std::string& sql) {
+#ifdef GENERATION_TESTS_ON_POSTGRES
+    testsupport::PgClusterEnvironment::Cluster().Execute(DatabaseName(database), ServerSql(sql));
+#else
+    sessiontest::SqliteExec(database, sql);
+#endif
+}
+
+// The empty ERP database with the fixture's passwords, its settings file in `folder`.
+std::filesystem::path CreateEmptyDatabase(const std::filesystem::path& folder) {
+#ifdef GENERATION_TESTS_ON_POSTGRES
+    const std::string uri = SuperuserUri(testsupport::PgClusterEnvironment::Cluster().CreateDatabase());
+    setenv("INTEGRACAO_NEOGRID_SENHA_PAPEL", "PAPEL-GERACAO", 1);
+    setenv("INTEGRACAO_NEOGRID_SENHA_ADMIN", kAdminPassword, 1);
+    std::ostringstream out, err;
+    const int status = app::CreateDatabaseCommand({uri, "--config", (folder / session::Settings::kFileName).string()}, out, err);
+    unsetenv("INTEGRACAO_NEOGRID_SENHA_PAPEL");
+    unsetenv("INTEGRACAO_NEOGRID_SENHA_ADMIN");
+    if (status != 0) throw std::runtime_error("criar-banco no servidor recusado: " + err.str());
+    return uri;
+#else
+    return sessiontest::CreateDatabaseWithSettings(folder / "erp.db", "PAPEL-GERACAO", kAdminPassword);
+#endif
+}
+
+}  // namespace
+
 std::filesystem::path CreateFixtureDatabase(const std::filesystem::path& folder, const std::filesystem::path& script) {
     unsetenv("INTEGRACAO_NEOGRID_CONFIG");
-    const auto database = sessiontest::CreateDatabaseWithSettings(folder / "erp.db", "PAPEL-GERACAO", kAdminPassword);
+    const auto database = CreateEmptyDatabase(folder);
 
     std::ifstream in(script);
     if (!in) throw std::runtime_error(script.string() + " não encontrado");
     std::ostringstream out, err;
-    if (app::SqlCommand({database.string()}, in, out, err) != 0)
+    if (app::SqlCommand({database.string(), "--config", (folder / session::Settings::kFileName).string()}, in, out, err) != 0)
         throw std::runtime_error(script.string() + " recusado: " + err.str());
 
     std::filesystem::create_directories(folder / "out1");
     std::filesystem::create_directories(folder / "out2");
-    sessiontest::SqliteExec(database, "update korax_ven__integracao_neogrid set integracao_neogrid_caminho = '" +
-                                          (folder / "out1").string() +
-                                          "' where id_integracao_neogrid in (1, 3, 4);"
-                                          "update korax_ven__integracao_neogrid set integracao_neogrid_caminho = '" +
-                                          (folder / "out2").string() + "/' where id_integracao_neogrid = 2;");
+    ExecOnFixture(database, "update korax_ven__integracao_neogrid set integracao_neogrid_caminho = '" +
+                                (folder / "out1").string() +
+                                "' where id_integracao_neogrid in (1, 3, 4);"
+                                "update korax_ven__integracao_neogrid set integracao_neogrid_caminho = '" +
+                                (folder / "out2").string() + "/' where id_integracao_neogrid = 2;");
     return database;
 }
 
@@ -44,7 +101,7 @@ void GenerationFixture::SetUp() {
     out2 = dir.File("out2");
 
     auto engine = erp::CreateErpEngine();
-    static_cast<engine::OracleEngine&>(*engine).SetClock([] { return data::EncodeDateTime(2024, 7, 1, 9, 15, 0); });
+    static_cast<erp::ErpEngine&>(*engine).SetClock([] { return data::EncodeDateTime(2024, 7, 1, 9, 15, 0); });
     library = std::make_unique<session::TGlobal_Library>(engine, dir.Path());
     session::Global_Library = library.get();
     data::Connection& connection = library->DBXConnection();
@@ -58,12 +115,14 @@ void GenerationFixture::SetUp() {
 
 void GenerationFixture::TearDown() { session::Global_Library = nullptr; }
 
-void GenerationFixture::Exec(const std::string& sql) const { sessiontest::SqliteExec(database, sql); }
+void GenerationFixture::Exec(const std::string& sql) const { ExecOnFixture(database, sql); }
 
 std::string GenerationFixture::Select(const std::string& sql) const {
     std::istringstream in;
     std::ostringstream out, err;
-    EXPECT_EQ(app::SqlCommand({database.string(), sql}, in, out, err), 0) << err.str();
+    EXPECT_EQ(app::SqlCommand({database.string(), "--config", dir.File(session::Settings::kFileName).string(), sql}, in, out, err),
+              0)
+        << err.str();
     return out.str();
 }
 

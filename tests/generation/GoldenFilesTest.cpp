@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <cstdlib>
 #include <map>
 #include <string>
 
@@ -69,8 +70,14 @@ class SameFilesAfterAnalyze : public GenerationFixture, public ::testing::WithPa
 protected:
     std::filesystem::path FixtureScript() const override { return DataFolder() / GetParam() / "fixture.sql"; }
 
-    // Rows of SQLite's planner statistics in the fixture database.
+    // Rows of the planner's statistics in the fixture database.
     int StatisticsRows() const {
+#ifdef GENERATION_TESTS_ON_POSTGRES
+        const std::string counted =
+            Select("select count(*) n from pg_catalog.pg_statistic s, pg_catalog.pg_class c "
+                   "where c.oid = s.starelid and c.relname = 'item_nota'");
+        return std::atoi(counted.substr(counted.find('\n') + 1).c_str());
+#else
         sqlite3* db = nullptr;
         sqlite3_open_v2(database.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
         sqlite3_stmt* stmt = nullptr;
@@ -81,6 +88,7 @@ protected:
         sqlite3_finalize(stmt);
         sqlite3_close(db);
         return rows;
+#endif
     }
 
     std::pair<std::map<std::string, std::string>, std::map<std::string, std::string>> Run() {

@@ -9,4 +9,4 @@ from korax_ven.integracao_neogrid i,
 where i.codigo_empresa = e.codigo_empresa
   and i.codigo_fornecedor = f.codigo_fornecedor
   and i.codigo_empresa = :codigo_empresa
-order by e.codigo_empresa
+order by e.codigo_empresa, i.id_integracao_neogrid

@@ -1,0 +1,117 @@
+#include "ServerSchema.h"
+
+#include <set>
+
+#include "PostgresPrinter.h"
+#include "TextUtil.h"
+
+namespace erp {
+
+namespace {
+
+std::string ColumnList(const std::vector<std::string_view>& columns) {
+    std::string list;
+    for (const auto column : columns) list += (list.empty() ? "" : ", ") + ServerColumnName(column);
+    return list;
+}
+
+bool StartsWith(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
+
+}  // namespace
+
+std::string ServerObjectName(std::string_view schema, std::string_view name) {
+    return engine::PostgresObjectName({data::UpperAscii(std::string(schema)), data::UpperAscii(std::string(name))});
+}
+
+std::string ServerSchemaName(std::string_view schema) {
+    return engine::PostgresName(data::UpperAscii(schema));
+}
+
+std::string ServerColumnName(std::string_view column) {
+    return engine::PostgresName(data::UpperAscii(std::string(column)));
+}
+
+std::string ServerColumnType(std::string_view type) {
+    const auto rest = [&](std::string_view prefix) { return std::string(type.substr(prefix.size())); };
+    if (StartsWith(type, "NUMBER")) return "numeric" + rest("NUMBER");
+    if (StartsWith(type, "VARCHAR2")) return "varchar" + rest("VARCHAR2");
+    if (StartsWith(type, "DATE")) return "timestamp(0)";
+    if (StartsWith(type, "CLOB")) return "text";
+    return std::string(type);
+}
+
+std::vector<std::string> ServerSchemas() {
+    std::set<std::string> schemas;
+    for (const auto& table : Tables()) schemas.insert(std::string(table.schema));
+    for (const auto& sequence : Sequences()) schemas.insert(std::string(sequence.schema));
+    return {schemas.begin(), schemas.end()};
+}
+
+std::string CreateServerTableSql(const TableDefinition& table) {
+    std::string sql = "CREATE TABLE " + ServerObjectName(table.schema, table.name) + " (";
+    for (std::size_t i = 0; i < table.columns.size(); ++i) {
+        const auto& column = table.columns[i];
+        sql += (i ? ", " : "") + ServerColumnName(column.name) + " " + ServerColumnType(column.type);
+        if (!column.nullable) sql += " NOT NULL";
+    }
+    return sql + ")";
+}
+
+std::string AddServerPrimaryKeySql(const TableDefinition& table) {
+    return "ALTER TABLE " + ServerObjectName(table.schema, table.name) + " ADD PRIMARY KEY (" +
+           ColumnList(table.primaryKey) + ")";
+}
+
+std::string CreateServerIndexSql(const IndexDefinition& index) {
+    return "CREATE INDEX " + engine::PostgresName(data::UpperAscii(std::string(index.name))) + " ON " +
+           ServerObjectName(index.schema, index.table) + " (" + ColumnList(index.columns) + ")";
+}
+
+std::string CreateServerSequenceSql(const SequenceDefinition& sequence, std::int64_t start) {
+    return "CREATE SEQUENCE " + ServerObjectName(sequence.schema, sequence.name) + " START WITH " +
+           std::to_string(start);
+}
+
+std::string ServerRoutinesSql() {
+    // SO_NUMERO: the digits of a text (or of a number as Oracle shows it), NULL when none.
+    return R"sql(
+CREATE FUNCTION korax.so_numero(t text) RETURNS text
+LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $f$ SELECT NULLIF(regexp_replace(t, '[^0-9]', '', 'g'), '') $f$;
+CREATE FUNCTION korax.so_numero(n numeric) RETURNS text
+LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $f$ SELECT korax.so_numero(neogrid_oracle.text(n)) $f$;
+CREATE FUNCTION korax.permissao_empresa(empresa numeric) RETURNS numeric
+LANGUAGE sql STABLE AS $f$
+    SELECT CASE WHEN empresa IS NULL THEN 0
+                WHEN EXISTS (SELECT 1 FROM korax.usuario_empresa u
+                             WHERE u.nome_usuario = upper(session_user) AND u.codigo_empresa = empresa) THEN 1
+                ELSE 0 END::numeric
+$f$;
+CREATE FUNCTION korax_mat.estoque_atual_almoxarifado(material numeric, almoxarifado numeric, dia timestamp)
+RETURNS numeric LANGUAGE sql STABLE AS $f$
+    SELECT CASE WHEN material IS NULL OR almoxarifado IS NULL OR dia IS NULL THEN NULL
+                ELSE coalesce((SELECT sum(m.quantidade) FROM korax_mat.movimento_estoque m
+                               WHERE m.codigo_material = material AND m.codigo_almoxarifado = almoxarifado
+                                 AND m.data_movimento < date_trunc('day', dia) + interval '1 day'), 0) END
+$f$;
+)sql";
+}
+
+std::string ServerGrantsSql() {
+    const std::string user = engine::PostgresName(data::UpperAscii(kServerUserRole));
+    const std::string admin = "\"" + std::string(kServerAdminRole) + "\"";
+    std::string sql = "GRANT USAGE ON SCHEMA neogrid_oracle TO " + user + ", " + admin + ";";
+    for (const auto& schema : ServerSchemas()) {
+        const std::string name = ServerSchemaName(schema);
+        sql += "GRANT USAGE ON SCHEMA " + name + " TO " + user + ";";
+        sql += "GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA " + name + " TO " + user + ";";
+        sql += "GRANT USAGE, SELECT, UPDATE ON ALL SEQUENCES IN SCHEMA " + name + " TO " + user + ";";
+        sql += "GRANT EXECUTE ON ALL FUNCTIONS IN SCHEMA " + name + " TO " + user + ";";
+    }
+    // Before it takes the role, the administrator reads only what its logon
+    // and the role's password check read.
+    sql += "GRANT USAGE ON SCHEMA korax TO " + admin + ";";
+    sql += "GRANT SELECT ON korax.usuario, korax.papel, korax.usuario_empresa TO " + admin + ";";
+    return sql;
+}
+
+}  // namespace erp

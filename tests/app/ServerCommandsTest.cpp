@@ -1,0 +1,295 @@
+// The commands with the ERP database on a PostgreSQL server: criar-banco
+// there, logons the server checks, the demo's files and history the same as
+// on the embedded database, and many runs at once.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <libpq-fe.h>
+#include <spawn.h>
+
+#include <fcntl.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+
+#include "Commands.h"
+#include "DatabaseCreation.h"
+#include "ErpEngine.h"
+#include "PgCluster.h"
+#include "TempDir.h"
+#include "U_Global_Library.h"
+#include "U_IntegracaoNeoGridDataModule.h"
+#include "Value.h"
+
+namespace {
+
+constexpr const char* kRolePassword = "PAPEL-SERVIDOR";
+constexpr const char* kAdminPassword = "admin servidor";
+
+testsupport::PgCluster& Cluster() { return testsupport::PgClusterEnvironment::Cluster(); }
+
+// The cluster's database `name` as `user` reaches it.
+std::string UriOf(const std::string& name, const std::string& user) {
+    const std::string uri = Cluster().Uri(name);
+    return "postgresql://" + user + "@" + uri.substr(uri.find("//") + 2);
+}
+
+struct Output {
+    int status = 0;
+    std::string out, err;
+};
+
+Output Sql(std::vector<std::string> args, const std::string& input = "") {
+    std::istringstream in(input);
+    std::ostringstream out, err;
+    Output result;
+    try {
+        result.status = app::SqlCommand(args, in, out, err);
+    } catch (const std::exception& e) {
+        result.status = 2;
+        err << e.what();
+    }
+    result.out = out.str();
+    result.err = err.str();
+    return result;
+}
+
+class ServerCommands : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("INTEGRACAO_NEOGRID_SENHA_PAPEL", kRolePassword, 1);
+        setenv("INTEGRACAO_NEOGRID_SENHA_ADMIN", kAdminPassword, 1);
+        name = Cluster().CreateDatabase();
+        creator = UriOf(name, testsupport::PgCluster::kSuperuser);
+        admin = UriOf(name, "korax%24admin");
+        settings = dir.File("integracao-neogrid.ini").string();
+    }
+    void TearDown() override {
+        unsetenv("INTEGRACAO_NEOGRID_SENHA_PAPEL");
+        unsetenv("INTEGRACAO_NEOGRID_SENHA_ADMIN");
+        unsetenv("PGPASSFILE");
+    }
+    Output Create(std::vector<std::string> more = {}) {
+        std::vector<std::string> args = {creator, "--config", settings};
+        args.insert(args.end(), more.begin(), more.end());
+        std::ostringstream out, err;
+        Output result;
+        try {
+            result.status = app::CreateDatabaseCommand(args, out, err);
+        } catch (const std::exception& e) {
+            result.status = 2;
+            result.err = e.what();
+        }
+        result.out = out.str();
+        return result;
+    }
+
+    testsupport::TempDir dir;
+    std::string name, creator, admin, settings;
+};
+
+TEST_F(ServerCommands, CreatesTheErpWithItsRolesAndNoPasswordInClear) {
+    {
+        std::ostringstream out, err;
+        EXPECT_THROW(app::CreateDatabaseCommand({creator}, out, err), app::UsageError);  // no --config on a server
+    }
+    const Output created = Create();
+    ASSERT_EQ(created.status, 0) << created.err;
+    EXPECT_EQ(created.out.find(kAdminPassword), std::string::npos);
+    EXPECT_EQ(created.out.find(kRolePassword), std::string::npos);
+    struct stat info {};
+    ASSERT_EQ(stat(settings.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+
+    // the server keeps a SCRAM verifier of the administrator's password, never the password
+    const Output stored = Sql({creator, "--config", settings,
+                               "select substr(rolpassword, 1, 14) p, rolinherit from pg_catalog.pg_authid "
+                               "where rolname = 'korax$admin'"});
+    EXPECT_EQ(stored.out, "P|ROLINHERIT\nSCRAM-SHA-256$|0\n") << stored.err;
+
+    // the administrator logs on with the settings' password; the ERP's tables need the role
+    const Output before = Sql({admin, "--config", settings, "select count(*) n from korax_ven.integracao_neogrid"});
+    EXPECT_NE(before.err.find("permission denied"), std::string::npos) << before.out << before.err;
+    const Output withRole = Sql({admin, "--config", settings},
+                                std::string("SET ROLE KORAX_USER IDENTIFIED BY \"") + kRolePassword +
+                                    "\";\nselect count(*) n from korax_ven.integracao_neogrid;\n");
+    EXPECT_EQ(withRole.out, "N\n0\n") << withRole.err;
+    const Output wrongRole = Sql({admin, "--config", settings}, "SET ROLE KORAX_USER IDENTIFIED BY \"outra\";\n");
+    EXPECT_NE(wrongRole.err.find("ORA-01979"), std::string::npos) << wrongRole.err;
+
+    // a wrong password is the server's refusal
+    std::ofstream(dir.File("errada.ini")) << "[Segredos]\nSenhaPadrao=errada\n";
+    chmod(dir.File("errada.ini").c_str(), 0600);
+    const Output refused = Sql({admin, "--config", dir.File("errada.ini").string(), "select 1 from dual"});
+    EXPECT_NE(refused.err.find("ORA-01017"), std::string::npos) << refused.err;
+    EXPECT_EQ(refused.err.find("errada"), std::string::npos) << refused.err;
+
+    // libpq's own password file serves too
+    std::ofstream(dir.File("pgpass")) << "*:*:*:korax$admin:" << kAdminPassword << "\n";
+    chmod(dir.File("pgpass").c_str(), 0600);
+    setenv("PGPASSFILE", dir.File("pgpass").c_str(), 1);
+    const Output fromPassFile = Sql({admin, "select 1 um from dual"});
+    EXPECT_EQ(fromPassFile.out, "UM\n1\n") << fromPassFile.err;
+
+    // an ERP already there is replaced only on request
+    EXPECT_NE(Create().status, 0);
+    std::filesystem::remove(settings);
+    const Output again = Create();
+    EXPECT_NE(again.err.find("já tem o esquema"), std::string::npos) << again.err;
+    EXPECT_EQ(Create({"--substituir"}).status, 0);
+}
+
+// Every file and history row of a run of all the demo's integrations.
+struct RunResult {
+    std::map<std::string, std::string> files;  // "integration folder/name" -> bytes
+    std::string history;
+};
+
+RunResult GenerateAll(const std::string& database, const std::filesystem::path& settingsFolder) {
+    auto engine = erp::CreateErpEngine();
+    const auto clock = [] { return data::EncodeDateTime(2024, 7, 1, 9, 15, 0); };
+    static_cast<erp::ErpEngine&>(*engine).SetClock(clock);
+    session::TGlobal_Library library(engine, settingsFolder);
+    session::Global_Library = &library;
+    data::Connection& connection = library.DBXConnection();
+    connection.SetDatabase(database);
+    connection.SetUserName(erp::kAdminUser);
+    connection.SetPassword(kAdminPassword);
+    connection.Params().Set("DEFAULT COMPANY", "0");
+    connection.Open();
+    RunResult result;
+    {
+        generation::TF_IntegracaoNeoGridDataModule dataModule(nullptr);
+        dataModule.SetClock(clock);
+        dataModule.gerar_arquivos(0, erp::DemoPeriodStart(), erp::DemoPeriodEnd(), true, true);
+        for (const auto& outcome : dataModule.Resultados()) {
+            EXPECT_TRUE(outcome.Succeeded()) << outcome.mensagem;
+            for (const auto& file : outcome.files) {
+                std::ifstream in(file.path, std::ios::binary);
+                result.files[file.path.parent_path().filename().string() + "/" + file.path.filename().string()] =
+                    std::string(std::istreambuf_iterator<char>(in), {});
+            }
+        }
+    }
+    session::Global_Library = nullptr;
+    const Output history = Sql({database, "--config", (settingsFolder / "integracao-neogrid.ini").string(),
+                                "select id_historico_neogrid, id_integracao_neogrid, codigo_empresa, data_inicial, "
+                                "data_final, automatico, mensagem_integracao, data_integracao "
+                                "from korax_ven.historico_neogrid order by 1"});
+    EXPECT_EQ(history.status, 0) << history.err;
+    result.history = history.out;
+    return result;
+}
+
+TEST_F(ServerCommands, TheDemoGivesTheEmbeddedDemosFilesAndHistory) {
+    testsupport::TempDir embedded;
+    std::ostringstream out, err;
+    ASSERT_EQ(app::CreateDatabaseCommand({embedded.File("erp.db").string(), "--demo"}, out, err), 0);
+    const Output created = Create({"--demo"});
+    ASSERT_EQ(created.status, 0) << created.err;
+    EXPECT_NE(created.out.find("Dados de demonstração"), std::string::npos);
+
+    const RunResult onFile = GenerateAll(embedded.File("erp.db").string(), embedded.Path());
+    const RunResult onServer = GenerateAll(creator, dir.Path());
+    ASSERT_GE(onFile.files.size(), 15u);
+    EXPECT_EQ(onServer.files, onFile.files);
+    EXPECT_EQ(onServer.history, onFile.history);
+    EXPECT_NE(onFile.history.find("|01/07/2024 09:15:00\n"), std::string::npos) << onFile.history;
+}
+
+// Starts the program with `args` in a process of its own, reading `input`
+// (when given) and writing its output and errors to `log`.
+pid_t Spawn(const std::vector<std::string>& args, const std::filesystem::path& log,
+            const std::filesystem::path& input = {}) {
+    std::vector<std::string> all = {PROGRAM};
+    all.insert(all.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (auto& arg : all) argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (!input.empty()) posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, input.c_str(), O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+    pid_t pid = -1;
+    const int error = posix_spawn(&pid, PROGRAM, &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (error != 0) throw std::runtime_error("não foi possível iniciar " + std::string(PROGRAM));
+    return pid;
+}
+
+int ExitStatus(pid_t pid) {
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+std::string Read(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+TEST_F(ServerCommands, RunsAndAConsoleAtOnceLoseNothing) {
+    ASSERT_EQ(Create({"--demo"}).status, 0);
+    const std::string role = std::string("SET ROLE KORAX_USER IDENTIFIED BY \"") + kRolePassword + "\";\n";
+    // what a console storing integrations does: each takes its key from the sequence and commits
+    std::string storing = role;
+    for (int i = 0; i < 40; ++i)
+        storing += "insert into korax_ven.integracao_neogrid (id_integracao_neogrid, codigo_empresa, codigo_fornecedor, "
+                   "layout_integracao, ativo, sigla_nome_arquivo) values (korax_ven.sq_integracao_neogrid.nextval, 1, "
+                   "101, 'N', 0, 'C" + std::to_string(i) + "');\ncommit;\n";
+    std::ofstream(dir.File("console.sql")) << storing;
+
+    std::vector<pid_t> runs;
+    for (const char* log : {"a.log", "b.log"})
+        runs.push_back(Spawn({"gerar", admin, "--config", settings, "--de", "2024-06-01", "--ate", "2024-06-30"},
+                             dir.File(log)));
+    const pid_t console = Spawn({"sql", admin, "--config", settings}, dir.File("c.log"), dir.File("console.sql"));
+    // A run that met the other's files refuses to replace them (exit 1), and says so in its history row.
+    const int first = ExitStatus(runs[0]), second = ExitStatus(runs[1]);
+    EXPECT_TRUE(first == 0 || second == 0) << Read(dir.File("a.log")) << Read(dir.File("b.log"));
+    EXPECT_LE(first + second, 1) << Read(dir.File("a.log")) << Read(dir.File("b.log"));
+    EXPECT_EQ(ExitStatus(console), 0) << Read(dir.File("c.log"));
+
+    // both runs of each of the three active integrations are in the history, each under its own key
+    const Output history = Sql(
+        {admin, "--config", settings},
+        role + "select count(*) n, count(distinct id_historico_neogrid) chaves, count(distinct id_integracao_neogrid) "
+               "integracoes, sum(case when mensagem_integracao is null then 1 else 0 end) ok "
+               "from korax_ven.historico_neogrid where data_inicial = to_date('2024-06-01', 'YYYY-MM-DD');\n"
+               "select count(*) n from korax_ven.integracao_neogrid where sigla_nome_arquivo like 'C%';\n");
+    const std::string runsSucceeded = first + second == 0 ? "6" : "3";
+    EXPECT_EQ(history.out, "N|CHAVES|INTEGRACOES|OK\n6|6|3|" + runsSucceeded + "\nN\n40\n") << history.err;
+}
+
+TEST_F(ServerCommands, ARowAnotherSessionHoldsIsReportedNotWaitedOnForever) {
+    ASSERT_EQ(Create().status, 0);
+    const std::string role = std::string("SET ROLE KORAX_USER IDENTIFIED BY \"") + kRolePassword + "\";\n";
+    ASSERT_EQ(Sql({admin, "--config", settings},
+                  role + "insert into korax_ven.integracao_neogrid (id_integracao_neogrid, codigo_empresa, ativo) "
+                         "values (1, 1, 1);\n")
+                  .status,
+              0);
+    // another desktop keeps the row in an open transaction
+    const std::string holderText = Cluster().KeywordText(name) + " user=" + testsupport::PgCluster::kSuperuser;
+    PGconn* holder = PQconnectdb(holderText.c_str());
+    ASSERT_EQ(PQstatus(holder), CONNECTION_OK) << PQerrorMessage(holder);
+    PQclear(PQexec(holder, "BEGIN"));
+    PGresult* held = PQexec(holder, "UPDATE korax_ven.integracao_neogrid SET ativo = 0 WHERE id_integracao_neogrid = 1");
+    EXPECT_EQ(PQresultStatus(held), PGRES_COMMAND_OK) << PQerrorMessage(holder);
+    PQclear(held);
+
+    const Output waited = Sql({admin, "--config", settings},
+                              role + "update korax_ven.integracao_neogrid set ativo = 1 where id_integracao_neogrid = 1;\n");
+    EXPECT_NE(waited.status, 0);
+    EXPECT_NE(waited.err.find("ORA-00054"), std::string::npos) << waited.err;
+    PQclear(PQexec(holder, "ROLLBACK"));
+    PQfinish(holder);
+}
+
+}  // namespace
