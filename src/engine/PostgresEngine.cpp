@@ -51,6 +51,7 @@ std::string Shorten(const std::string& sql) {
         {"42803", "aggregate functions are not allowed", 934, "group function is not allowed here"},
         {"55000", "currval of sequence", 8002, "sequence CURRVAL is not yet defined in this session"},
         {"22008", "timestamp out of range", 1841, "(full) year must be between -4713 and +9999, and not be 0"},
+        {"42P10", "ORDER BY position", 1785, "ORDER BY item must be the number of a SELECT-list expression"},
     };
     for (const auto& rule : kRules)
         if (e.Code() == 0 && e.SqlState() == rule.sqlState && std::string(e.what()).rfind(rule.starts, 0) == 0)

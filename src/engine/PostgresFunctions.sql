@@ -281,10 +281,20 @@ LANGUAGE sql IMMUTABLE AS $f$
     SELECT -a
 $f$;
 
--- a || b || ...: NULL counts as empty; all empty is NULL.
-CREATE OR REPLACE FUNCTION neogrid_oracle.concat(VARIADIC parts text[]) RETURNS text
+-- The longest text the functions build, in bytes (Oracle's VARCHAR2 in SQL,
+-- with extended strings): ORA-01489 past it.
+CREATE OR REPLACE FUNCTION neogrid_oracle.text_limit(t text) RETURNS text
 LANGUAGE sql IMMUTABLE AS $f$
-    SELECT NULLIF(array_to_string(parts, ''), '')
+    SELECT CASE WHEN octet_length(t) > 32767
+                THEN neogrid_oracle.raise('ORA-01489: result of string concatenation is too long: passa de 32767 bytes', t)
+                ELSE NULLIF(t, '') END
+$f$;
+
+-- a || b || ...: NULL counts as empty; all empty is NULL. STABLE like
+-- array_to_string, so that the planner inlines it.
+CREATE OR REPLACE FUNCTION neogrid_oracle.concat(VARIADIC parts text[]) RETURNS text
+LANGUAGE sql STABLE AS $f$
+    SELECT neogrid_oracle.text_limit(array_to_string(parts, ''))
 $f$;
 
 -- ---- numbers ----
@@ -431,21 +441,26 @@ LANGUAGE sql IMMUTABLE AS $f$
                                    least(trunc(n), 2147483647)::int), '') END
 $f$;
 
--- LPAD and RPAD cut to the length; an empty pad or a length under 1 is NULL.
+-- LPAD and RPAD cut to the length, at most 32,767 characters; an empty pad or
+-- a length under 1 is NULL.
 CREATE OR REPLACE FUNCTION neogrid_oracle.lpad(t text, n numeric, pad text DEFAULT ' ') RETURNS text
 LANGUAGE sql IMMUTABLE AS $f$
-    SELECT NULLIF(lpad(t, least(trunc(n), 1000000)::int, pad), '')
+    SELECT NULLIF(lpad(t, least(trunc(n), 32767)::int, pad), '')
 $f$;
 
 CREATE OR REPLACE FUNCTION neogrid_oracle.rpad(t text, n numeric, pad text DEFAULT ' ') RETURNS text
 LANGUAGE sql IMMUTABLE AS $f$
-    SELECT NULLIF(rpad(t, least(trunc(n), 1000000)::int, pad), '')
+    SELECT NULLIF(rpad(t, least(trunc(n), 32767)::int, pad), '')
 $f$;
 
--- REPLACE: a NULL search leaves the text; a NULL replacement removes.
+-- REPLACE: a NULL search leaves the text; a NULL replacement removes. A
+-- result past the limit is refused from its length, before it is built.
 CREATE OR REPLACE FUNCTION neogrid_oracle.replace(t text, search text, replacement text DEFAULT NULL) RETURNS text
 LANGUAGE sql IMMUTABLE AS $f$
-    SELECT CASE WHEN search IS NULL THEN NULLIF(t, '')
+    SELECT CASE WHEN NULLIF(search, '') IS NULL THEN NULLIF(t, '')
+                WHEN octet_length(t) + (octet_length(t) - octet_length(replace(t, search, ''))) / octet_length(search)
+                                       * (coalesce(octet_length(replacement), 0) - octet_length(search)) > 32767
+                    THEN neogrid_oracle.raise('ORA-01489: result of string concatenation is too long: passa de 32767 bytes', t)
                 ELSE NULLIF(replace(t, search, coalesce(replacement, '')), '') END
 $f$;
 

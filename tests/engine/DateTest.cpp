@@ -86,8 +86,8 @@ TEST_P(Dates, OutsideOracleRange) {
     });
 }
 
-TEST(DatesOnSqlite, YearZeroIsRefused) {
-    EngineFixture f;
+TEST_P(Dates, YearZeroIsRefused) {
+    EngineFixture f(GetParam());
     ExpectCases(f, {
         // there is no year 0 between 1 BC and AD 1: Oracle refuses it in a literal and in TO_DATE
         {"select date '0000-01-01' from dual", "ERROR:ORA-01841"},

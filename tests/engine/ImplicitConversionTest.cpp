@@ -48,8 +48,8 @@ TEST_P(ImplicitConversion, DecodeUsesTypeOfFirstSearch) {
     EXPECT_EQ(f.Run("select decode(:id, 0, 'todos', 'um') from dual", {{"id", data::Value::Text("0")}}), "todos");
 }
 
-TEST(ImplicitConversionOnSqlite, TextComparedWithNumberColumn) {
-    EngineFixture f;
+TEST_P(ImplicitConversion, TextComparedWithNumberColumn) {
+    EngineFixture f(GetParam());
     f.Setup("CREATE TABLE korax__cliente (codigo_cliente NUMBER(9), nome VARCHAR2(20), data_cadastro DATE);"
              "INSERT INTO korax__cliente VALUES (10, '10', 45000); INSERT INTO korax__cliente VALUES (7, 'abc', 45001);");
     ExpectCases(f, {
