@@ -215,8 +215,6 @@ const KnownDifference kPostgresDifferences[] = {
     {"select length(chr(50083) || chr(128))", "2", "o PostgreSQL só guarda UTF-8 válido"},
     {"select length(substr(chr(128)", "2|1", "o PostgreSQL só guarda UTF-8 válido"},
     {"select length(upper(chr(233)))", "1|2", "o PostgreSQL só guarda UTF-8 válido"},
-    {"select count(*) from dual where 123 = (select e.codigo_ean", "1",
-     "número comparado a coluna de texto: os passes não conhecem o tipo da coluna e o PostgreSQL não converte"},
 };
 
 bool Matches(const std::string& got, const std::string& expected) {
