@@ -208,8 +208,6 @@ const KnownDifference kPostgresDifferences[] = {
      "NVARCHAR2(n) e VARCHAR2(n) são ambos varchar(n) no PostgreSQL: o motor conta bytes nos dois"},
     {"select count(*) from k.t", "8", "consequência da linha de NVARCHAR2 recusada acima"},
     {"select length('a", "3", "o texto do PostgreSQL não guarda o caractere NUL"},
-    {"select count(*) from dual where 1 = 1 and", "ERROR:ORA-03095",
-     "o PostgreSQL aceita 20.000 termos AND, que o SQLite recusa"},
     {"select length(rpad('x', 10, chr(128)))", "10|4", "o PostgreSQL só guarda UTF-8 válido"},
     {"select length('a' || chr(195))", "2|2", "o PostgreSQL só guarda UTF-8 válido"},
     {"select length(chr(50083) || chr(128))", "2", "o PostgreSQL só guarda UTF-8 válido"},
