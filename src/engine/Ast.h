@@ -93,7 +93,7 @@ struct ColumnRef : Expr {
     ColumnRef(SourcePos p, std::vector<Name> n) : Expr(kKind, p), parts(std::move(n)) {}
     std::vector<Name> parts;  // [qualifier...,] column
     bool outerJoinMark = false;  // written with (+)
-    ValueType type = ValueType::Unknown;  // Number once bound to a NUMBER column (NumberColumns.h)
+    ValueType type = ValueType::Unknown;  // Number or Text once bound to such a column (TypedColumns.h)
 };
 
 struct Unary : Expr {

@@ -49,6 +49,19 @@ ExprPtr Balanced(const std::string& op, std::vector<ExprPtr>& terms, const std::
 // own parser gives up on far fewer nested calls or parentheses).
 constexpr int kMaxDepth = 200;
 
+// How many conditions one AND may join, counting those of an AND in
+// parentheses among them. SQLite re-links such a condition into one chain
+// when it moves it into a view, and refuses it from 1,000 terms; the engine
+// refuses it on every target before the database sees it.
+constexpr std::size_t kMaxAndTerms = 999;
+
+// The conditions an AND joins, through the ANDs in parentheses among them
+// (a balanced tree, so the recursion stays shallow).
+std::size_t AndTerms(const Expr& e) {
+    if (!e.Is<Binary>() || e.As<Binary>().op != "AND") return 1;
+    return AndTerms(*e.As<Binary>().left) + AndTerms(*e.As<Binary>().right);
+}
+
 bool IsComparisonOperator(const std::string& op) {
     return op == "=" || op == "<>" || op == "<" || op == "<=" || op == ">" || op == ">=";
 }
@@ -416,10 +429,14 @@ private:
         std::vector<ExprPtr> terms;
         std::vector<SourcePos> at;
         terms.push_back(ParseNot());
+        std::size_t conditions = AndTerms(*terms.back());
         while (IsKeyword("AND")) {
             ExpectCondition(*terms.back());
+            CheckAndTerms(conditions + 1);
             at.push_back(PosOf(Advance()));
             terms.push_back(ParseNot());
+            conditions += AndTerms(*terms.back());
+            CheckAndTerms(conditions);
         }
         if (terms.size() > 1) ExpectCondition(*terms.back());
         return Balanced("AND", terms, at, 0, terms.size());
@@ -808,6 +825,14 @@ private:
     void CheckColumnCount(std::size_t columnsSoFar) const {
         if (columnsSoFar >= kMaxColumns)
             Fail(1792, "maximum number of columns in a table or view is " + std::to_string(kMaxColumns));
+    }
+
+    // Refused as an AND reaches more conditions than the limit, before it
+    // reads the next one.
+    void CheckAndTerms(std::size_t conditions) const {
+        if (conditions > kMaxAndTerms)
+            Fail(3095, "expression level is too deep: mais de " + std::to_string(kMaxAndTerms) +
+                           " condições unidas por AND");
     }
 
     // `levels` more on top of the current depth, refused past the limit.

@@ -53,6 +53,7 @@ std::string Shorten(const std::string& sql) {
         {"42803", "aggregate functions are not allowed", 934, "group function is not allowed here"},
         {"55000", "currval of sequence", 8002, "sequence CURRVAL is not yet defined in this session"},
         {"22008", "timestamp out of range", 1841, "(full) year must be between -4713 and +9999, and not be 0"},
+        {"42P10", "ORDER BY position", 1785, "ORDER BY item must be the number of a SELECT-list expression"},
     };
     for (const auto& rule : kRules)
         if (e.Code() == 0 && e.SqlState() == rule.sqlState && std::string(e.what()).rfind(rule.starts, 0) == 0)
@@ -116,6 +117,17 @@ std::string DeclaredType(const std::string& pgType) {
     return pgType;
 }
 
+// The same for a column with its comment. NVARCHAR2(n) and NCHAR(n), whose
+// length counts characters, are varchar(n) and char(n) too: such a column
+// says so in its comment, which is exactly that Oracle type.
+std::string DeclaredType(const std::string& pgType, const data::Value& comment) {
+    const std::string declared = DeclaredType(pgType);
+    if (comment.Kind() == data::ValueKind::Text && data::UpperAscii(comment.AsText()) == "N" + declared &&
+        (declared.rfind("VARCHAR2(", 0) == 0 || declared.rfind("CHAR(", 0) == 0))
+        return "N" + declared;
+    return declared;
+}
+
 class PgCatalog : public SchemaCatalog {
 public:
     explicit PgCatalog(data::PgSession& session) : session_(session) {}
@@ -123,7 +135,8 @@ public:
     std::vector<CatalogColumn> Columns(const std::string& sqliteTable) override {
         const std::string oracleName = OracleTableName(sqliteTable);
         const auto rows = Rows(session_,
-                               "SELECT a.attname::text, pg_catalog.format_type(a.atttypid, a.atttypmod) "
+                               "SELECT a.attname::text, pg_catalog.format_type(a.atttypid, a.atttypmod), "
+                               "pg_catalog.col_description(a.attrelid, a.attnum) "
                                "FROM pg_catalog.pg_attribute a WHERE a.attrelid = pg_catalog.to_regclass(:1) "
                                "AND a.attnum > 0 AND NOT a.attisdropped ORDER BY a.attnum",
                                {data::Value::Text(PostgresObjectName(SplitDotted(oracleName)))});
@@ -134,7 +147,7 @@ public:
             std::string name = row[0].AsText();
             // A name PostgreSQL keeps lower-case is Oracle's upper-case one.
             if (name == LowerAscii(name)) name = data::UpperAscii(name);
-            columns.push_back({name, DeclaredType(row[1].AsText())});
+            columns.push_back({name, DeclaredType(row[1].AsText(), row[2])});
         }
         return columns;
     }

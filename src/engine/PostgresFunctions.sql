@@ -44,6 +44,29 @@ $f$;
 
 -- ---- conversions ----
 
+-- A number where a DATE is expected is the engine's day count, as on SQLite:
+-- days since 1899-12-30, the time of day as the fraction (below day 0 the
+-- fraction counts forward from the day, as data::DecodeDateTime reads it);
+-- ORA-01841 past Oracle's range, checked before the server's own limits.
+-- TO_DATE, LAST_DAY and ADD_MONTHS have overloads taking a number; the
+-- printer passes a number given a date model to TRUNC, ROUND and TO_CHAR
+-- through it.
+CREATE OR REPLACE FUNCTION neogrid_oracle.days(n numeric) RETURNS timestamp(0)
+LANGUAGE sql IMMUTABLE AS $f$
+    SELECT CASE WHEN trunc(n) + abs(n - trunc(n)) >= 2958466 OR trunc(n) + abs(n - trunc(n)) < -2414981
+                THEN neogrid_oracle.raise('ORA-01841: (full) year must be between -4713 and +9999, and not be 0: data '
+                                           || n::float8::text, NULL::timestamp(0))
+                ELSE neogrid_oracle.in_date_range(timestamp '1899-12-30'
+                         + round((trunc(n) + abs(n - trunc(n))) * 86400)::float8 * interval '1 second') END
+$f$;
+
+-- The day count of a DATE, the reverse of days(n).
+CREATE OR REPLACE FUNCTION neogrid_oracle.day_count(d timestamp) RETURNS numeric
+LANGUAGE sql IMMUTABLE AS $f$
+    SELECT CASE WHEN x >= 0 THEN x ELSE 2 * floor(x) - x END
+    FROM (SELECT extract(epoch FROM d - timestamp '1899-12-30') / 86400 AS x) AS linear
+$f$;
+
 -- A number as Oracle shows it without a model.
 CREATE OR REPLACE FUNCTION neogrid_oracle.text(n numeric) RETURNS text
 LANGUAGE sql IMMUTABLE AS $f$
@@ -143,6 +166,16 @@ LANGUAGE sql IMMUTABLE AS $f$
     SELECT d::timestamp(0)
 $f$;
 
+CREATE OR REPLACE FUNCTION neogrid_oracle.to_date(n numeric) RETURNS timestamp(0)
+LANGUAGE sql IMMUTABLE AS $f$
+    SELECT neogrid_oracle.days(n)
+$f$;
+
+CREATE OR REPLACE FUNCTION neogrid_oracle.to_date(n numeric, model text) RETURNS timestamp(0)
+LANGUAGE sql IMMUTABLE AS $f$
+    SELECT neogrid_oracle.days(n)
+$f$;
+
 -- TO_CHAR without a model.
 CREATE OR REPLACE FUNCTION neogrid_oracle.to_char(n numeric) RETURNS text
 LANGUAGE sql IMMUTABLE AS $f$
@@ -236,10 +269,12 @@ LANGUAGE sql IMMUTABLE AS $f$
     SELECT neogrid_oracle.in_range(a + b)
 $f$;
 
--- DATE plus days, kept to whole seconds.
+-- DATE plus days, kept to whole seconds. A shift past 1E12 seconds (31,000
+-- years) leaves Oracle's range from any date: it is cut there, within what an
+-- interval holds.
 CREATE OR REPLACE FUNCTION neogrid_oracle.add(d timestamp, days numeric) RETURNS timestamp(0)
 LANGUAGE sql IMMUTABLE AS $f$
-    SELECT neogrid_oracle.in_date_range(d + least(greatest(round(days * 86400), -1e15), 1e15)::float8
+    SELECT neogrid_oracle.in_date_range(d + least(greatest(round(days * 86400), -1e12), 1e12)::float8
                                             * interval '1 second')
 $f$;
 
@@ -255,7 +290,7 @@ $f$;
 
 CREATE OR REPLACE FUNCTION neogrid_oracle.sub(d timestamp, days numeric) RETURNS timestamp(0)
 LANGUAGE sql IMMUTABLE AS $f$
-    SELECT neogrid_oracle.in_date_range(d - least(greatest(round(days * 86400), -1e15), 1e15)::float8
+    SELECT neogrid_oracle.in_date_range(d - least(greatest(round(days * 86400), -1e12), 1e12)::float8
                                             * interval '1 second')
 $f$;
 
@@ -281,10 +316,20 @@ LANGUAGE sql IMMUTABLE AS $f$
     SELECT -a
 $f$;
 
--- a || b || ...: NULL counts as empty; all empty is NULL.
-CREATE OR REPLACE FUNCTION neogrid_oracle.concat(VARIADIC parts text[]) RETURNS text
+-- The longest text the functions build, in bytes (Oracle's VARCHAR2 in SQL,
+-- with extended strings): ORA-01489 past it.
+CREATE OR REPLACE FUNCTION neogrid_oracle.text_limit(t text) RETURNS text
 LANGUAGE sql IMMUTABLE AS $f$
-    SELECT NULLIF(array_to_string(parts, ''), '')
+    SELECT CASE WHEN octet_length(t) > 32767
+                THEN neogrid_oracle.raise('ORA-01489: result of string concatenation is too long: passa de 32767 bytes', t)
+                ELSE NULLIF(t, '') END
+$f$;
+
+-- a || b || ...: NULL counts as empty; all empty is NULL. STABLE like
+-- array_to_string, so that the planner inlines it.
+CREATE OR REPLACE FUNCTION neogrid_oracle.concat(VARIADIC parts text[]) RETURNS text
+LANGUAGE sql STABLE AS $f$
+    SELECT neogrid_oracle.text_limit(array_to_string(parts, ''))
 $f$;
 
 -- ---- numbers ----
@@ -393,6 +438,11 @@ EXCEPTION WHEN datetime_field_overflow THEN
 END
 $f$;
 
+CREATE OR REPLACE FUNCTION neogrid_oracle.add_months(n numeric, months numeric) RETURNS timestamp(0)
+LANGUAGE sql IMMUTABLE AS $f$
+    SELECT neogrid_oracle.add_months(neogrid_oracle.days(n), months)
+$f$;
+
 CREATE OR REPLACE FUNCTION neogrid_oracle.add_months(t text, months numeric) RETURNS timestamp(0)
 LANGUAGE sql STABLE AS $f$
     SELECT neogrid_oracle.add_months(neogrid_oracle.to_date(t), months)
@@ -402,6 +452,11 @@ $f$;
 CREATE OR REPLACE FUNCTION neogrid_oracle.last_day(d timestamp) RETURNS timestamp(0)
 LANGUAGE sql IMMUTABLE AS $f$
     SELECT (date_trunc('month', d) + interval '1 month' - interval '1 day' + (d - date_trunc('day', d)))::timestamp(0)
+$f$;
+
+CREATE OR REPLACE FUNCTION neogrid_oracle.last_day(n numeric) RETURNS timestamp(0)
+LANGUAGE sql IMMUTABLE AS $f$
+    SELECT neogrid_oracle.last_day(neogrid_oracle.days(n))
 $f$;
 
 CREATE OR REPLACE FUNCTION neogrid_oracle.last_day(t text) RETURNS timestamp(0)
@@ -431,21 +486,26 @@ LANGUAGE sql IMMUTABLE AS $f$
                                    least(trunc(n), 2147483647)::int), '') END
 $f$;
 
--- LPAD and RPAD cut to the length; an empty pad or a length under 1 is NULL.
+-- LPAD and RPAD cut to the length, at most 32,767 characters; an empty pad or
+-- a length under 1 is NULL.
 CREATE OR REPLACE FUNCTION neogrid_oracle.lpad(t text, n numeric, pad text DEFAULT ' ') RETURNS text
 LANGUAGE sql IMMUTABLE AS $f$
-    SELECT NULLIF(lpad(t, least(trunc(n), 1000000)::int, pad), '')
+    SELECT NULLIF(lpad(t, least(trunc(n), 32767)::int, pad), '')
 $f$;
 
 CREATE OR REPLACE FUNCTION neogrid_oracle.rpad(t text, n numeric, pad text DEFAULT ' ') RETURNS text
 LANGUAGE sql IMMUTABLE AS $f$
-    SELECT NULLIF(rpad(t, least(trunc(n), 1000000)::int, pad), '')
+    SELECT NULLIF(rpad(t, least(trunc(n), 32767)::int, pad), '')
 $f$;
 
--- REPLACE: a NULL search leaves the text; a NULL replacement removes.
+-- REPLACE: a NULL search leaves the text; a NULL replacement removes. A
+-- result past the limit is refused from its length, before it is built.
 CREATE OR REPLACE FUNCTION neogrid_oracle.replace(t text, search text, replacement text DEFAULT NULL) RETURNS text
 LANGUAGE sql IMMUTABLE AS $f$
-    SELECT CASE WHEN search IS NULL THEN NULLIF(t, '')
+    SELECT CASE WHEN NULLIF(search, '') IS NULL THEN NULLIF(t, '')
+                WHEN octet_length(t) + (octet_length(t) - octet_length(replace(t, search, ''))) / octet_length(search)
+                                       * (coalesce(octet_length(replacement), 0) - octet_length(search)) > 32767
+                    THEN neogrid_oracle.raise('ORA-01489: result of string concatenation is too long: passa de 32767 bytes', t)
                 ELSE NULLIF(replace(t, search, coalesce(replacement, '')), '') END
 $f$;
 

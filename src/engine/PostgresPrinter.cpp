@@ -5,6 +5,7 @@
 #include <optional>
 #include <set>
 
+#include "Decimal.h"
 #include "FunctionTable.h"
 #include "OracleError.h"
 #include "AstWalk.h"
@@ -491,6 +492,7 @@ private:
         if (!def || f.target.empty()) ThrowOracle(904, "\"" + JoinNames(f.name) + "\": invalid identifier", f.pos);
         if (f.target == "ORA_TO_DATE" && ConstantDate(f)) return;
         if (f.target == "ORA_TO_CHAR") CheckModel(f);
+        if (NumberWithDateModel(f)) return NumberAsDays(f, *def);
         if (f.target == "ORA_SYSDATE") {
             out_ += "CAST(" + Placeholder(extra_.Clock()) + " AS timestamp(0))";
             return;
@@ -547,6 +549,29 @@ private:
             FormatNumber(Decimal(), model->text);
         else
             FormatDate(0, model->text);
+    }
+
+    // A number given a literal date model (TRUNC, ROUND, TO_CHAR) is the
+    // engine's day count, as on SQLite, where a DATE is one; PostgreSQL's
+    // overloads on a number take a model as places or a number model.
+    static bool NumberWithDateModel(const FunctionCall& f) {
+        if (f.args.size() != 2 || InferType(*f.args[0]) != ValueType::Number) return false;
+        const engine::Literal* model = TextLiteral(*f.args[1]);
+        if (!model) return false;
+        if (f.target == "ORA_TO_CHAR") return !IsNumberFormat(model->text);
+        return (f.target == "ORA_TRUNC" || f.target == "ORA_ROUND") && !Decimal::FromText(model->text);
+    }
+
+    // The date form of the call over neogrid_oracle.days(number); TRUNC and
+    // ROUND give a day count back, as their number form gives a number.
+    void NumberAsDays(const FunctionCall& f, const FunctionDefinition& def) {
+        const bool count = f.target != "ORA_TO_CHAR";
+        if (count) out_ += "neogrid_oracle.day_count(";
+        out_ += std::string(def.postgres) + "(neogrid_oracle.days(";
+        Expr(*f.args[0]);
+        out_ += "), ";
+        Expr(*f.args[1]);
+        out_ += count ? "))" : ")";
     }
 
     // nextval('"schema"."name"'), a real sequence of the server.

@@ -4,7 +4,7 @@
 #include "DuplicateAliases.h"
 #include "GroupByCheck.h"
 #include "ImplicitConversion.h"
-#include "NumberColumns.h"
+#include "TypedColumns.h"
 #include "OuterJoinRewrite.h"
 #include "ParameterNumbering.h"
 #include "Parser.h"
@@ -41,7 +41,7 @@ Translation Translate(std::string_view oracleSql, const RoutineRegistry& registr
     CheckGroupBy(*statement);
     RewriteRownum(*statement);
     ConvertToColumnTypes(*statement, catalog);
-    MarkNumberColumns(*statement, catalog);
+    MarkColumnTypes(*statement, catalog);
     ConvertImplicitly(*statement);
     if (statement->kind == StatementKind::Select)
         for (const auto& item : statement->query->first->items)

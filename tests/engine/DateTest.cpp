@@ -83,11 +83,31 @@ TEST_P(Dates, OutsideOracleRange) {
         {"select to_char(date '9999-12-31' + 1, 'YYYY') from dual", "ERROR:ORA-01841"},
         // to_date of a number past the range
         {"select to_date(1e15) from dual", "ERROR:ORA-01841"},
+        // a shift of days past every date, either way
+        {"select to_char(date '2000-01-01' + 1e19, 'YYYY') from dual", "ERROR:ORA-01841"},
+        {"select to_char(date '2000-01-01' - 1e19, 'YYYY') from dual", "ERROR:ORA-01841"},
     });
 }
 
-TEST(DatesOnSqlite, YearZeroIsRefused) {
-    EngineFixture f;
+TEST_P(Dates, NumberWhereADateIsExpected) {
+    EngineFixture f(GetParam());
+    ExpectCases(f, {
+        // a number is the engine's day count: days since 1899-12-30, the time of day as the fraction
+        {"select last_day(45000), to_date(45000), to_date(45000, 'YYYY'), add_months(45000, 1) from dual",
+         "D:2023-03-31 00:00:00|D:2023-03-15 00:00:00|D:2023-03-15 00:00:00|D:2023-04-15 00:00:00"},
+        {"select to_char(45000.75, 'DD/MM/YYYY HH24:MI') from dual", "15/03/2023 18:00"},
+        // before day 0 the fraction still counts forward from the day
+        {"select to_char(-1.25, 'DD/MM/YYYY HH24:MI') from dual", "29/12/1899 06:00"},
+        // TRUNC and ROUND of a number with a date model give a day count
+        {"select trunc(45000.7, 'MM'), round(45000.7, 'YYYY'), trunc(45000.75, 'HH'), trunc(-1.75, 'MI') from dual",
+         "44986|44927|45000.75|-1.75"},
+        // a model that is a number still gives places, and a number model still formats a number
+        {"select trunc(1.55, '1'), round(1.55, ' 1 '), to_char(45000, '09') from dual", "1.5|1.6|###"},
+    });
+}
+
+TEST_P(Dates, YearZeroIsRefused) {
+    EngineFixture f(GetParam());
     ExpectCases(f, {
         // there is no year 0 between 1 BC and AD 1: Oracle refuses it in a literal and in TO_DATE
         {"select date '0000-01-01' from dual", "ERROR:ORA-01841"},

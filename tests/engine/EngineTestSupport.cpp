@@ -67,6 +67,25 @@ void EngineFixture::ClearCache() {
 
 namespace {
 
+// PostgreSQL's varchar(n) stands for VARCHAR2(n) and NVARCHAR2(n) alike: an
+// NVARCHAR2 column carries its Oracle type as its comment, which the
+// engine's catalog reads (PostgresEngine.cpp).
+std::string NationalColumnComments(const std::string& sql) {
+    std::string comments;
+    const std::regex create(R"(CREATE TABLE\s+([a-z][a-z0-9_]*?)__([a-z0-9_]+)\s*\()", std::regex::icase);
+    const std::regex national(R"(([A-Za-z_][A-Za-z0-9_]*)\s+(NVARCHAR2\s*\(\s*\d+\s*\)))");
+    for (auto table = std::sregex_iterator(sql.begin(), sql.end(), create); table != std::sregex_iterator(); ++table) {
+        // the column list: up to the parenthesis that closes the one opened
+        auto end = (*table)[0].second;
+        for (int depth = 1; end != sql.end() && depth > 0; ++end) depth += *end == '(' ? 1 : *end == ')' ? -1 : 0;
+        for (auto column = std::sregex_iterator((*table)[0].second, end, national); column != std::sregex_iterator();
+             ++column)
+            comments += "COMMENT ON COLUMN " + (*table)[1].str() + "." + (*table)[2].str() + "." + (*column)[1].str() +
+                        " IS '" + (*column)[2].str() + "';";
+    }
+    return comments;
+}
+
 // SQLite's spelling of the ERP's tables in PostgreSQL's (see Setup).
 std::string PostgresSetup(const std::string& sql) {
     std::set<std::string> schemas;
@@ -86,7 +105,8 @@ std::string PostgresSetup(const std::string& sql) {
         "$$SELECT timestamp '1899-12-30' + d * interval '1 day'$$;"
         "CREATE CAST (integer AS timestamp) WITH FUNCTION pg_temp.days(integer) AS ASSIGNMENT;";
     for (const auto& schema : schemas) out += "CREATE SCHEMA IF NOT EXISTS " + schema + ";";
-    return out + text + ";DROP CAST (numeric AS timestamp); DROP CAST (integer AS timestamp);";
+    return out + text + ";" + NationalColumnComments(sql) +
+           "DROP CAST (numeric AS timestamp); DROP CAST (integer AS timestamp);";
 }
 
 }  // namespace
@@ -204,24 +224,12 @@ struct KnownDifference {
 // The cases whose answer on PostgreSQL is not yet the one expected of every
 // target. Each is a defect of the PostgreSQL target, named with its cause.
 const KnownDifference kPostgresDifferences[] = {
-    {"insert into k.t (id, nome) values (10, 'ção')", "",
-     "NVARCHAR2(n) e VARCHAR2(n) são ambos varchar(n) no PostgreSQL: o motor conta bytes nos dois"},
-    {"select count(*) from k.t", "8", "consequência da linha de NVARCHAR2 recusada acima"},
-    {"select last_day(1e19)", "ERROR:ORA-01841", "número tomado por data: o PostgreSQL tipa DATE como timestamp"},
-    {"select to_char(1e100, 'DD/MM/YYYY')", "ERROR:ORA-01841", "número tomado por data (idem)"},
-    {"select trunc(1e100, 'MM')", "ERROR:ORA-01841", "número tomado por data (idem)"},
-    {"select round(-1e100, 'YYYY')", "ERROR:ORA-01841", "número tomado por data (idem)"},
-    {"select to_date(1e15)", "ERROR:ORA-01841", "número tomado por data (idem)"},
     {"select length('a", "3", "o texto do PostgreSQL não guarda o caractere NUL"},
-    {"select count(*) from dual where 1 = 1 and", "ERROR:ORA-03095",
-     "o PostgreSQL aceita 20.000 termos AND, que o SQLite recusa"},
     {"select length(rpad('x', 10, chr(128)))", "10|4", "o PostgreSQL só guarda UTF-8 válido"},
     {"select length('a' || chr(195))", "2|2", "o PostgreSQL só guarda UTF-8 válido"},
     {"select length(chr(50083) || chr(128))", "2", "o PostgreSQL só guarda UTF-8 válido"},
     {"select length(substr(chr(128)", "2|1", "o PostgreSQL só guarda UTF-8 válido"},
     {"select length(upper(chr(233)))", "1|2", "o PostgreSQL só guarda UTF-8 válido"},
-    {"select count(*) from dual where 123 = (select e.codigo_ean", "1",
-     "número comparado a coluna de texto: os passes não conhecem o tipo da coluna e o PostgreSQL não converte"},
 };
 
 bool Matches(const std::string& got, const std::string& expected) {

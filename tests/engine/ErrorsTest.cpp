@@ -67,8 +67,8 @@ TEST_P(Errors, NulByteInQuotedName) {
     ExpectAnswer(f, withNul, f.Run(withNul), "3");
 }
 
-TEST(ErrorsOnSqlite, WhatIsNoConditionWhereOracleWantsOne) {
-    EngineFixture f;
+TEST_P(Errors, WhatIsNoConditionWhereOracleWantsOne) {
+    EngineFixture f(GetParam());
     f.Setup("CREATE TABLE korax__nota (codigo_empresa NUMBER(3), numero NUMBER(9));"
              "CREATE TABLE korax__item (codigo_empresa NUMBER(3), numero NUMBER(9));"
              "INSERT INTO korax__nota VALUES (1, 10); INSERT INTO korax__item VALUES (1, 10);"
@@ -101,8 +101,8 @@ TEST(ErrorsOnSqlite, WhatIsNoConditionWhereOracleWantsOne) {
     });
 }
 
-TEST(ErrorsOnSqlite, PastOracleLimits) {
-    EngineFixture f;
+TEST_P(Errors, PastOracleLimits) {
+    EngineFixture f(GetParam());
     f.Setup("CREATE TABLE k__t (id NUMBER(5))");
     std::string columns1000 = "1";
     for (int i = 1; i < 1000; ++i) columns1000 += ",1";

@@ -48,8 +48,8 @@ TEST_P(ImplicitConversion, DecodeUsesTypeOfFirstSearch) {
     EXPECT_EQ(f.Run("select decode(:id, 0, 'todos', 'um') from dual", {{"id", data::Value::Text("0")}}), "todos");
 }
 
-TEST(ImplicitConversionOnSqlite, TextComparedWithNumberColumn) {
-    EngineFixture f;
+TEST_P(ImplicitConversion, TextComparedWithNumberColumn) {
+    EngineFixture f(GetParam());
     f.Setup("CREATE TABLE korax__cliente (codigo_cliente NUMBER(9), nome VARCHAR2(20), data_cadastro DATE);"
              "INSERT INTO korax__cliente VALUES (10, '10', 45000); INSERT INTO korax__cliente VALUES (7, 'abc', 45001);");
     ExpectCases(f, {
@@ -77,6 +77,28 @@ TEST(ImplicitConversionOnSqlite, TextComparedWithNumberColumn) {
                   .substr(0, 15),
               "ERROR:ORA-01722");
     EXPECT_EQ(f.Run("select count(*) from korax.cliente where codigo_cliente = :c", {{"c", data::Value::Text("10")}}), "1");
+}
+TEST_P(ImplicitConversion, TextColumnComparedWithNumber) {
+    EngineFixture f(GetParam());
+    f.Setup("CREATE TABLE korax__codigo (id NUMBER(3), codigo VARCHAR2(5), sigla CHAR(3), nome NVARCHAR2(10));"
+            "INSERT INTO korax__codigo VALUES (1, '010', '5', 'dez'); INSERT INTO korax__codigo VALUES (2, '7', '020', 'sete');");
+    ExpectCases(f, {
+        // regression: the text column was compared as text, so '010' never equalled 10
+        {"select id from korax.codigo where codigo = 10", "1"},
+        {"select count(*) from korax.codigo where codigo in (7, 10)", "2"},
+        {"select count(*) from korax.codigo where codigo between 5 and 20", "2"},
+        {"select id from korax.codigo where 20 = sigla", "2"},
+        // a column of an inline view, and a scalar sub-query over a text column
+        {"select count(*) from (select codigo c from korax.codigo) v where v.c < 8", "1"},
+        {"select count(*) from dual where 10 = (select codigo from korax.codigo where id = 1)", "1"},
+        // DECODE takes its first search's type
+        {"select decode(codigo, 10, 'dez', 'outro') from korax.codigo order by id", "dez;outro"},
+        // a row whose text is no number fails, as in Oracle
+        {"select count(*) from korax.codigo where nome = 10", "ERROR:ORA-01722"},
+        // text against the text column stays a comparison of texts
+        {"select count(*) from korax.codigo where codigo = '10'", "0"},
+    });
+    EXPECT_EQ(f.Run("select id from korax.codigo where codigo = :c", {{"c", data::Value::Text("010")}}), "1");
 }
 INSTANTIATE_TEST_SUITE_P(Targets, ImplicitConversion, AllTargets(), TargetName);
 

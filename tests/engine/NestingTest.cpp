@@ -47,10 +47,19 @@ TEST_P(Nesting, DepthLimitAndFlatChains) {
         // regression: chains of 100,000 terms overflowed the stack; OR and || are balanced and run
         {"select count(*) from dual where " + Chain("1 = 0", " or ", "1 = 0", 19998) + " or 1 = 1", "1"},
         {"select length(" + Chain("'a'", " || ", "'a'", 19999) + ") from dual", "20000"},
-        // SQLite takes up to 1,000 AND terms however they are grouped; past that its refusal is the same error
-        {"select count(*) from dual where " + Chain("1 = 1", " and ", "1 = 1", 900), "1"},
-        {"select count(*) from dual where " + Chain("1 = 1", " and ", "1 = 1", 19999),
-         "ERROR:ORA-03095: expression level is too deep"},
+        // one AND joins up to 999 conditions, those of an AND in parentheses counted among them; the engine
+        // refuses more on every target (SQLite refuses them itself when it moves the condition into a view)
+        {"select count(*) from dual where " + Chain("1 = 1", " and ", "1 = 1", 998), "1"},
+        {"select count(*) from dual where " + Chain("1 = 1", " and ", "1 = 1", 999),
+         "ERROR:ORA-03095: expression level is too deep: mais de 999 condições unidas por AND"},
+        {"select count(*) from dual where " + Chain("1 = 1", " and ", "1 = 1", 19999), "ERROR:ORA-03095"},
+        {"select count(*) from dual where (" + Chain("1 = 1", " and ", "1 = 1", 499) + ") and (" +
+             Chain("1 = 1", " and ", "1 = 1", 499) + ")",
+         "ERROR:ORA-03095"},
+        // conditions under OR or NOT belong to their own AND
+        {"select count(*) from dual where (" + Chain("1 = 1", " and ", "1 = 1", 599) + ") or not (" +
+             Chain("1 = 1", " and ", "1 = 0", 599) + ")",
+         "1"},
         // a run of || inside + and -, from left to right
         {"select 1 + 2 || 3 || 4 - 1, 5 - 1 || 0 || 0 + 1 from dual", "333|401"},
         // + - * / chains nest as deep as they are long: a short one runs, a long one is refused

@@ -75,8 +75,8 @@ TEST_P(StringFunctions, BytesThatStartNoCharacter) {
     });
 }
 
-TEST(StringFunctionsOnSqlite, TextPastTheLimit) {
-    EngineFixture f;
+TEST_P(StringFunctions, TextPastTheLimit) {
+    EngineFixture f(GetParam());
     ExpectCases(f, {
         // regression: replace built a gigabyte before it failed; it stops as the result passes 32,767 bytes
         {"select length(replace(lpad('a', 32767, 'a'), 'a', lpad('b', 32767, 'b'))) from dual",
@@ -90,8 +90,8 @@ TEST(StringFunctionsOnSqlite, TextPastTheLimit) {
     });
 }
 
-TEST(StringFunctionsOnSqlite, AlternativeQuoting) {
-    EngineFixture f;
+TEST_P(StringFunctions, AlternativeQuoting) {
+    EngineFixture f(GetParam());
     ExpectCases(f, {
         // the four bracket pairs close with their partner; quotes inside need no doubling
         {"select q'[it's]', q'{a}b}', q'<[x]>', q'(o'k)' from dual", "it's|a}b|[x]|o'k"},

@@ -1,4 +1,4 @@
-#include "NumberColumns.h"
+#include "TypedColumns.h"
 
 #include <map>
 
@@ -13,24 +13,31 @@ namespace engine {
 
 namespace {
 
-// A FROM item and the names of its NUMBER columns.
+// A FROM item and its columns, each with the type the passes give it:
+// Number, Text, or Unknown for any other.
 struct Source {
     const FromItem* item = nullptr;
-    std::vector<std::string> numberColumns;
-    std::vector<std::string> otherColumns;
+    std::vector<std::pair<std::string, ValueType>> columns;
 
-    // Whether the item has the column; `number` tells whether it is a NUMBER.
-    bool Has(const std::string& name, bool& number) const {
+    // Whether the item has the column, and its type.
+    bool Has(const std::string& name, ValueType& type) const {
         // SQLite matches column names without regard to case (SchemaNaming.h).
-        const auto in = [&](const std::vector<std::string>& names) {
-            for (const auto& each : names)
-                if (data::EqualsIgnoreCase(each, name)) return true;
-            return false;
-        };
-        number = in(numberColumns);
-        return number || in(otherColumns);
+        for (const auto& [each, eachType] : columns)
+            if (data::EqualsIgnoreCase(each, name)) {
+                type = eachType;
+                return true;
+            }
+        return false;
     }
 };
+
+ValueType TypeOfDeclared(const std::string& declared) {
+    switch (ParseColumnType(declared).kind) {
+        case ColumnType::Kind::Number: return ValueType::Number;
+        case ColumnType::Kind::Text: return ValueType::Text;
+        default: return ValueType::Unknown;
+    }
+}
 
 struct Scope {
     std::vector<Source> sources;
@@ -97,16 +104,14 @@ private:
         source.item = &item;
         if (item.subquery) {
             for (const auto& column : item.subquery->first->items) {
-                const bool number = column.expr && InferType(*column.expr) == ValueType::Number;
-                (number ? source.numberColumns : source.otherColumns).push_back(column.heading);
+                const ValueType type = column.expr ? InferType(*column.expr) : ValueType::Unknown;
+                source.columns.emplace_back(column.heading, type == ValueType::Date ? ValueType::Unknown : type);
             }
         } else if (!item.IsDual()) {
             std::vector<std::string> parts;
             for (const auto& part : item.table) parts.push_back(part.text);
-            for (const auto& column : TableColumns(SqliteTableName(parts))) {
-                const bool number = ParseColumnType(column.declared).kind == ColumnType::Kind::Number;
-                (number ? source.numberColumns : source.otherColumns).push_back(column.name);
-            }
+            for (const auto& column : TableColumns(SqliteTableName(parts)))
+                source.columns.emplace_back(column.name, TypeOfDeclared(column.declared));
         }
         return source;
     }
@@ -130,29 +135,27 @@ private:
         ForEachChild(*e, [&](ExprPtr& child) { Mark(child, scope); });
         if (e->Is<ColumnRef>()) {
             auto& column = e->As<ColumnRef>();
-            if (IsNumber(column, scope)) column.type = ValueType::Number;
+            column.type = TypeOf(column, scope);
         }
     }
 
-    // Whether the column the reference binds to, as Oracle binds names (the
-    // innermost scope that has it), is a NUMBER. A name that two FROM items
-    // of one scope share is left alone.
-    static bool IsNumber(const ColumnRef& column, const Scope& scope) {
+    // The type of the column the reference binds to, as Oracle binds names
+    // (the innermost scope that has it). A name that two FROM items of one
+    // scope share is left alone.
+    static ValueType TypeOf(const ColumnRef& column, const Scope& scope) {
         const std::string& name = column.parts.back().text;
-        if (column.parts.size() > 2) return false;
+        if (column.parts.size() > 2) return ValueType::Unknown;
         for (const Scope* s = &scope; s; s = s->outer) {
             int matches = 0;
-            bool number = false;
+            ValueType type = ValueType::Unknown;
             for (const Source& source : s->sources) {
                 if (column.parts.size() == 2 && source.item->Qualifier() != column.parts[0].text) continue;
-                bool isNumber = false;
-                if (!source.Has(name, isNumber)) continue;
+                if (!source.Has(name, type)) continue;
                 ++matches;
-                number = isNumber;
             }
-            if (matches > 0) return matches == 1 && number;
+            if (matches > 0) return matches == 1 ? type : ValueType::Unknown;
         }
-        return false;
+        return ValueType::Unknown;
     }
 
     SchemaCatalog& catalog_;
@@ -161,6 +164,6 @@ private:
 
 }  // namespace
 
-void MarkNumberColumns(Statement& statement, SchemaCatalog& catalog) { Marker(catalog).Statement(statement); }
+void MarkColumnTypes(Statement& statement, SchemaCatalog& catalog) { Marker(catalog).Statement(statement); }
 
 }  // namespace engine
