@@ -432,7 +432,10 @@ std::unique_ptr<data::EngineStatement> PostgresSession::Prepare(const std::strin
 // zone shifts, '.' and ',' in number models whatever the server's locale.
 // A row another session holds is waited for as long as the module waits
 // for a busy database, then reported (ORA-00054), never waited on forever.
-const std::string kSessionSettings = "SET TimeZone TO 'UTC'; SET lc_numeric TO 'C'; SET lock_timeout TO " +
+// No JIT: the module's large joins call the engine's functions on every
+// row, and compiling them costs more than it saves (1.6 of 6.6 s for the
+// sell-out file at escala 10).
+const std::string kSessionSettings = "SET TimeZone TO 'UTC'; SET lc_numeric TO 'C'; SET jit TO off; SET lock_timeout TO " +
                                      std::to_string(data::kLockWaitMilliseconds);
 
 }  // namespace

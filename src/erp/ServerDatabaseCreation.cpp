@@ -132,6 +132,9 @@ std::optional<DemoSummary> Fill(data::PgSession& session, const std::string& whe
 
     engine::InstallPostgresFunctions(session);
     session.BeginTransaction();
+    // A one-off load in one transaction: the indexes are built in memory, and
+    // nothing is lost by not waiting for each flush until the commit.
+    session.Execute("SET LOCAL maintenance_work_mem = '256MB'; SET LOCAL synchronous_commit = off");
     try {
         ClearPlace(session, where, replace);
         for (const auto& schema : ServerSchemas())
