@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <dlfcn.h>
 #include <libpq-fe.h>
 #include <spawn.h>
 
@@ -18,6 +19,7 @@
 #include <sstream>
 
 #include "Commands.h"
+#include "EntryPoints.h"
 #include "DatabaseCreation.h"
 #include "ErpEngine.h"
 #include "PgCluster.h"
@@ -200,6 +202,49 @@ TEST_F(ServerCommands, TheDemoGivesTheEmbeddedDemosFilesAndHistory) {
     EXPECT_EQ(onServer.files, onFile.files);
     EXPECT_EQ(onServer.history, onFile.history);
     EXPECT_NE(onFile.history.find("|01/07/2024 09:15:00\n"), std::string::npos) << onFile.history;
+}
+
+TEST_F(ServerCommands, TheMainJobRunsOnTheServer) {
+    std::ostringstream out, err;
+    EXPECT_THROW(app::DemoCommand({dir.File("demo").string(), "--servidor", dir.File("erp.db").string()}, out, err),
+                 app::UsageError);  // a file is no server
+    ASSERT_EQ(app::DemoCommand({dir.File("demo").string(), "--servidor", creator}, out, err), 0) << err.str();
+    EXPECT_NE(out.str().find("Banco criado: " + std::string(testsupport::PgCluster::kSuperuser) + "@"),
+              std::string::npos)
+        << out.str();
+    EXPECT_FALSE(std::filesystem::exists(dir.File("demo") / "erp.db"));
+    for (const char* folder : {"integracao_1_HB", "integracao_2_SA", "integracao_3_HBNE"})
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.File("demo") / "arquivos" / folder),
+                                std::filesystem::directory_iterator()),
+                  folder[11] == '2' ? 5 : 6)
+            << folder;
+}
+
+TEST_F(ServerCommands, TheLibraryReachesTheServerThroughItsConnectionText) {
+    ASSERT_EQ(Create({"--demo"}).status, 0);
+    setenv("INTEGRACAO_NEOGRID_CONFIG", settings.c_str(), 1);
+    void* library = dlopen(MODULE_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(library, nullptr) << dlerror();
+    const auto connect = reinterpret_cast<decltype(&::DBSyncXE)>(dlsym(library, "DBSyncXE"));
+    const auto setCompany = reinterpret_cast<decltype(&::SetEmpresa)>(dlsym(library, "SetEmpresa"));
+    const auto lastError = reinterpret_cast<decltype(&::UltimoErro)>(dlsym(library, "UltimoErro"));
+    const auto exit = reinterpret_cast<decltype(&::LibExit)>(dlsym(library, "LibExit"));
+    ASSERT_TRUE(connect && setCompany && lastError && exit);
+    // the host's text names the server as it names a file: the database line decides
+    const std::string text = "SERVER NAME=" + Cluster().KeywordText(name) + "\r\nUSER NAME=KORAX$ADMIN\r\nPASSWORD=" +
+                             kAdminPassword + "\r\nDEFAULT COMPANY=1\r\n";
+    EXPECT_EQ(connect(0, 0, text.c_str()), 0) << lastError();
+    // the company check reads the server's tables as the session's user
+    EXPECT_EQ(setCompany(2), 0) << lastError();
+    EXPECT_NE(setCompany(3), 0);
+    EXPECT_NE(std::string(lastError()).find("não permitida"), std::string::npos) << lastError();
+    const std::string wrong = "SERVER NAME=" + Cluster().KeywordText(name) +
+                              "\r\nUSER NAME=KORAX$ADMIN\r\nPASSWORD=errada\r\n";
+    EXPECT_NE(connect(0, 0, wrong.c_str()), 0);
+    EXPECT_NE(std::string(lastError()).find("ORA-01017"), std::string::npos) << lastError();
+    exit();
+    dlclose(library);
+    unsetenv("INTEGRACAO_NEOGRID_CONFIG");
 }
 
 // Starts the program with `args` in a process of its own, reading `input`
