@@ -54,7 +54,7 @@ int SqlCommand(const std::vector<std::string>& arguments, std::istream& in, std:
 
     const auto settingsFile = session::Settings::Locate(
         config ? std::optional<std::filesystem::path>(*config) : std::nullopt,
-        server ? ProgramFolder() / "servidor" : database, ProgramFolder());
+        database, ProgramFolder());
     const session::Settings settings = settingsFile ? session::Settings::Load(*settingsFile) : session::Settings();
 
     data::Connection connection(erp::CreateErpEngine(), "sql");

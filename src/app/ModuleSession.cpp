@@ -21,9 +21,8 @@ std::string PrepareHostConnection(const std::filesystem::path& database,
                                   const std::optional<std::filesystem::path>& settingsFile) {
     // The module finds its settings the way a host hands them over.
     if (settingsFile) setenv(session::Settings::kEnvironmentVariable, settingsFile->c_str(), 1);
-    // Nothing lies beside a server's database: its settings come from --config or the program's folder.
     const bool server = erp::IsServerDatabase(database.string());
-    const auto file = session::Settings::Locate(settingsFile, server ? std::filesystem::path() : database, ProgramFolder());
+    const auto file = session::Settings::Locate(settingsFile, database, ProgramFolder());
     const session::Settings settings = file ? session::Settings::Load(*file) : session::Settings();
     if (!server) erp::CheckErpDatabase(database);
     return settings.Require(session::Settings::kSecretsSection, session::Settings::kDefaultPassword);

@@ -2,6 +2,7 @@
 
 #include "ErpRoutines.h"
 #include "OracleEngine.h"
+#include "PgEngine.h"
 #include "ParameterList.h"
 #include "PostgresEngine.h"
 #include "TextUtil.h"
@@ -43,14 +44,6 @@ void ErpEngine::SetClock(std::function<double()> clock) {
 
 std::shared_ptr<data::Engine> CreateErpEngine() { return std::make_shared<ErpEngine>(); }
 
-bool IsServerDatabase(const std::string& database) {
-    if (database.rfind("postgresql://", 0) == 0 || database.rfind("postgres://", 0) == 0) return true;
-    // libpq keywords: the text starts with "word=" (host=..., dbname=...).
-    const auto equals = database.find('=');
-    if (equals == std::string::npos || equals == 0) return false;
-    for (std::size_t i = 0; i < equals; ++i)
-        if (!((database[i] >= 'a' && database[i] <= 'z') || database[i] == '_')) return false;
-    return true;
-}
+bool IsServerDatabase(const std::string& database) { return data::IsServerText(database); }
 
 }  // namespace erp

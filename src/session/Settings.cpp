@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "PgEngine.h"
 #include "SessionError.h"
 #include "TextUtil.h"
 #include "Wipe.h"
@@ -120,9 +121,10 @@ std::optional<std::filesystem::path> Settings::Locate(const std::optional<std::f
     if (explicitFile) return mustExist(*explicitFile, "--config");
     if (const char* fromEnvironment = std::getenv(kEnvironmentVariable); fromEnvironment && *fromEnvironment)
         return mustExist(fromEnvironment, kEnvironmentVariable);
-    // A database named without a folder lies in the current one.
-    const auto databaseFolder = databaseFile.empty() ? std::filesystem::path()
-                                                     : std::filesystem::absolute(databaseFile).parent_path();
+    // A database named without a folder lies in the current one; a server's lies nowhere here.
+    const auto databaseFolder = databaseFile.empty() || data::IsServerText(databaseFile.string())
+                                    ? std::filesystem::path()
+                                    : std::filesystem::absolute(databaseFile).parent_path();
     for (const auto& folder : {databaseFolder, libraryFolder}) {
         if (folder.empty()) continue;
         const auto candidate = folder / kFileName;

@@ -50,9 +50,9 @@ public:
 
     // Where the settings are: `explicitFile` (--config) when given, else the
     // file named by INTEGRACAO_NEOGRID_CONFIG, else integracao-neogrid.ini in
-    // the database's folder, else beside the module library. An explicit or
-    // environment file that does not exist is an error; the other two places
-    // are only looked at.
+    // the database file's folder (a server's database has none), else beside
+    // the module library. An explicit or environment file that does not exist
+    // is an error; the other two places are only looked at.
     static std::optional<std::filesystem::path> Locate(const std::optional<std::filesystem::path>& explicitFile,
                                                        const std::filesystem::path& databaseFile,
                                                        const std::filesystem::path& libraryFolder);
