@@ -19,9 +19,7 @@
 //
 //   bench_generation [ESCALA]      (default 10: over a million invoice items)
 //   bench_generation --planos BANCO   (each statement's rows, work and plan on BANCO)
-#include <fcntl.h>
 #include <sqlite3.h>
-#include <unistd.h>
 
 #include <charconv>
 #include <cinttypes>
@@ -30,7 +28,6 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -43,9 +40,8 @@
 #include "DemoData.h"
 #include "ErpRoutines.h"
 #include "FunctionTable.h"
+#include "GenerationRuns.h"
 #include "Harness.h"
-#include "ModuleSession.h"
-#include "MtrixLayouts.h"
 #include "OracleEngine.h"
 #include "PositionalLayout.h"
 #include "RecordWriters.h"
@@ -53,168 +49,33 @@
 #include "Settings.h"
 #include "SqliteEngine.h"
 #include "SqliteValues.h"
-#include "Statements.h"
 #include "TextUtil.h"
 #include "Translator.h"
-#include "U_IntegracaoNeoGridDataModule.h"
 
 namespace {
+
+using bench::Integration;
+using bench::Integrations;
+using bench::OutputFile;
+using bench::ParameterValue;
+using bench::RunFile;
+using bench::Step;
+using bench::AppendCleaned;
+using bench::ChecksumAndRemove;
+using bench::ColumnOf;
+using bench::Padded;
+using bench::Verdict;
 
 constexpr double kTimeTarget = 1.2;
 constexpr double kMemoryTarget = 1.5;
 constexpr double kStatisticsTarget = 1.1;
 constexpr const char* kNativeLabel = "sqlite3_step + arquivos";
 
-// ---- the runs' files ----
-
-using StatementText = std::string (*)();
-
-// A date parameter of a statement and the day it is bound to.
-using DateParameter = std::pair<const char*, double>;
-
-// One statement of a file as the data module runs it: the dates it binds
-// (every statement with parameters also binds the integration) and, in a
-// positional file, the record its rows are written as.
-struct Step {
-    StatementText statement;
-    std::vector<DateParameter> dates;
-    const generation::PositionalLayout* layout = nullptr;
-};
-
-struct RunFile {
-    const char* name;
-    std::vector<Step> steps;
-};
-
-// An integration of the demo the benchmark generates, and the files its run
-// writes, in order. Each side's mode is also the folder its files go to,
-// beside the database.
-struct Integration {
-    std::int32_t id;
-    const char* format;      // "NeoGrid", "Mtrix"
-    const char* layout;      // its layout_integracao
-    const char* moduleMode;  // the generation run
-    const char* nativeMode;  // the baseline
-    const char* moduleLabel;
-    std::vector<RunFile> files;
-};
-
-// The data module binds dates without their time of day.
-double FirstDay() { return std::trunc(erp::DemoPeriodStart()); }
-double LastDay() { return std::trunc(erp::DemoPeriodEnd()); }
-
-std::vector<DateParameter> Period() { return {{"data_inicial", FirstDay()}, {"data_final", LastDay()}}; }
-
-// Integration 1: the NeoGrid files of a run with the summary.
-Integration NeoGrid() {
-    namespace s = generation::statements;
-    return {1,
-            "NeoGrid",
-            "N",
-            "modulo",
-            "nativo",
-            "geração NeoGrid",
-            {
-                {"CADPROD", {{s::Q_Cabecalho, {}}, {s::Q_Produto, {}}, {s::Q_Fim, {}}}},
-                {"CADSITE", {{s::Q_Cabecalho, {}}, {s::Q_CDS, {}}, {s::Q_Fim, {}}}},
-                {"POSESTQ",
-                 {{s::Q_CabecalhoMovimento, Period()},
-                  {s::Q_PosicaoEstoque, {{"data_inicial", FirstDay()}}},
-                  {s::Q_Fim, {}}}},
-                {"SELLOUT", {{s::Q_CabecalhoMovimento, Period()}, {s::Q_Vendas, Period()}, {s::Q_Fim, {}}}},
-                {"PDVS", {{s::Q_Cabecalho, {}}, {s::Q_Clientes, Period()}, {s::Q_Fim, {}}}},
-                {"SELLOUTALL", {{s::Q_ResumoVendas, Period()}}},
-            }};
-}
-
-// Integration 2: the Mtrix version 11 files.
-Integration Mtrix() {
-    namespace s = generation::statements;
-    namespace m = generation::mtrix;
-    return {2,
-            "Mtrix",
-            "Mv11",
-            "modulo-mtrix",
-            "nativo-mtrix",
-            "geração Mtrix",
-            {
-                {"VENDAS",
-                 {{s::Q_MTrixv11CabecalhoVenda, {}, &m::CabecalhoVenda()},
-                  {s::Q_MTrixv11MovimentoVenda, Period(), &m::MovimentoVenda()}}},
-                {"ESTOQUE",
-                 {{s::Q_MTrixv11CabecalhoEstoque, {{"data_estoque", FirstDay()}}, &m::CabecalhoEstoque()},
-                  {s::Q_MTrixv11MovimentoEstoque, {{"data_inicial", FirstDay()}}, &m::MovimentoEstoque()}}},
-                {"CLIENTES",
-                 {{s::Q_MTrixv11CabecalhoClientes, {}, &m::CabecalhoClientes()},
-                  {s::Q_MTrixv11MovimentoClientes, Period(), &m::MovimentoClientes()}}},
-                {"FORCAVENDAS",
-                 {{s::Q_MTrixv11CabecalhoForcaVendas, {}, &m::CabecalhoForcaVendas()},
-                  {s::Q_MTrixv11MovimentoForcaVendas, {{"data_final", LastDay()}}, &m::MovimentoForcaVendas()}}},
-                {"PRODUTOS",
-                 {{s::Q_MTrixv11CabecalhoProduto, {{"data_inicial", FirstDay()}}, &m::CabecalhoProduto()},
-                  {s::Q_MTrixv11IdentificacaoProduto, {}, &m::IdentificacaoProduto()},
-                  {s::Q_MTrixv11MovimentoProduto, {}, &m::MovimentoProduto()}}},
-            }};
-}
-
-const std::vector<Integration>& Integrations() {
-    static const std::vector<Integration> integrations = {NeoGrid(), Mtrix()};
-    return integrations;
-}
-
-// A parameter of one of the integration's statements as the data module
-// binds it: the integration as a number, dates as days.
-double ParameterValue(const Integration& integration, const Step& step, const std::string& name) {
-    if (data::EqualsIgnoreCase(name, "id_integracao_neogrid")) return integration.id;
-    for (const auto& [date, day] : step.dates)
-        if (data::EqualsIgnoreCase(name, date)) return day;
-    throw std::runtime_error("parâmetro inesperado: " + name);
-}
-
-// The bytes of every file, in order. Both sides read their files back the
-// same way, so equal sums mean equal bytes.
-std::uint64_t ChecksumOfFiles(const std::vector<std::filesystem::path>& files) {
-    bench::Checksum sum;
-    std::vector<char> block(1 << 16);
-    for (const auto& file : files) {
-        std::ifstream in(file, std::ios::binary);
-        if (!in) throw std::runtime_error("não foi possível ler " + file.string());
-        while (in.read(block.data(), static_cast<std::streamsize>(block.size())) || in.gcount() > 0)
-            sum.Field(block.data(), static_cast<std::size_t>(in.gcount()));
-        sum.EndRow();
-    }
-    return sum.Value();
-}
-
-// Once summed, a round's files go: no round replaces or truncates the files
-// of the one before (the Mtrix names carry the time, and would pile up).
-std::uint64_t ChecksumAndRemove(const std::vector<std::filesystem::path>& files) {
-    const std::uint64_t sum = ChecksumOfFiles(files);
-    for (const auto& file : files) std::filesystem::remove(file);
-    return sum;
-}
-
-// ---- the measured side: the module's generation run ----
+// ---- the measured side: the module's generation run, its settings beside the database ----
 
 std::uint64_t ModuleRun(const Integration& integration, const std::string& file) {
     const std::filesystem::path database(file);
-    // Opening the session (logon and role, each an Argon2 hash of 64 MiB) is
-    // the host's doing, once per session, and stays out of time and peak.
-    const app::ModuleSession session(database, database.parent_path() / session::Settings::kFileName);
-    bench::StartTiming();
-    generation::TF_IntegracaoNeoGridDataModule dataModule;
-    dataModule.gerar_arquivos(integration.id, erp::DemoPeriodStart(), erp::DemoPeriodEnd(), true, true);
-    bench::StopTiming();
-
-    const auto& outcomes = dataModule.Resultados();
-    if (outcomes.size() != 1)
-        throw std::runtime_error("a integração " + std::to_string(integration.id) + " não foi processada");
-    if (!outcomes[0].Succeeded())
-        throw std::runtime_error("a geração falhou: " + outcomes[0].mensagem + outcomes[0].historyError);
-    std::vector<std::filesystem::path> files;
-    for (const auto& written : outcomes[0].files) files.push_back(written.path);
-    if (files.size() != integration.files.size()) throw std::runtime_error("a geração não gravou todos os arquivos");
-    return ChecksumAndRemove(files);
+    return bench::ModuleRun(integration, database, database.parent_path() / session::Settings::kFileName);
 }
 
 // ---- the baseline: the same statements through sqlite3_step ----
@@ -346,62 +207,6 @@ private:
     engine::SessionContext context_;
 };
 
-// One exchange file written as the module writes it: UTF-8 byte-order mark,
-// CR LF after every line, 64 KiB blocks, synced before it is closed.
-class OutputFile {
-public:
-    explicit OutputFile(const std::filesystem::path& path)
-        : path_(path), fd_(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666)) {
-        if (fd_ < 0) throw std::runtime_error("não foi possível criar " + path.string());
-        buffer_.reserve(kFlushAt + 4096);
-        buffer_.append("\xEF\xBB\xBF");
-    }
-    ~OutputFile() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    OutputFile(const OutputFile&) = delete;
-    OutputFile& operator=(const OutputFile&) = delete;
-
-    void Line(std::string_view line) {
-        buffer_.append(line);
-        buffer_.append("\r\n");
-        if (buffer_.size() >= kFlushAt) Flush();
-    }
-
-    void Close() {
-        Flush();
-        const int fd = std::exchange(fd_, -1);
-        const bool synced = ::fsync(fd) == 0;
-        if (::close(fd) != 0 || !synced) throw std::runtime_error("não foi possível gravar " + path_.string());
-    }
-
-private:
-    static constexpr std::size_t kFlushAt = 1 << 16;
-
-    void Flush() {
-        for (std::size_t done = 0; done < buffer_.size();) {
-            const ssize_t written = ::write(fd_, buffer_.data() + done, buffer_.size() - done);
-            if (written < 0) throw std::runtime_error("não foi possível gravar " + path_.string());
-            done += static_cast<std::size_t>(written);
-        }
-        buffer_.clear();
-    }
-
-    std::filesystem::path path_;
-    int fd_;
-    std::string buffer_;
-};
-
-// The format has no escaping: the module drops ";", CR and LF from text.
-void AppendCleaned(std::string_view text, std::string& line) {
-    if (text.find_first_of(";\r\n") == std::string_view::npos) {
-        line.append(text);
-        return;
-    }
-    for (const char c : text)
-        if (c != ';' && c != '\r' && c != '\n') line.push_back(c);
-}
-
 // Whether the data set would read the column as a date: the engine's rule,
 // the declared type first, else the type the translation inferred.
 bool IsDateColumn(sqlite3_stmt* stmt, int column, const engine::Translation& translation) {
@@ -479,39 +284,18 @@ void AppendPositional(sqlite3_stmt* stmt, int column, bool isDate, const generat
 }
 
 // The module's checks of a record's raw values (generation::LayoutChecker
-// makes them on a data::Query): the value as the data set reads it, a null
-// fitting every field.
+// makes them on a data::Query), with the common cases read straight from
+// SQLite.
 bool Fits(generation::FieldLimit limit, sqlite3_stmt* stmt, int column, bool isDate) {
     using generation::FieldLimit;
     const int type = sqlite3_column_type(stmt, column);
     if (type == SQLITE_NULL) return true;
-    double v = 0;
-    if (limit != FieldLimit::PostalCode && (type == SQLITE_INTEGER || type == SQLITE_FLOAT)) {
-        v = sqlite3_column_double(stmt, column);
-    } else if (limit == FieldLimit::PostalCode && type == SQLITE_TEXT) {
-        return sqlite3_column_bytes(stmt, column) <= 8;
-    } else {
-        data::Value value;
-        data::ReadSqliteColumn(stmt, column, isDate, true, value);
-        if (value.IsNull()) return true;
-        if (limit == FieldLimit::PostalCode) return value.AsText().size() <= 8;
-        v = value.AsNumber();
-    }
-    if (std::trunc(v) != v) return false;  // more decimals than the field has
-    switch (limit) {
-        case FieldLimit::Quantity: return v >= 0 ? v < 1e19 : v > -1e18;
-        case FieldLimit::UnitPrice: return v >= 0 && v < 1e7;
-        case FieldLimit::Stock: return v >= 0 && v < 1e19;
-        case FieldLimit::PostalCode: break;
-    }
-    return true;
-}
-
-// A result column by its heading, as the data set finds its fields.
-int ColumnOf(const engine::Translation& translation, const char* name) {
-    for (std::size_t c = 0; c < translation.columns.size(); ++c)
-        if (data::EqualsIgnoreCase(translation.columns[c].heading, name)) return static_cast<int>(c);
-    throw std::runtime_error(std::string("a consulta não tem a coluna ") + name);
+    if (limit == FieldLimit::PostalCode && type == SQLITE_TEXT) return sqlite3_column_bytes(stmt, column) <= 8;
+    if (limit != FieldLimit::PostalCode && (type == SQLITE_INTEGER || type == SQLITE_FLOAT))
+        return bench::Fits(limit, data::Value::Number(sqlite3_column_double(stmt, column)));
+    data::Value value;
+    data::ReadSqliteColumn(stmt, column, isDate, true, value);
+    return bench::Fits(limit, value);
 }
 
 // One record per row: the layout's fields, after the checks of the raw values.
@@ -577,7 +361,7 @@ void WriteRows(NativeConnection& connection, const Integration& integration, con
     const StatementPtr stmt = connection.PrepareNative(translation->sql);
     for (std::size_t i = 0; i < translation->parameters.size(); ++i)
         sqlite3_bind_double(stmt.get(), static_cast<int>(i) + 1,
-                            ParameterValue(integration, step, translation->parameters[i]));
+                            ParameterValue(integration, step, translation->parameters[i]).AsNumber());
     std::vector<bool> dates;
     for (int c = 0; c < sqlite3_column_count(stmt.get()); ++c)
         dates.push_back(IsDateColumn(stmt.get(), c, *translation));
@@ -649,17 +433,6 @@ std::filesystem::path CreateDemo(const std::filesystem::path& parent, int escala
     return database;
 }
 
-const char* Verdict(double ratio, double target) { return ratio <= target ? "atendida" : "NÃO atendida"; }
-
-// A label padded to `width` characters (printf pads bytes, and the labels
-// are UTF-8).
-std::string Padded(std::string label, std::size_t width) {
-    std::size_t characters = 0;
-    for (const char c : label) characters += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-    if (characters < width) label.append(width - characters, ' ');
-    return label;
-}
-
 // A real ERP database carries planner statistics: once the rounds without
 // them are done, ANALYZE gives them to the benchmark's database.
 void Analyze(const std::filesystem::path& database) {
@@ -716,7 +489,7 @@ int PrintPlans(const std::string& file) {
                 const StatementPtr stmt = connection.PrepareNative(translation->sql);
                 for (std::size_t i = 0; i < translation->parameters.size(); ++i)
                     sqlite3_bind_double(stmt.get(), static_cast<int>(i) + 1,
-                                        ParameterValue(integration, step, translation->parameters[i]));
+                                        ParameterValue(integration, step, translation->parameters[i]).AsNumber());
                 connection.StartStatement();
                 int pages = 0, unused = 0;
                 sqlite3_db_status(connection.Handle(), SQLITE_DBSTATUS_CACHE_MISS, &pages, &unused, 1);

@@ -440,6 +440,10 @@ const std::string kSessionSettings = "SET TimeZone TO 'UTC'; SET lc_numeric TO '
 
 }  // namespace
 
+const std::string& PostgresSessionSettings() { return kSessionSettings; }
+
+std::unique_ptr<SchemaCatalog> PostgresCatalog(data::PgSession& session) { return std::make_unique<PgCatalog>(session); }
+
 PostgresEngine::PostgresEngine(std::shared_ptr<const RoutineRegistry> registry)
     : registry_(registry ? std::move(registry) : std::make_shared<const RoutineRegistry>()),
       cache_(std::make_shared<TranslationCache>()),

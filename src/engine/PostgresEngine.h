@@ -2,10 +2,16 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "Engine.h"
 #include "Routines.h"
+#include "SchemaCatalog.h"
 #include "TranslationCache.h"
+
+namespace data {
+class PgSession;
+}
 
 namespace engine {
 
@@ -42,5 +48,11 @@ private:
     std::shared_ptr<TranslationCache> cache_;
     std::function<double()> clock_;
 };
+
+// What the engine adds to a session of the data layer, and how it reads the
+// server's tables: for a client of its own (a benchmark's bare libpq loop)
+// that runs the engine's translations as the engine runs them.
+const std::string& PostgresSessionSettings();
+std::unique_ptr<SchemaCatalog> PostgresCatalog(data::PgSession& session);
 
 }  // namespace engine

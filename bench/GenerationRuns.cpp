@@ -1,0 +1,205 @@
+#include "GenerationRuns.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <fstream>
+#include <stdexcept>
+
+#include "DemoData.h"
+#include "Harness.h"
+#include "ModuleSession.h"
+#include "MtrixLayouts.h"
+#include "Statements.h"
+#include "TextUtil.h"
+#include "Translator.h"
+#include "U_IntegracaoNeoGridDataModule.h"
+
+namespace bench {
+
+namespace {
+
+// The data module binds dates without their time of day.
+double FirstDay() { return std::trunc(erp::DemoPeriodStart()); }
+double LastDay() { return std::trunc(erp::DemoPeriodEnd()); }
+
+std::vector<DateParameter> Period() { return {{"data_inicial", FirstDay()}, {"data_final", LastDay()}}; }
+
+Integration NeoGrid() {
+    namespace s = generation::statements;
+    return {1,
+            "NeoGrid",
+            "N",
+            "modulo",
+            "nativo",
+            "geração NeoGrid",
+            {
+                {"CADPROD", {{s::Q_Cabecalho, {}}, {s::Q_Produto, {}}, {s::Q_Fim, {}}}},
+                {"CADSITE", {{s::Q_Cabecalho, {}}, {s::Q_CDS, {}}, {s::Q_Fim, {}}}},
+                {"POSESTQ",
+                 {{s::Q_CabecalhoMovimento, Period()},
+                  {s::Q_PosicaoEstoque, {{"data_inicial", FirstDay()}}},
+                  {s::Q_Fim, {}}}},
+                {"SELLOUT", {{s::Q_CabecalhoMovimento, Period()}, {s::Q_Vendas, Period()}, {s::Q_Fim, {}}}},
+                {"PDVS", {{s::Q_Cabecalho, {}}, {s::Q_Clientes, Period()}, {s::Q_Fim, {}}}},
+                {"SELLOUTALL", {{s::Q_ResumoVendas, Period()}}},
+            }};
+}
+
+Integration Mtrix() {
+    namespace s = generation::statements;
+    namespace m = generation::mtrix;
+    return {2,
+            "Mtrix",
+            "Mv11",
+            "modulo-mtrix",
+            "nativo-mtrix",
+            "geração Mtrix",
+            {
+                {"VENDAS",
+                 {{s::Q_MTrixv11CabecalhoVenda, {}, &m::CabecalhoVenda()},
+                  {s::Q_MTrixv11MovimentoVenda, Period(), &m::MovimentoVenda()}}},
+                {"ESTOQUE",
+                 {{s::Q_MTrixv11CabecalhoEstoque, {{"data_estoque", FirstDay()}}, &m::CabecalhoEstoque()},
+                  {s::Q_MTrixv11MovimentoEstoque, {{"data_inicial", FirstDay()}}, &m::MovimentoEstoque()}}},
+                {"CLIENTES",
+                 {{s::Q_MTrixv11CabecalhoClientes, {}, &m::CabecalhoClientes()},
+                  {s::Q_MTrixv11MovimentoClientes, Period(), &m::MovimentoClientes()}}},
+                {"FORCAVENDAS",
+                 {{s::Q_MTrixv11CabecalhoForcaVendas, {}, &m::CabecalhoForcaVendas()},
+                  {s::Q_MTrixv11MovimentoForcaVendas, {{"data_final", LastDay()}}, &m::MovimentoForcaVendas()}}},
+                {"PRODUTOS",
+                 {{s::Q_MTrixv11CabecalhoProduto, {{"data_inicial", FirstDay()}}, &m::CabecalhoProduto()},
+                  {s::Q_MTrixv11IdentificacaoProduto, {}, &m::IdentificacaoProduto()},
+                  {s::Q_MTrixv11MovimentoProduto, {}, &m::MovimentoProduto()}}},
+            }};
+}
+
+// The bytes of every file, in order. Both sides read their files back the
+// same way, so equal sums mean equal bytes.
+std::uint64_t ChecksumOfFiles(const std::vector<std::filesystem::path>& files) {
+    Checksum sum;
+    std::vector<char> block(1 << 16);
+    for (const auto& file : files) {
+        std::ifstream in(file, std::ios::binary);
+        if (!in) throw std::runtime_error("não foi possível ler " + file.string());
+        while (in.read(block.data(), static_cast<std::streamsize>(block.size())) || in.gcount() > 0)
+            sum.Field(block.data(), static_cast<std::size_t>(in.gcount()));
+        sum.EndRow();
+    }
+    return sum.Value();
+}
+
+}  // namespace
+
+const std::vector<Integration>& Integrations() {
+    static const std::vector<Integration> integrations = {NeoGrid(), Mtrix()};
+    return integrations;
+}
+
+data::Value ParameterValue(const Integration& integration, const Step& step, const std::string& name) {
+    if (data::EqualsIgnoreCase(name, "id_integracao_neogrid")) return data::Value::Number(integration.id);
+    for (const auto& [date, day] : step.dates)
+        if (data::EqualsIgnoreCase(name, date)) return data::Value::Date(day);
+    throw std::runtime_error("parâmetro inesperado: " + name);
+}
+
+std::uint64_t ChecksumAndRemove(const std::vector<std::filesystem::path>& files) {
+    const std::uint64_t sum = ChecksumOfFiles(files);
+    for (const auto& file : files) std::filesystem::remove(file);
+    return sum;
+}
+
+std::uint64_t ModuleRun(const Integration& integration, const std::filesystem::path& database,
+                        const std::filesystem::path& settingsFile) {
+    const app::ModuleSession session(database, settingsFile);
+    StartTiming();
+    generation::TF_IntegracaoNeoGridDataModule dataModule;
+    dataModule.gerar_arquivos(integration.id, erp::DemoPeriodStart(), erp::DemoPeriodEnd(), true, true);
+    StopTiming();
+
+    const auto& outcomes = dataModule.Resultados();
+    if (outcomes.size() != 1)
+        throw std::runtime_error("a integração " + std::to_string(integration.id) + " não foi processada");
+    if (!outcomes[0].Succeeded())
+        throw std::runtime_error("a geração falhou: " + outcomes[0].mensagem + outcomes[0].historyError);
+    std::vector<std::filesystem::path> files;
+    for (const auto& written : outcomes[0].files) files.push_back(written.path);
+    if (files.size() != integration.files.size()) throw std::runtime_error("a geração não gravou todos os arquivos");
+    return ChecksumAndRemove(files);
+}
+
+OutputFile::OutputFile(const std::filesystem::path& path)
+    : path_(path), fd_(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666)) {
+    if (fd_ < 0) throw std::runtime_error("não foi possível criar " + path.string());
+    buffer_.reserve(kFlushAt + 4096);
+    buffer_.append("\xEF\xBB\xBF");
+}
+
+OutputFile::~OutputFile() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+void OutputFile::Line(std::string_view line) {
+    buffer_.append(line);
+    buffer_.append("\r\n");
+    if (buffer_.size() >= kFlushAt) Flush();
+}
+
+void OutputFile::Close() {
+    Flush();
+    const int fd = std::exchange(fd_, -1);
+    const bool synced = ::fsync(fd) == 0;
+    if (::close(fd) != 0 || !synced) throw std::runtime_error("não foi possível gravar " + path_.string());
+}
+
+void OutputFile::Flush() {
+    for (std::size_t done = 0; done < buffer_.size();) {
+        const ssize_t written = ::write(fd_, buffer_.data() + done, buffer_.size() - done);
+        if (written < 0) throw std::runtime_error("não foi possível gravar " + path_.string());
+        done += static_cast<std::size_t>(written);
+    }
+    buffer_.clear();
+}
+
+void AppendCleaned(std::string_view text, std::string& line) {
+    if (text.find_first_of(";\r\n") == std::string_view::npos) {
+        line.append(text);
+        return;
+    }
+    for (const char c : text)
+        if (c != ';' && c != '\r' && c != '\n') line.push_back(c);
+}
+
+bool Fits(generation::FieldLimit limit, const data::Value& value) {
+    using generation::FieldLimit;
+    if (value.IsNull()) return true;
+    if (limit == FieldLimit::PostalCode) return value.AsText().size() <= 8;
+    const double v = value.AsNumber();
+    if (std::trunc(v) != v) return false;  // more decimals than the field has
+    switch (limit) {
+        case FieldLimit::Quantity: return v >= 0 ? v < 1e19 : v > -1e18;
+        case FieldLimit::UnitPrice: return v >= 0 && v < 1e7;
+        case FieldLimit::Stock: return v >= 0 && v < 1e19;
+        case FieldLimit::PostalCode: break;
+    }
+    return true;
+}
+
+int ColumnOf(const engine::Translation& translation, const char* name) {
+    for (std::size_t c = 0; c < translation.columns.size(); ++c)
+        if (data::EqualsIgnoreCase(translation.columns[c].heading, name)) return static_cast<int>(c);
+    throw std::runtime_error(std::string("a consulta não tem a coluna ") + name);
+}
+
+const char* Verdict(double ratio, double target) { return ratio <= target ? "atendida" : "NÃO atendida"; }
+
+std::string Padded(std::string label, std::size_t width) {
+    std::size_t characters = 0;
+    for (const char c : label) characters += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    if (characters < width) label.append(width - characters, ' ');
+    return label;
+}
+
+}  // namespace bench

@@ -1,0 +1,407 @@
+// Generates, in one run, the exchange files of two of the demo's
+// integrations over the demo's three months with the ERP database on a
+// PostgreSQL server:
+//  - NeoGrid: integration 1 (layout "N"), the six delimited files;
+//  - Mtrix: integration 2 (layout "Mv11"), the five positional files;
+// and reports for each:
+//  - time, at escala N: the module's generation run against a bare libpq
+//    loop that runs the same translated statements (as the engine runs them:
+//    a cursor WITH HOLD fetched 1,000 rows at a time, on a session with the
+//    engine's settings) and writes the same bytes (target: at most 1.2);
+//  - memory: the generation's peak resident memory at escala N against
+//    escala 1 (target: at most 1.5).
+// Each side runs five times, each time in a fresh process; both sides' files
+// must be the same byte for byte (compared by a checksum). The benchmark
+// starts a throw-away server of its own, as the tests do, unless
+// NEOGRID_PG_URI names an empty database on one (with a user that may
+// create schemas and roles): it makes the ERP there and leaves it behind.
+//
+//   bench_postgresql_generation [ESCALA]   (default 10)
+#include <libpq-fe.h>
+
+#include <cinttypes>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "DatabaseInstallation.h"
+#include "ErpRoutines.h"
+#include "GenerationRuns.h"
+#include "Harness.h"
+#include "ParameterList.h"
+#include "PgEngine.h"
+#include "PgSession.h"
+#include "PgValues.h"
+#include "PostgresEngine.h"
+#include "RecordWriters.h"
+#include "ThrowAwayPgCluster.h"
+#include "Translator.h"
+
+namespace {
+
+using bench::Integration;
+using bench::RunFile;
+using bench::Step;
+
+constexpr double kTimeTarget = 1.2;
+constexpr double kMemoryTarget = 1.5;
+constexpr const char* kBareLabel = "laço libpq + arquivos";
+// The batch the engine fetches (data::PgStatement::kBatchRows).
+constexpr int kBatchRows = 1000;
+
+// What the children read from the benchmark's file: how the baseline
+// reaches the server (the role that made the ERP), the ERP database as the
+// module opens it, the settings file with its passwords, and the folder the
+// baseline writes its files in.
+struct Setup {
+    std::string server;
+    std::string database;
+    std::filesystem::path settings;
+    std::filesystem::path folder;
+};
+
+void WriteSetup(const std::filesystem::path& file, const Setup& setup) {
+    std::ofstream out(file, std::ios::trunc);
+    out << setup.server << '\n' << setup.database << '\n' << setup.settings.string() << '\n' << setup.folder.string() << '\n';
+    if (!out.flush()) throw std::runtime_error("não foi possível escrever " + file.string());
+}
+
+Setup ReadSetup(const std::string& file) {
+    std::ifstream in(file);
+    Setup setup;
+    std::string settings, folder;
+    if (!std::getline(in, setup.server) || !std::getline(in, setup.database) || !std::getline(in, settings) ||
+        !std::getline(in, folder))
+        throw std::runtime_error("arquivo de preparação ilegível: " + file);
+    setup.settings = settings;
+    setup.folder = folder;
+    return setup;
+}
+
+// ---- the bare libpq loop ----
+
+struct PgResultClearer {
+    void operator()(PGresult* result) const { PQclear(result); }
+};
+using Result = std::unique_ptr<PGresult, PgResultClearer>;
+
+Result Checked(PGconn* pg, PGresult* raw, const std::string& what) {
+    Result result(raw);
+    const ExecStatusType status = PQresultStatus(result.get());
+    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
+        throw std::runtime_error("o PostgreSQL recusou " + what + ": " +
+                                 (result ? PQresultErrorMessage(result.get()) : PQerrorMessage(pg)));
+    return result;
+}
+
+Result Run(PGconn* pg, const std::string& sql) { return Checked(pg, PQexec(pg, sql.c_str()), sql.substr(0, 200)); }
+
+// A session of the data layer (the data layer's settings), with the
+// engine's settings added: the translations rely on both.
+std::unique_ptr<data::EngineSession> OpenSession(const std::string& server) {
+    data::ParameterList parameters;
+    parameters.Set("Database", server);
+    auto session = data::PgEngine().Open(parameters);
+    Run(dynamic_cast<data::PgSession&>(*session).Handle(), engine::PostgresSessionSettings());
+    return session;
+}
+
+// The integration's statements as the engine prints them for the server,
+// one per step, in the order of the files.
+std::vector<engine::Translation> Translations(const Integration& integration, data::PgSession& session) {
+    engine::RoutineRegistry registry;
+    erp::RegisterErpRoutines(registry);
+    const auto catalog = engine::PostgresCatalog(session);
+    std::vector<engine::Translation> translations;
+    for (const RunFile& file : integration.files)
+        for (const Step& step : file.steps) {
+            translations.push_back(engine::Translate(step.statement(), registry, *catalog, engine::Target::Postgres));
+            if (!translations.back().clientCalls.empty())
+                throw std::runtime_error(std::string("um comando de ") + file.name +
+                                         " chama rotinas do motor: o laço libpq não as faria");
+        }
+    return translations;
+}
+
+// The statement's parameters as the engine binds the data module's values
+// (data::ParameterOf), SYSDATE's among them.
+std::vector<data::PgParameter> Parameters(const Integration& integration, const Step& step,
+                                          const engine::Translation& t, double now) {
+    std::vector<data::PgParameter> parameters;
+    const auto count = std::max(t.parameters.size(), static_cast<std::size_t>(t.clockParameter));
+    for (std::size_t i = 0; i < count; ++i)
+        parameters.push_back(data::ParameterOf(static_cast<int>(i) + 1 == t.clockParameter
+                                                   ? data::Value::Date(now)
+                                                   : bench::ParameterValue(integration, step, t.parameters[i])));
+    return parameters;
+}
+
+// A record of the rows' values, as the module writes it: a delimited line,
+// or the layout's fields after its checks of the raw values.
+class RecordWriter {
+public:
+    RecordWriter(const engine::Translation& t, const Step& step, const std::string& fileName)
+        : layout_(step.layout), fileName_(fileName) {
+        if (!layout_) return;
+        if (t.columns.size() < layout_->fields.size())
+            throw std::runtime_error("a consulta tem menos colunas que o registro de " + fileName);
+        for (const generation::FieldCheck& check : layout_->checks)
+            checks_.push_back({bench::ColumnOf(t, check.column), check});
+    }
+
+    void Write(const std::vector<data::Value>& row, bench::OutputFile& out) {
+        line_.clear();
+        if (layout_)
+            Positional(row);
+        else
+            Delimited(row);
+        out.Line(line_);
+    }
+
+private:
+    void Delimited(const std::vector<data::Value>& row) {
+        for (std::size_t c = 0; c < row.size(); ++c) {
+            if (c > 0) line_.push_back(';');
+            const data::Value& value = row[c];
+            switch (value.Kind()) {
+                case data::ValueKind::Text: bench::AppendCleaned(value.TextRef(), line_); break;
+                case data::ValueKind::Null:
+                case data::ValueKind::Integer:
+                case data::ValueKind::Number: generation::AppendFieldText(value, line_); break;
+                default: bench::AppendCleaned(value.AsText(), line_); break;
+            }
+        }
+    }
+
+    // The statements cut and clean their fields: a text goes as it is.
+    void Positional(const std::vector<data::Value>& row) {
+        for (const auto& [column, check] : checks_)
+            if (!bench::Fits(check.limit, row[static_cast<std::size_t>(column)]))
+                throw std::runtime_error("arquivo " + fileName_ + ": o campo " + check.field +
+                                         " não comporta o valor " + row[static_cast<std::size_t>(column)].AsText());
+        for (std::size_t f = 0; f < layout_->fields.size(); ++f) {
+            const data::Value& value = row[f];
+            const generation::PositionalField& field = layout_->fields[f];
+            if (!value.IsNull())
+                generation::AppendFieldText(value, line_);
+            else if (field.whenNull)
+                line_.append(field.whenNull);
+            else
+                line_.append(static_cast<std::size_t>(field.width), ' ');
+        }
+    }
+
+    const generation::PositionalLayout* layout_;
+    std::string fileName_;
+    std::vector<std::pair<int, generation::FieldCheck>> checks_;
+    std::string line_;
+};
+
+// Runs one statement of a file and writes its rows: DECLARE with the typed
+// values, FETCH until a short batch, CLOSE.
+void WriteRows(PGconn* pg, const Integration& integration, const Step& step, const engine::Translation& t,
+               const std::string& fileName, bench::OutputFile& out) {
+    const std::vector<data::PgParameter> parameters = Parameters(integration, step, t, data::LocalNow());
+    std::vector<const char*> values;
+    std::vector<int> lengths, formats;
+    std::vector<Oid> types;
+    for (const data::PgParameter& p : parameters) {
+        values.push_back(p.isNull ? nullptr : p.data.data());
+        lengths.push_back(static_cast<int>(p.data.size()));
+        formats.push_back(p.format);
+        types.push_back(p.type);
+    }
+    const std::string declare = "DECLARE neogrid_bench NO SCROLL CURSOR WITH HOLD FOR " + t.sql;
+    Checked(pg,
+            PQexecParams(pg, declare.c_str(), static_cast<int>(values.size()), types.data(), values.data(),
+                         lengths.data(), formats.data(), 0),
+            "o comando de " + fileName);
+    RecordWriter writer(t, step, fileName);
+    std::vector<data::PgColumnKind> kinds;
+    std::vector<data::Value> row;
+    for (int got = kBatchRows; got == kBatchRows;) {
+        const Result batch = Run(pg, "FETCH FORWARD " + std::to_string(kBatchRows) + " FROM neogrid_bench");
+        const PGresult* rows = batch.get();
+        if (kinds.empty()) {
+            for (int c = 0; c < PQnfields(rows); ++c) kinds.push_back(data::ColumnKindOfType(PQftype(rows, c)));
+            row.resize(kinds.size());
+        }
+        got = PQntuples(rows);
+        for (int r = 0; r < got; ++r) {
+            for (std::size_t c = 0; c < kinds.size(); ++c) {
+                const int column = static_cast<int>(c);
+                if (PQgetisnull(rows, r, column))
+                    row[c].SetNull();
+                else
+                    data::ReadPgValue(kinds[c],
+                                      {PQgetvalue(rows, r, column), static_cast<std::size_t>(PQgetlength(rows, r, column))},
+                                      row[c]);
+            }
+            writer.Write(row, out);
+        }
+    }
+    Run(pg, "CLOSE neogrid_bench");
+}
+
+// The files only, under names of its own; the module's run also selects the
+// integration (naming its files) and records its history row. The NeoGrid
+// headers carry today's date (SYSDATE) on both sides, from the local clock.
+std::uint64_t BareRun(const Integration& integration, const std::string& file) {
+    const Setup setup = ReadSetup(file);
+    const auto folder = setup.folder / integration.nativeMode;
+    std::filesystem::create_directories(folder);
+    const auto session = OpenSession(setup.server);
+    auto& pg = dynamic_cast<data::PgSession&>(*session);
+    const std::vector<engine::Translation> translations = Translations(integration, pg);
+    bench::StartTiming();
+    std::vector<std::filesystem::path> files;
+    std::size_t next = 0;
+    for (const RunFile& runFile : integration.files) {
+        const std::string name = std::string(runFile.name) + ".txt";
+        files.push_back(folder / name);
+        bench::OutputFile out(files.back());
+        for (const Step& step : runFile.steps) WriteRows(pg.Handle(), integration, step, translations[next++], name, out);
+        out.Close();
+    }
+    bench::StopTiming();
+    return bench::ChecksumAndRemove(files);
+}
+
+std::uint64_t ModuleRun(const Integration& integration, const std::string& file) {
+    const Setup setup = ReadSetup(file);
+    return bench::ModuleRun(integration, setup.database, setup.settings);
+}
+
+// ---- set-up and report ----
+
+// The ERP at `escala` on the server (made anew over an earlier one), the
+// integrations' folders in `folder`, then VACUUM ANALYZE: a database that
+// has been running carries its visibility map and its statistics.
+Setup CreateErp(const std::string& server, int escala, const std::filesystem::path& folder) {
+    std::printf("criando o ERP de demonstração na escala %d no servidor...\n", escala);
+    std::fflush(stdout);
+    app::InstallationOptions options;
+    options.demo = true;
+    options.escala = escala;
+    options.replace = true;
+    options.settingsFile = folder / "integracao-neogrid.ini";
+    const app::Installation installation = app::InstallServerDatabase(server, options);
+    // The module logs on as KORAX$ADMIN whatever user the text names.
+    const Setup setup{server, server, installation.settingsFile, folder};
+
+    const auto session = OpenSession(server);
+    PGconn* pg = dynamic_cast<data::PgSession&>(*session).Handle();
+    for (const Integration& integration : bench::Integrations()) {
+        const std::string path = (folder / integration.moduleMode).string(), id = std::to_string(integration.id);
+        std::filesystem::create_directories(path);
+        const char* values[] = {path.c_str(), id.c_str()};
+        const Result updated = Checked(pg,
+                                       PQexecParams(pg,
+                                                    "UPDATE korax_ven.integracao_neogrid SET integracao_neogrid_caminho = $1"
+                                                    " WHERE id_integracao_neogrid = $2::numeric",
+                                                    2, nullptr, values, nullptr, nullptr, 0),
+                                       "a troca da pasta da integração " + id);
+        if (std::string(PQcmdTuples(updated.get())) != "1")
+            throw std::runtime_error("a integração " + id + " não existe no ERP de demonstração");
+    }
+    Run(pg, "VACUUM ANALYZE");
+    return setup;
+}
+
+void Report(const Integration& integration, int escala, const bench::Measure& bare, const bench::Measure& module,
+            const bench::Measure& atOne) {
+    std::printf("\n%s: integração %d (layout \"%s\"), escala %d, melhor de 5 (cada execução num processo novo):\n",
+                integration.format, integration.id, integration.layout, escala);
+    std::printf("  %s %8.3f s, pico %7ld KiB (processo: %ld KiB)\n", bench::Padded(kBareLabel, 24).c_str(),
+                bare.seconds, bare.timedPeakKib, bare.peakKib);
+    std::printf("  %s %8.3f s, pico %7ld KiB (processo, com a abertura da sessão: %ld KiB)\n",
+                bench::Padded(integration.moduleLabel, 24).c_str(), module.seconds, module.timedPeakKib,
+                module.peakKib);
+    std::printf("  soma de verificação dos arquivos %016" PRIx64 " (iguais)\n", module.checksum);
+    const double time = module.seconds / bare.seconds;
+    std::printf("tempo:   razão %.2f (meta: no máximo %.1f): %s\n", time, kTimeTarget,
+                bench::Verdict(time, kTimeTarget));
+    const double memory = static_cast<double>(module.timedPeakKib) / static_cast<double>(atOne.timedPeakKib);
+    std::printf("memória: pico da %s %ld KiB na escala %d, %ld KiB na escala 1 (%.3f s)\n", integration.moduleLabel,
+                module.timedPeakKib, escala, atOne.timedPeakKib, atOne.seconds);
+    std::printf("         razão %.2f (meta: no máximo %.1f): %s\n", memory, kMemoryTarget,
+                bench::Verdict(memory, kMemoryTarget));
+    std::printf("         (processo inteiro: %ld KiB e %ld KiB, razão %.2f)\n", module.peakKib, atOne.peakKib,
+                static_cast<double>(module.peakKib) / static_cast<double>(atOne.peakKib));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // Per integration, its baseline and its generation run; in every round
+    // each side runs once, in this order.
+    const std::vector<Integration>& integrations = bench::Integrations();
+    std::vector<bench::Side> sides;
+    for (const Integration& integration : integrations) {
+        sides.push_back({integration.nativeMode, kBareLabel,
+                         [&integration](const std::string& file) { return BareRun(integration, file); }});
+        sides.push_back({integration.moduleMode, integration.moduleLabel,
+                         [&integration](const std::string& file) { return ModuleRun(integration, file); }});
+    }
+    std::vector<const bench::Side*> all, modules;
+    for (std::size_t s = 0; s < sides.size(); ++s) {
+        all.push_back(&sides[s]);
+        if (s % 2 == 1) modules.push_back(&sides[s]);
+    }
+    if (const int status = bench::RunChild(argc, argv, all); status >= 0) return status;
+    const int escala = argc > 1 ? std::atoi(argv[1]) : 10;
+    if (argc > 2 || escala < 1) {
+        std::fprintf(stderr, "uso: %s [ESCALA]   (ESCALA >= 1; padrão 10)\n", argv[0]);
+        return 2;
+    }
+    try {
+        const bench::TemporaryFolder folder;
+        std::optional<testsupport::PgCluster> cluster;
+        std::string server;
+        if (const char* uri = std::getenv("NEOGRID_PG_URI"); uri && *uri) {
+            server = uri;
+            std::printf("usando o banco de NEOGRID_PG_URI (fica com o ERP de demonstração)\n");
+        } else {
+            std::printf("iniciando um servidor PostgreSQL temporário...\n");
+            std::fflush(stdout);
+            cluster.emplace();
+            server = cluster->KeywordText(cluster->CreateDatabase()) + " user=" + testsupport::PgCluster::kSuperuser;
+        }
+        // One database serves both escalas in turn: a server named by
+        // NEOGRID_PG_URI lends the benchmark one.
+        const auto file = (folder.Path() / "preparo.txt").string();
+        WriteSetup(file, CreateErp(server, escala, folder.Path()));
+        const std::vector<bench::Measure> timed = bench::Rounds(all, file);
+        std::vector<bench::Measure> atOne;
+        if (escala == 1) {
+            for (std::size_t s = 1; s < timed.size(); s += 2) atOne.push_back(timed[s]);
+        } else {
+            WriteSetup(file, CreateErp(server, 1, folder.Path()));
+            atOne = bench::Rounds(modules, file);
+        }
+
+        int status = 0;
+        for (std::size_t i = 0; i < integrations.size(); ++i) {
+            const bench::Measure& bare = timed[2 * i];
+            const bench::Measure& module = timed[2 * i + 1];
+            if (bare.checksum != module.checksum) {
+                std::fprintf(stderr, "%s: os arquivos diferem: soma %016" PRIx64 " (%s) e %016" PRIx64 " (%s)\n",
+                             integrations[i].format, bare.checksum, kBareLabel, module.checksum,
+                             integrations[i].moduleLabel);
+                status = 1;
+                continue;
+            }
+            Report(integrations[i], escala, bare, module, atOne[i]);
+        }
+        return status;
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "%s\n", error.what());
+        return 2;
+    }
+}
