@@ -34,6 +34,7 @@
 #include "ErpRoutines.h"
 #include "GenerationRuns.h"
 #include "Harness.h"
+#include "ModuleSession.h"
 #include "ParameterList.h"
 #include "PgEngine.h"
 #include "PgSession.h"
@@ -55,9 +56,8 @@ constexpr const char* kBareLabel = "laço libpq + arquivos";
 // The batch the engine fetches (data::PgStatement::kBatchRows).
 constexpr int kBatchRows = 1000;
 
-// What the children read from the benchmark's file: how the baseline
-// reaches the server (the role that made the ERP), the ERP database as the
-// module opens it, the settings file with its passwords, and the folder the
+// What the children read from the benchmark's file: the server as the role
+// that made the ERP reaches it, the ERP database as the module opens it, the settings file with its passwords, and the folder the
 // baseline writes its files in.
 struct Setup {
     std::string server;
@@ -103,12 +103,25 @@ Result Checked(PGconn* pg, PGresult* raw, const std::string& what) {
 Result Run(PGconn* pg, const std::string& sql) { return Checked(pg, PQexec(pg, sql.c_str()), sql.substr(0, 200)); }
 
 // A session of the data layer (the data layer's settings), with the
-// engine's settings added: the translations rely on both.
-std::unique_ptr<data::EngineSession> OpenSession(const std::string& server) {
+// engine's settings added: the translations rely on both. The user and
+// password, when given, override the text's.
+std::unique_ptr<data::EngineSession> OpenSession(const std::string& server, const std::string& user = {},
+                                                 const std::string& password = {}) {
     data::ParameterList parameters;
     parameters.Set("Database", server);
+    parameters.Set("User_Name", user);
+    parameters.Set("Password", password);
     auto session = data::PgEngine().Open(parameters);
     Run(dynamic_cast<data::PgSession&>(*session).Handle(), engine::PostgresSessionSettings());
+    return session;
+}
+
+// The module's user with the module's role, as the module's session runs
+// its statements (the ERP's routines read the session's user).
+std::unique_ptr<data::EngineSession> OpenModuleUserSession(const Setup& setup) {
+    const std::string password = app::PrepareHostConnection(setup.database, setup.settings);
+    auto session = OpenSession(setup.server, "korax$admin", password);
+    Run(dynamic_cast<data::PgSession&>(*session).Handle(), "SET ROLE korax_user");
     return session;
 }
 
@@ -256,7 +269,7 @@ std::uint64_t BareRun(const Integration& integration, const std::string& file) {
     const Setup setup = ReadSetup(file);
     const auto folder = setup.folder / integration.nativeMode;
     std::filesystem::create_directories(folder);
-    const auto session = OpenSession(setup.server);
+    const auto session = OpenModuleUserSession(setup);
     auto& pg = dynamic_cast<data::PgSession&>(*session);
     const std::vector<engine::Translation> translations = Translations(integration, pg);
     bench::StartTiming();
