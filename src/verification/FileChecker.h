@@ -13,10 +13,10 @@ namespace verification {
 // One thing wrong in a file.
 struct Fault {
     std::int64_t line = 0;  // from 1; 0: the file as a whole
-    std::string field;      // the field's name; empty: the whole line or file
-    std::string where;      // "8º campo", "posições 76-95"
-    std::string problem;    // what is wrong
-    std::string found;      // the text found
+    std::string field{};    // the field's name; empty: the whole line or file
+    std::string where{};    // "8º campo", "posições 76-95"
+    std::string problem{};  // what is wrong
+    std::string found{};    // the text found
     bool showFound = true;
 };
 

@@ -18,15 +18,15 @@ std::vector<FileKind> MakeKinds() {
     const RecordRule header{"cabeçalho H", &ng::Cabecalho()};
     const RecordRule movementHeader{"cabeçalho H", &ng::CabecalhoMovimento()};
     const RecordRule trailer{"registro de fim E", &ng::Fim()};
-    const auto details = [](const generation::DelimitedLayout& layout, int min = 0) {
-        return RecordRule{"detalhe V", &layout, nullptr, min, kAny};
+    const auto details = [](const generation::DelimitedLayout& layout, int min = 0, int max = kAny) {
+        return RecordRule{"detalhe V", &layout, nullptr, min, max};
     };
     const auto positional = [](const char* description, const generation::PositionalLayout& layout, int min = 1,
                                int max = 1) { return RecordRule{description, nullptr, &layout, min, max}; };
     return {
         {"CADPROD", FileLayout::NeoGrid, true, {header, details(ng::Produto()), trailer}},
         // One distribution site: the integration's company.
-        {"CADSITE", FileLayout::NeoGrid, true, {header, details(ng::CDS(), 1), trailer}},
+        {"CADSITE", FileLayout::NeoGrid, true, {header, details(ng::CDS(), 1, 1), trailer}},
         {"POSESTQ", FileLayout::NeoGrid, true, {movementHeader, details(ng::PosicaoEstoque()), trailer}},
         {"SELLOUT", FileLayout::NeoGrid, true, {movementHeader, details(ng::Vendas()), trailer}},
         {"PDVS", FileLayout::NeoGrid, true, {header, details(ng::Clientes()), trailer}},

@@ -99,4 +99,10 @@ Damage CopyLine(int other, int number) {
     });
 }
 
+Damage SwapLines(int first, int second) {
+    return OnLines([=](std::vector<std::string>& lines) {
+        std::swap(lines.at(static_cast<std::size_t>(first - 1)), lines.at(static_cast<std::size_t>(second - 1)));
+    });
+}
+
 }  // namespace verificationtest

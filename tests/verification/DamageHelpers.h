@@ -29,5 +29,6 @@ Damage DeleteLine(int number);
 Damage InsertLine(int number, std::string text);
 // Line `number` set to line `other`.
 Damage CopyLine(int other, int number);
+Damage SwapLines(int first, int second);
 
 }  // namespace verificationtest

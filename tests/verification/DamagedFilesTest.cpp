@@ -33,7 +33,7 @@ void ExpectOneFault(const std::vector<Case>& cases) {
 }
 
 const std::string kSellOutLine2 =
-    "V;12345678000195;33444555000166;7891000000011;;;3000;1350;BRL;1003;20240602;V;5102;2;22333444000155;Mercado "
+    "V;12345678000195;33444555000181;7891000000014;;;3000;1350;BRL;1003;20240602;V;5102;2;22333444000181;Mercado "
     "Bom Preço Ltda;13010-100;;9-Ana Lima;;";
 
 TEST(DamagedFiles, EncodingAndLineEnds) {
@@ -48,12 +48,10 @@ TEST(DamagedFiles, EncodingAndLineEnds) {
          "F: arquivo sem nenhuma linha (só a marca de ordem de bytes)"},
         {"Latin-1 instead of UTF-8", NeoGrid("PDVS"),
          OnLine(4, [](std::string& l) { l.replace(l.find("ç"), 2, "\xE7"); }),
-         "F:4: texto que não é UTF-8 na posição 33: \"444000155;Mercado Bom Pre\\xE7o Ltda;Bom Preço;BRA;;SP;Campinas;Jardim "
-         "Chapadão;A\""},
+         "F:4: texto que não é UTF-8 na posição 33: \"0181;Mercado Bom Pre\\xE7o Ltda;Bom Preço;BRA;;SP;Campinas;Jardi\""},
         {"Latin-1 in a Mtrix record keeps its width", Mtrix("CLIENTES"),
          OnLine(2, [](std::string& l) { l.replace(l.find("é"), 2, "\xE9"); }),
-         "F:2: texto que não é UTF-8 na posição 42: \"45678909       Bar do Z\\xE9                               Rua "
-         "Sete     \""},
+         "F:2: texto que não é UTF-8 na posição 42: \"78909       Bar do Z\\xE9                               Rua Sete\""},
         {"the last line without CR LF", NeoGrid("CADSITE"), [](std::string& b) { b.resize(b.size() - 2); },
          "F:3: a última linha não termina com CR LF: \"E\""},
         {"something after the last CR LF", NeoGrid("CADSITE"), [](std::string& b) { b += "\r\n"; },
@@ -94,16 +92,17 @@ TEST(DamagedFiles, Envelope) {
          "\"V;12345678000195;Distribuidora Sete Ltda;SP;Campinas;Centro;13010000;A\""},
         {"no trailer", NeoGrid("CADPROD"), DeleteLine(7),
          "F: fim do arquivo sem registro de fim E (última linha: 6)"},
-        {"a detail after the trailer", NeoGrid("CADSITE"), InsertLine(4, "V;12345678000195;Outra;SP;Campinas;Centro;13010000;A"),
-         "F:4: registro fora de ordem: detalhe V após registro de fim E: "
-         "\"V;12345678000195;Outra;SP;Campinas;Centro;13010000;A\""},
+        {"a detail after the trailer", NeoGrid("CADPROD"), SwapLines(6, 7),
+         "F:7: registro fora de ordem: detalhe V após registro de fim E: \"V;33.444.555/0001-81;Fornecedora Alfa "
+         "Higiene e Limpeza S.A.;P005;SHAMPOO NEUTRO…\""},
         {"two headers", NeoGrid("SELLOUT"), InsertLine(2, "H;12.345.678/0001-95;20240601;20240630"),
          "F:2: cabeçalho H repetido (o arquivo tem um só): \"H;12.345.678/0001-95;20240601;20240630\""},
         {"two trailers", NeoGrid("POSESTQ"), InsertLine(8, "E"),
          "F:9: registro de fim E repetido (o arquivo tem um só): \"E\""},
         {"a distribution site without its detail", NeoGrid("CADSITE"), DeleteLine(2),
          "F:2: falta detalhe V antes desta linha: \"E\""},
-        {"two distribution sites", NeoGrid("CADSITE"), CopyLine(2, 3),
+        {"two distribution sites", NeoGrid("CADSITE"),
+         InsertLine(3, "V;12345678000195;Distribuidora Sete Ltda;SP;Campinas;Centro;13010000;A"),
          "F:3: detalhe V repetido (o arquivo tem um só): "
          "\"V;12345678000195;Distribuidora Sete Ltda;SP;Campinas;Centro;13010000;A\""},
         {"a record of no kind of the file", NeoGrid("CADPROD"), SetField(2, 1, "X"),
@@ -114,8 +113,8 @@ TEST(DamagedFiles, Envelope) {
         {"an operation twice in the summary", NeoGrid("SELLOUTALL"), SetField(3, 1, "Vendas"),
          "F:6: campo operacao (1º campo): repete o valor da linha 3: \"Vendas\""},
         {"Mtrix products without their identification", Mtrix("PRODUTOS"), DeleteLine(2),
-         "F:2: falta identificação I antes desta linha: \"V33.444.555/0001-66Laticínios Serra Azul IndústriP001          "
-         "07891000000011 1QUEIJO MINAS…\""},
+         "F:2: falta identificação I antes desta linha: \"V33.444.555/0001-81Laticínios Serra Azul IndústriP001          "
+         "07891000000014 1Q…\""},
         {"a Mtrix record of no kind of the file", Mtrix("VENDAS"), SetCharacters(2, 1, "X"),
          "F:2: campo tipo_registro (posição 1): registro desconhecido em VENDAS (o arquivo tem cabeçalho H, "
          "detalhe D): \"X\""},
@@ -125,13 +124,13 @@ TEST(DamagedFiles, Envelope) {
 TEST(DamagedFiles, FieldCountAndWidth) {
     ExpectOneFault({
         {"a field too many", NeoGrid("SELLOUT"), OnLine(2, [](std::string& l) { l += ";"; }),
-         "F:2: 22 campos; detalhe V tem 21: \"" + kSellOutLine2.substr(0, 79) + "…\""},
+         "F:2: 22 campos; detalhe V tem 21: \"" + kSellOutLine2.substr(0, 80) + "…\""},
         {"a value's semicolon makes a field too many", NeoGrid("CADSITE"), SetField(2, 3, "Distribuidora;Sete"),
          "F:2: 9 campos; detalhe V tem 8: "
          "\"V;12345678000195;Distribuidora;Sete;SP;Campinas;Centro;13010000;A\""},
         {"a character too few", Mtrix("ESTOQUE"), OnLine(2, [](std::string& l) { l.pop_back(); }),
          "F:2: registro com 80 caracteres; detalhe E tem 81: "
-         "\"E12345678000195 7891000000011000000000000012.5000                            000\""},
+         "\"E12345678000195 7891000000014000000000000012.5000                            000\""},
     });
 }
 
@@ -209,9 +208,9 @@ TEST(DamagedFiles, MtrixFields) {
          "F:2: campo cep_cliente (posições 135-143): não é um CEP 99999-999: \"13030300 \""},
         {"a unit of no known kind", Mtrix("VENDAS"), SetCharacters(2, 174, "0003"),
          "F:2: campo tipo_unidade (posições 174-177): não é um dos valores 0001, 0002: \"0003\""},
-        {"a customer's repeated CNPJ differs", Mtrix("CLIENTES"), SetCharacters(2, 273, "22333444000155    "),
+        {"a customer's repeated CNPJ differs", Mtrix("CLIENTES"), SetCharacters(2, 273, "22333444000181    "),
          "F:2: campo cnpj_cliente (posições 273-290): difere do campo cnpj_cliente (posições 16-33): "
-         "\"22333444000155    \""},
+         "\"22333444000181    \""},
         {"a bar-code kind against its code's length", Mtrix("PRODUTOS"), SetCharacters(5, 79, "1"),
          "F:5: campo tipo_codigo_barras (posição 79): tipo 1 para um código de barras de 4 caracteres no campo "
          "numero_cod_barras (posições 65-78): \"1\""},

@@ -71,7 +71,7 @@ TEST(FieldChecks, ValuesAgainstTheirFormats) {
         {"CNPJ left-aligned where it goes right", "1234567800019   ", Cnpj().RightAligned(), 16,
          "valor alinhado à esquerda; o campo se alinha à direita"},
         // bar codes
-        {"EAN-13", "7891000000011", BarCode(), 0, nullptr},
+        {"EAN-13", "7891000000014", BarCode(), 0, nullptr},
         {"EAN-13 with a wrong check digit", "7891000000012", BarCode(), 0, "EAN-13 com dígito verificador errado"},
         {"EAN-14 with a wrong check digit", "17891000000033", BarCode(), 0, "EAN-14 com dígito verificador errado"},
         {"the product's own code", "P002", BarCode(), 0, nullptr},

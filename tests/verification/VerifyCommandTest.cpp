@@ -98,7 +98,7 @@ TEST_F(VerifyCommand, AFaultIsOneLineAndTheExitStatusOne) {
         Damaged(kNeoGrid1 / "07_ACC_SELLOUT_20240630.txt", SetField(2, 8, "13.50"));
     EXPECT_EQ(Run({damaged, (kNeoGrid1 / "07_ACC_PDVS_20240630.txt").string()}), 1) << out << err;
     EXPECT_EQ(out, damaged + ":2: campo valor_total_item (8º campo): não é um número inteiro: \"13.50\"\n" + damaged +
-                       ": 1 falha — SELLOUT (NeoGrid), 16 linhas; 4 códigos de barras são o código do produto (sem "
+                       ": 1 falha — SELLOUT (NeoGrid), 16 linhas; 8 códigos de barras são o código do produto (sem "
                        "EAN)\n" +
                        (kNeoGrid1 / "07_ACC_PDVS_20240630.txt").string() +
                        ": ok — PDVS (NeoGrid), 7 linhas\n"
@@ -114,7 +114,7 @@ TEST_F(VerifyCommand, ShowsAtMostTheFaultsAskedFor) {
     EXPECT_EQ(Run({damaged, "--max-falhas", "1"}), 1);
     EXPECT_EQ(out, damaged + ":2: campo valor_total_item (8º campo): não é um número inteiro: \"13.50\"\n" + damaged +
                        ": mais 2 falhas não mostradas (--max-falhas 0 mostra todas)\n" + damaged +
-                       ": 3 falhas — SELLOUT (NeoGrid), 16 linhas; 4 códigos de barras são o código do produto (sem "
+                       ": 3 falhas — SELLOUT (NeoGrid), 16 linhas; 8 códigos de barras são o código do produto (sem "
                        "EAN)\n");
     EXPECT_EQ(Run({damaged, "--max-falhas", "0"}), 1);
     EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 4) << out;
