@@ -183,7 +183,9 @@ std::optional<std::string> CharacterProblem(std::string_view raw, bool positiona
         const auto c = static_cast<unsigned char>(raw[i]);
         if (c == '\r') return "CR dentro do valor";
         if (c == '\n') return "LF dentro do valor";
-        if (c < 0x20 || c == 0x7F) return "caractere de controle dentro do valor";
+        if (c == 0) return "NUL dentro do valor";
+        // A tab is a blank to the partner; the other control characters are no text.
+        if ((c < 0x20 && c != '\t') || c == 0x7F) return "caractere de controle dentro do valor";
         if (c == ';' && positional) return "\";\" dentro do valor";
         if (raw.substr(i, 3) == "\xEF\xBB\xBF") return "marca de ordem de bytes (U+FEFF) dentro do valor";
     }

@@ -14,8 +14,8 @@ namespace verification {
 std::string_view FieldContent(std::string_view raw, const generation::FieldFormat& format, int width);
 
 // What is wrong with a field's text, in the words of the report; nothing when
-// it fits. Checks the characters (no CR, LF, control character or, in a
-// positional field, ";"), the alignment of a positional field, emptiness,
+// it fits. Checks the characters (no CR, LF, NUL, control character but the
+// tab or, in a positional field, ";"), the alignment of a positional field, emptiness,
 // length and the shape. Checks against other fields are the record's.
 std::optional<std::string> FieldProblem(std::string_view raw, const generation::FieldFormat& format, int width);
 

@@ -109,8 +109,9 @@ TEST(FieldChecks, ValuesAgainstTheirFormats) {
         // characters no value may hold
         {"CR", "Ma\rria", Text(), 0, "CR dentro do valor"},
         {"LF", "Ma\nria", Text(), 0, "LF dentro do valor"},
-        {"tab", "Ma\tria", Text(), 0, "caractere de controle dentro do valor"},
-        {"NUL", std::string("Ma\0ria", 6), Text(), 0, "caractere de controle dentro do valor"},
+        {"a tab is a blank to the partner", "Ana\t(dona)", Text(), 0, nullptr},
+        {"another control character", "Ma\x1Aria", Text(), 0, "caractere de controle dentro do valor"},
+        {"NUL", std::string("Ma\0ria", 6), Text(), 0, "NUL dentro do valor"},
         {"a semicolon in a positional text", "Bar;do", Text(), 6, "\";\" dentro do valor"},
         {"a byte-order mark", "Ma\xEF\xBB\xBFria", Text(), 0, "marca de ordem de bytes (U+FEFF) dentro do valor"},
     };
