@@ -117,7 +117,7 @@ std::string KnownNames() {
         list += (list.empty() ? "" : "|") + std::string(kind.name);
     }
     return "NN_ACC_{" + neogrid + "}_AAAAMMDD.txt (NeoGrid) ou {" + mtrix +
-           "}SIGLADDMMAAAAHHMISSSSSSS.TXT (Mtrix)";
+           "}<sigla><DDMMAAAAHHMISS><SSSSS>.TXT (Mtrix)";
 }
 
 }  // namespace verification

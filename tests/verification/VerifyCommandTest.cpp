@@ -133,7 +133,7 @@ TEST_F(VerifyCommand, UnreadableAndUnknownFilesGiveTwoAndTheOthersAreStillChecke
     EXPECT_EQ(err, "Erro: " + unknown +
                        ": tipo de arquivo desconhecido pelo nome; os nomes conhecidos são "
                        "NN_ACC_{CADPROD|CADSITE|POSESTQ|SELLOUT|PDVS|SELLOUTALL}_AAAAMMDD.txt (NeoGrid) ou "
-                       "{VENDAS|ESTOQUE|CLIENTES|FORCAVENDAS|PRODUTOS}SIGLADDMMAAAAHHMISSSSSSS.TXT (Mtrix)\n"
+                       "{VENDAS|ESTOQUE|CLIENTES|FORCAVENDAS|PRODUTOS}<sigla><DDMMAAAAHHMISS><SSSSS>.TXT (Mtrix)\n"
                        "Erro: não foi possível ler " +
                        missing + ": No such file or directory\nErro: não foi possível ler " + folder +
                        ": é uma pasta\n");
