@@ -12,18 +12,19 @@ void Envelope::Fault(std::int64_t line, std::string problem, const std::string& 
 void Envelope::Record(std::size_t rule, std::int64_t line, const std::string& text) {
     const RecordRule& record = kind_.records[rule];
     if (started_ && rule < current_) {
+        // Said once: the record is out of place, whatever its count.
         Fault(line,
               std::string("registro fora de ordem: ") + record.description + " após " +
                   kind_.records[current_].description,
               text);
-    } else {
-        // Moving on: the records passed by must have come often enough.
-        for (std::size_t passed = started_ ? current_ : 0; passed < rule; ++passed)
-            if (counts_[passed] < kind_.records[passed].min)
-                Fault(line, std::string("falta ") + kind_.records[passed].description + " antes desta linha", text);
-        current_ = rule;
-        started_ = true;
+        return;
     }
+    // Moving on: the records passed by must have come often enough.
+    for (std::size_t passed = started_ ? current_ : 0; passed < rule; ++passed)
+        if (counts_[passed] < kind_.records[passed].min)
+            Fault(line, std::string("falta ") + kind_.records[passed].description + " antes desta linha", text);
+    current_ = rule;
+    started_ = true;
     if (++counts_[rule] > record.max)
         Fault(line,
               record.max == 1 ? std::string(record.description) + " repetido (o arquivo tem um só)"

@@ -99,6 +99,8 @@ TEST(DamagedFiles, Envelope) {
          "Higiene e Limpeza S.A.;P005;SHAMPOO NEUTRO…\""},
         {"two headers", NeoGrid("SELLOUT"), InsertLine(2, "H;12.345.678/0001-95;20240601;20240630"),
          "F:2: cabeçalho H repetido (o arquivo tem um só): \"H;12.345.678/0001-95;20240601;20240630\""},
+        {"a header among the details", NeoGrid("POSESTQ"), InsertLine(3, "H;12.345.678/0001-95;20240601;20240630"),
+         "F:3: registro fora de ordem: cabeçalho H após detalhe V: \"H;12.345.678/0001-95;20240601;20240630\""},
         {"two trailers", NeoGrid("POSESTQ"), InsertLine(8, "E"),
          "F:9: registro de fim E repetido (o arquivo tem um só): \"E\""},
         {"a distribution site without its detail", NeoGrid("CADSITE"), DeleteLine(2),
