@@ -31,5 +31,10 @@ int DemoCommand(const std::vector<std::string>& args, std::ostream& out, std::os
 // a CommandError with the module's text.
 int ConsoleCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 int SqlCommand(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err);
+// verificar ARQUIVO... [--max-falhas N]: checks exchange files against their
+// layouts, each file's kind known from its name; one line per fault. 0 when
+// every file passed, 1 when any has a fault, 2 when a file could not be read
+// or its name is of no known kind (the other files are checked all the same).
+int VerifyCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
 }  // namespace app

@@ -26,6 +26,10 @@ const char* const kUsage =
     "  sql BANCO [--config ARQUIVO] [COMANDO...]\n"
     "      executa comandos SQL (dialeto Oracle) dos argumentos ou da entrada padrão,\n"
     "      numa só transação: gravada no fim, desfeita no primeiro erro (COMMIT e ROLLBACK valem)\n"
+    "  verificar ARQUIVO... [--max-falhas N]\n"
+    "      confere arquivos NeoGrid e Mtrix com o seu layout, o tipo de cada um pelo nome; uma linha por\n"
+    "      falha (até N por arquivo, 100 sem a opção, 0 para todas); sai com 0 sem falhas, 1 com falhas,\n"
+    "      2 se um arquivo não pôde ser lido ou tem nome de tipo desconhecido\n"
     "\n"
     "BANCO é o arquivo do banco embutido ou um banco PostgreSQL: postgresql://USUARIO@HOST:PORTA/BASE\n"
     "ou parâmetros do libpq (\"host=... dbname=...\"); a senha vem do arquivo de configuração\n"
@@ -54,6 +58,7 @@ int main(int argc, char** argv) {
         if (args[0] == "demo") return app::DemoCommand(rest, std::cout, std::cerr);
         if (args[0] == "console") return app::ConsoleCommand(rest, std::cout, std::cerr);
         if (args[0] == "sql") return app::SqlCommand(rest, std::cin, std::cout, std::cerr);
+        if (args[0] == "verificar") return app::VerifyCommand(rest, std::cout, std::cerr);
     } catch (const app::UsageError& error) {
         std::cerr << "integracao-neogrid " << args[0] << ": " << error.what() << "\n\n" << kUsage;
         return 2;

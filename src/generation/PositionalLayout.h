@@ -4,6 +4,8 @@
 #include <utility>
 #include <vector>
 
+#include "FieldFormat.h"
+
 namespace data {
 class Query;
 }
@@ -14,6 +16,8 @@ namespace generation {
 struct PositionalField {
     const char* name;
     int width;
+    // What the field holds, for the file checker; the writer writes it as the query gives it.
+    FieldFormat format = {};
     // What a null value is written as: blanks of the width when not given.
     const char* whenNull = nullptr;
 };

@@ -144,7 +144,7 @@ TEST_F(MtrixGoldenFiles, ValueBeyondItsFieldFailsTheIntegration) {
     EXPECT_TRUE(FilesIn(out1).empty());
     const std::string message = dataModule.Resultados().at(0).mensagem;
     EXPECT_TRUE(message.starts_with("Erro: arquivo VENDAS (VENDASTST0107202409150033300.TXT), consulta "
-                                    "Q_MTrixv11MovimentoVenda: nota 11001, produto 7891000000011:"))
+                                    "Q_MTrixv11MovimentoVenda: nota 11001, produto 7891000000014:"))
         << message;
     EXPECT_NE(message.find("o campo valor_unitario não comporta o valor 100000 (de 0.00 a 99999.99)"),
               std::string::npos)

@@ -43,7 +43,7 @@ protected:
     data::Connection connection;
 };
 
-const generation::PositionalLayout kLayout{{{"tipo", 1}, {"nome", 5}, {"quantidade", 6, "0000.0"}},
+const generation::PositionalLayout kLayout{{{"tipo", 1}, {"nome", 5}, {"quantidade", 6, {}, "0000.0"}},
                                            {{"valor_quantidade", FieldLimit::Quantity, "quantidade"},
                                             {"valor_preco", FieldLimit::UnitPrice, "valor_unitario"},
                                             {"valor_estoque", FieldLimit::Stock, "quantidade_estoque"},

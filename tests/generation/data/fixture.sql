@@ -7,7 +7,7 @@ insert into korax_fis.empresa (codigo_empresa, razao_social, cgc, bairro, cidade
 values (7, 'Distribuidora Sete Ltda', '12.345.678/0001-95', 'Centro', 'Campinas', 'SP', '13010-000', 1);
 -- three-digit code (file names keep "12"), flag null (CADSITE status I), no parametros row
 insert into korax_fis.empresa (codigo_empresa, razao_social, cgc, bairro, cidade, uf, cep, utiliza_integracao_neogrid)
-values (123, 'Comercial Cento e Vinte e Três Ltda', '98.765.432/0001-10', 'Jardim Paraíso', 'Uberaba', 'MG', '38010-000', null);
+values (123, 'Comercial Cento e Vinte e Três Ltda', '98.765.432/0001-98', 'Jardim Paraíso', 'Uberaba', 'MG', '38010-000', null);
 -- a company whose invoices never appear
 insert into korax_fis.empresa (codigo_empresa, razao_social, cgc) values (8, 'Outra Empresa Ltda', '11.111.111/0001-11');
 
@@ -16,7 +16,7 @@ insert into korax_mat.almoxarifado (codigo_almoxarifado, codigo_empresa, descric
 insert into korax_ven.parametros (codigo_empresa, almoxarifado_padrao) values (7, 70);
 
 -- The supplier; CADPROD writes its CNPJ as stored, the movement files digits only.
-insert into korax_mat.fornecedor (codigo_fornecedor, razao_social, cgc) values (500, 'Fornecedora Alfa Higiene e Limpeza S.A.', '33.444.555/0001-66');
+insert into korax_mat.fornecedor (codigo_fornecedor, razao_social, cgc) values (500, 'Fornecedora Alfa Higiene e Limpeza S.A.', '33.444.555/0001-81');
 
 insert into korax_mat.familia (codigo_familia, nome) values (10, 'Higiene Pessoal');
 insert into korax_mat.familia (codigo_familia, nome) values (20, 'Limpeza');
@@ -47,9 +47,9 @@ insert into korax_ven.produto (sequencial_produto, codigo_produto, descricao, co
 -- not enabled in any integration: its movements never appear
 insert into korax_ven.produto (sequencial_produto, codigo_produto, descricao, codigo_material, codigo_unidade_medida, codigo_fornecedor) values (7, 'P007', 'ESPONJA DUPLA FACE', 1007, 'UN', 500);
 
-insert into korax_ven.produto_ean (sequencial_produto_ean, sequencial_produto, codigo_empresa, codigo_ean, padrao) values (1, 1, 7, '7891000000011', '13');
+insert into korax_ven.produto_ean (sequencial_produto_ean, sequencial_produto, codigo_empresa, codigo_ean, padrao) values (1, 1, 7, '7891000000014', '13');
 insert into korax_ven.produto_ean (sequencial_produto_ean, sequencial_produto, codigo_empresa, codigo_ean, padrao) values (2, 2, 7, '78900012', '8');
-insert into korax_ven.produto_ean (sequencial_produto_ean, sequencial_produto, codigo_empresa, codigo_ean, padrao) values (3, 3, 123, '17891000000032', '14');
+insert into korax_ven.produto_ean (sequencial_produto_ean, sequencial_produto, codigo_empresa, codigo_ean, padrao) values (3, 3, 123, '17891000000035', '14');
 
 -- Integrations: 1 and 2 are generated; 3 is inactive; 4 has no products.
 insert into korax_ven.integracao_neogrid (id_integracao_neogrid, codigo_empresa, codigo_fornecedor, layout_integracao, ativo) values (1, 7, 500, 'N', 1);
@@ -85,10 +85,10 @@ insert into korax_fin.cliente (codigo_cliente, razao_social, nome_fantazia, tipo
 values (301, 'Maria da Silva', null, 'F', '123.456.789-09', 'Rua das Flores', '10', 'Centro', 'Campinas', 'SP', '  Maria  ', to_date('2023-01-15','YYYY-MM-DD'));
 -- company invoiced to two destination CEPs (two PDVS lines)
 insert into korax_fin.cliente (codigo_cliente, razao_social, nome_fantazia, tipo_pessoa, cgc, endereco, numero, bairro, cidade, uf, contato, data_cadastro)
-values (302, 'Mercado Bom Preço Ltda', 'Bom Preço', 'J', '22.333.444/0001-55', 'Av. Brasil', '1500', 'Jardim Chapadão', 'Campinas', 'SP', 'João', to_date('2022-11-30','YYYY-MM-DD'));
+values (302, 'Mercado Bom Preço Ltda', 'Bom Preço', 'J', '22.333.444/0001-81', 'Av. Brasil', '1500', 'Jardim Chapadão', 'Campinas', 'SP', 'João', to_date('2022-11-30','YYYY-MM-DD'));
 -- ";" in the name, ";" ":" CR LF in address and contact, ":" in the trade name (kept)
 insert into korax_fin.cliente (codigo_cliente, razao_social, nome_fantazia, tipo_pessoa, cgc, endereco, numero, bairro, cidade, uf, contato, data_cadastro)
-values (303, 'Padaria Pão;Mel Ltda', 'Pão & Mel: Padaria', 'J', '44.555.666/0001-77', 'Rua Sete;' || chr(13) || chr(10) || ' Bloco: B', '55', 'Vila Nova', 'Campinas', 'SP', ' Ana; ' || chr(13) || chr(10) || 'Fone: 3333-4444 ', to_date('2021-03-01','YYYY-MM-DD'));
+values (303, 'Padaria Pão;Mel Ltda', 'Pão & Mel: Padaria', 'J', '44.555.666/0001-81', 'Rua Sete;' || chr(13) || chr(10) || ' Bloco: B', '55', 'Vila Nova', 'Campinas', 'SP', ' Ana; ' || chr(13) || chr(10) || 'Fone: 3333-4444 ', to_date('2021-03-01','YYYY-MM-DD'));
 -- transfer target: 72-character name (cut to 60 in PDVS only), no number, no contact, no registration date
 insert into korax_fin.cliente (codigo_cliente, razao_social, nome_fantazia, tipo_pessoa, cgc, endereco, numero, bairro, cidade, uf, contato, data_cadastro)
 values (304, 'Distribuidora Sete Ltda Filial Sul Centro de Distribuicao de Hortolandia', 'Sete Sul', 'J', '12.345.678/0002-76', 'Rodovia SP-101 km 5', null, 'Distrito Industrial', 'Hortolândia', 'SP', null, null);

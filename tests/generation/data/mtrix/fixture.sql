@@ -7,7 +7,7 @@
 
 -- Companies: 7 stores its CNPJ with punctuation.
 insert into korax_fis.empresa (codigo_empresa, razao_social, cgc, cidade, uf) values (7, 'Distribuidora Sete Ltda', '12.345.678/0001-95', 'Campinas', 'SP');
-insert into korax_fis.empresa (codigo_empresa, razao_social, cgc, cidade, uf) values (9, 'Distribuidora Nove Ltda', '98.765.432/0001-10', 'Uberaba', 'MG');
+insert into korax_fis.empresa (codigo_empresa, razao_social, cgc, cidade, uf) values (9, 'Distribuidora Nove Ltda', '98.765.432/0001-98', 'Uberaba', 'MG');
 insert into korax_mat.almoxarifado (codigo_almoxarifado, codigo_empresa, descricao) values (70, 7, 'Depósito Central');
 insert into korax_mat.almoxarifado (codigo_almoxarifado, codigo_empresa, descricao) values (90, 9, 'Depósito Uberaba');
 insert into korax_ven.parametros (codigo_empresa, almoxarifado_padrao) values (7, 70);
@@ -15,7 +15,7 @@ insert into korax_ven.parametros (codigo_empresa, almoxarifado_padrao) values (9
 
 -- The supplier: 47-character name with accents (cut to 30 and to 40 in PRODUTOS),
 -- CNPJ written as stored in PRODUTOS.
-insert into korax_mat.fornecedor (codigo_fornecedor, razao_social, cgc) values (500, 'Laticínios Serra Azul Indústria e Comércio S.A.', '33.444.555/0001-66');
+insert into korax_mat.fornecedor (codigo_fornecedor, razao_social, cgc) values (500, 'Laticínios Serra Azul Indústria e Comércio S.A.', '33.444.555/0001-81');
 
 insert into korax_mat.familia (codigo_familia, nome) values (10, 'Laticínios');
 -- unit codes are case-sensitive: 'KG' and 'kg' are two units
@@ -37,7 +37,7 @@ insert into korax_ven.produto (sequencial_produto, codigo_produto, descricao, co
 -- 16-character code (cut to 14 wherever it is written, type 3), 114-character description (cut to 100)
 insert into korax_ven.produto (sequencial_produto, codigo_produto, descricao, codigo_material, codigo_unidade_medida, codigo_fornecedor) values (4, 'REQ-CREMOSO-200G', 'REQUEIJÃO CREMOSO TRADICIONAL COPO DE VIDRO 200G CAIXA COM 24 UNIDADES EMBALAGEM PROMOCIONAL LEVE MAIS PAGUE MENOS', 1004, 'UN', 500);
 
-insert into korax_ven.produto_ean (sequencial_produto_ean, sequencial_produto, codigo_empresa, codigo_ean, padrao) values (1, 1, 7, '7891000000011', '13');
+insert into korax_ven.produto_ean (sequencial_produto_ean, sequencial_produto, codigo_empresa, codigo_ean, padrao) values (1, 1, 7, '7891000000014', '13');
 insert into korax_ven.produto_ean (sequencial_produto_ean, sequencial_produto, codigo_empresa, codigo_ean, padrao) values (2, 2, 7, '17891000000028', '14');
 insert into korax_ven.produto_ean (sequencial_produto_ean, sequencial_produto, codigo_empresa, codigo_ean, padrao) values (3, 3, 7, '78900012', '8');
 
@@ -79,19 +79,19 @@ insert into korax_fin.tipo_cliente (sequencial_tipo_cliente, codigo_tipo_cliente
 -- Customers.
 -- largest share; 60-character name with accents (cut to 40); ";" in the address; delivery sector
 insert into korax_fin.cliente (codigo_cliente, razao_social, tipo_pessoa, cgc, endereco, numero, bairro, cidade, uf, contato, id_entidade, id_setor_entrega, sequencial_tipo_cliente)
-values (301, 'Supermercado Irmãos Gonçalves & Filhos Comércio de Alimentos', 'J', '22.333.444/0001-55', 'Av. Brasil; Bloco B', '1500', 'Jardim Chapadão', 'Campinas', 'SP', 'João Gonçalves', 1, 1, 1);
+values (301, 'Supermercado Irmãos Gonçalves & Filhos Comércio de Alimentos', 'J', '22.333.444/0001-81', 'Av. Brasil; Bloco B', '1500', 'Jardim Chapadão', 'Campinas', 'SP', 'João Gonçalves', 1, 1, 1);
 -- invoiced to two postal codes (two CLIENTES records); no contact: 20 blanks
 insert into korax_fin.cliente (codigo_cliente, razao_social, tipo_pessoa, cgc, endereco, numero, bairro, cidade, uf, contato, id_entidade, id_setor_entrega, sequencial_tipo_cliente)
-values (302, 'Mercado Bom Preço Ltda', 'J', '44.555.666/0001-77', 'Rua das Flores', '10', 'Centro', 'Campinas', 'SP', null, 2, null, 2);
+values (302, 'Mercado Bom Preço Ltda', 'J', '44.555.666/0001-81', 'Rua das Flores', '10', 'Centro', 'Campinas', 'SP', null, 2, null, 2);
 -- bonus goods only (share 000.00); natural person (CPF); no customer type: 999; no number in the address
 insert into korax_fin.cliente (codigo_cliente, razao_social, tipo_pessoa, cgc, endereco, numero, bairro, cidade, uf, contato, id_entidade, id_setor_entrega, sequencial_tipo_cliente)
 values (303, 'Bar do Zé', 'F', '123.456.789-09', 'Rua Sete', null, 'Vila Nova', 'Valinhos', 'SP', 'Zé', 3, null, null);
 -- more returns than sales: negative share
 insert into korax_fin.cliente (codigo_cliente, razao_social, tipo_pessoa, cgc, endereco, numero, bairro, cidade, uf, contato, id_entidade, id_setor_entrega, sequencial_tipo_cliente)
-values (304, 'Padaria Estrela Ltda', 'J', '55.666.777/0001-88', 'Rua do Sol', '55', 'Centro', 'Campinas', 'SP', 'Ana', 4, null, 2);
+values (304, 'Padaria Estrela Ltda', 'J', '55.666.777/0001-81', 'Rua do Sol', '55', 'Centro', 'Campinas', 'SP', 'Ana', 4, null, 2);
 -- only a cancelled sale: in CLIENTES and FORCAVENDAS, not in VENDAS
 insert into korax_fin.cliente (codigo_cliente, razao_social, tipo_pessoa, cgc, endereco, numero, bairro, cidade, uf, contato, id_entidade, id_setor_entrega, sequencial_tipo_cliente)
-values (305, 'Empório Central Ltda', 'J', '66.777.888/0001-99', 'Rua Treze de Maio', '200', 'Centro', 'Campinas', 'SP', 'Pedro', 5, null, 1);
+values (305, 'Empório Central Ltda', 'J', '66.777.888/0001-81', 'Rua Treze de Maio', '200', 'Centro', 'Campinas', 'SP', 'Pedro', 5, null, 1);
 -- only purchase 2024-03-15, before the three-month window: in no file
 insert into korax_fin.cliente (codigo_cliente, razao_social, tipo_pessoa, cgc, endereco, numero, bairro, cidade, uf, contato, id_entidade, id_setor_entrega, sequencial_tipo_cliente)
 values (306, 'Farmácia Antiga Ltda', 'J', '77.888.999/0001-00', 'Rua Nova', '1', 'Centro', 'Campinas', 'SP', 'Rui', 6, null, 1);
