@@ -166,6 +166,7 @@ void TF_IntegracaoNeoGridUnileverDetalhe::SetupButtons() {
         b->setObjectName(QString::fromUtf8(name));
         b->setToolTip(QString::fromUtf8(hint));
         b->setFocusPolicy(Qt::TabFocus);  // reached by Tab; a click leaves the focus where it is
+        b->setAutoDefault(false);         // Enter moves between fields: no button is the default
         return b;
     };
     B_Adiciona = button("B_Adiciona", "Adicionar", "Adiciona Produto ");
