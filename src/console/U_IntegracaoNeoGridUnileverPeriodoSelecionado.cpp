@@ -71,9 +71,11 @@ QString RunEnded(const std::vector<generation::IntegrationOutcome>& outcomes) {
         files += outcome.files.size();
         failed = failed || !outcome.Succeeded();
     }
-    if (failed) return QStringLiteral("Geração encerrada com erro (%1 arquivo(s) gravado(s)).").arg(files);
-    if (files == 0) return QStringLiteral("Geração encerrada: nenhum arquivo gerado.");
-    return QStringLiteral("Geração encerrada: %1 arquivo(s) gravado(s).").arg(files);
+    const QString written = files == 0   ? QStringLiteral("nenhum arquivo gravado")
+                            : files == 1 ? QStringLiteral("1 arquivo gravado")
+                                         : QStringLiteral("%1 arquivos gravados").arg(files);
+    return (failed ? QStringLiteral("Geração encerrada com erro: ") : QStringLiteral("Geração encerrada: ")) +
+           written + QLatin1Char('.');
 }
 
 }  // namespace

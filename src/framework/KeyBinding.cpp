@@ -17,9 +17,7 @@ namespace {
 class BoundKeys : public QObject {
     Q_OBJECT
 public:
-    explicit BoundKeys(QWidget* widget) : QObject(widget) {
-        widget->installEventFilter(this);
-    }
+    explicit BoundKeys(QWidget* widget) : QObject(widget) { widget->installEventFilter(this); }
 
     void Add(const QKeySequence& key, std::function<void()> handler) { keys_.emplace_back(key, std::move(handler)); }
 
@@ -34,7 +32,7 @@ protected:
             if (bound != pressed) continue;
             if (event->type() == QEvent::ShortcutOverride) {
                 event->accept();  // the key comes to the widget as a key press
-            } else if (!static_cast<QKeyEvent*>(event)->isAutoRepeat()) {
+            } else if (!key->isAutoRepeat()) {
                 RunHandler(handler);
             }
             return true;
