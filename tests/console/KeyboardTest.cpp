@@ -165,6 +165,21 @@ TEST_F(KeyboardTest, TabVisitsTheEditorsControlsEachButtonAfterWhatItActsOn) {
     });
 }
 
+TEST_F(KeyboardTest, EnterMovesFromFieldToFieldAndPressesAFocusedButton) {
+    InEditor(false, [&](TF_IntegracaoNeoGridUnileverDetalhe& editor) {
+        // From the supplier's code to the folder, past the picker's button.
+        QTest::keyClick(editor.DBEditFornecedor, Qt::Key_Return);
+        EXPECT_EQ(Focused(&editor), editor.DBEditCaminhoArquivo) << Name(Focused(&editor));
+        // On the picker's button, reached by Shift+Tab, Enter presses it.
+        QTest::keyClick(editor.DBEditCaminhoArquivo, Qt::Key_Backtab);
+        ASSERT_EQ(Focused(&editor), editor.bFornecedor) << Name(Focused(&editor));
+        PickWhenShown(0, "105");
+        QTest::keyClick(editor.bFornecedor, Qt::Key_Return);
+        EXPECT_EQ(editor.DBEditFornecedor->text().toStdString(), "105");
+        dialogs.answers.push_back(framework::mrNo);  // leaving: not stored
+    });
+}
+
 // Chooses what it is asked for, and tells where it started.
 class FolderDialogs : public frameworktest::ScriptedDialogs {
 public:
