@@ -9,7 +9,7 @@ packages=(
   postgresql libpq-dev
   libgtest-dev libgmock-dev
   qt6-base-dev
-  xvfb xauth xdotool imagemagick
+  xvfb xauth xdotool imagemagick x11-utils openbox
 )
 
 missing=()

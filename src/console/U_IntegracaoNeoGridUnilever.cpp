@@ -65,7 +65,7 @@ void TF_IntegracaoNeoGridUnilever::SetupLayout() {
     pnlFiltroEmpresa->setFixedHeight(60);
     auto* filter = new QHBoxLayout(pnlFiltroEmpresa);
     filter->setContentsMargins(12, 8, 12, 8);
-    lblEmpresa = new QLabel(QStringLiteral("Empresa"), pnlFiltroEmpresa);
+    lblEmpresa = new QLabel(QStringLiteral("&Empresa"), pnlFiltroEmpresa);  // Alt+E: the chooser
     lblEmpresa->setObjectName(QStringLiteral("lblEmpresa"));
     DBLookupComboBox1 = new CompanyChooser(pnlFiltroEmpresa);
     DBLookupComboBox1->setObjectName(QStringLiteral("DBLookupComboBox1"));

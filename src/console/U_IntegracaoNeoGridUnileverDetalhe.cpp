@@ -9,6 +9,7 @@
 #include "ConsoleStatements.h"
 #include "DataError.h"
 #include "Dialogs.h"
+#include "KeyBinding.h"
 #include "SharedConnection.h"
 #include "Storing.h"
 #include "U_Global_Library.h"
@@ -103,8 +104,8 @@ void TF_IntegracaoNeoGridUnileverDetalhe::SetupHeader() {
     bFornecedor = new QToolButton(pnltopo);
     bFornecedor->setObjectName(QStringLiteral("bFornecedor"));
     bFornecedor->setText(QStringLiteral("..."));
-    bFornecedor->setToolTip(QStringLiteral("Pesquisa Fornecedor"));
-    bFornecedor->setFocusPolicy(Qt::NoFocus);
+    bFornecedor->setToolTip(QStringLiteral("Pesquisa Fornecedor (F3)"));
+    bFornecedor->setFocusPolicy(Qt::TabFocus);
     DBText1 = new framework::DBText(pnltopo);
     DBText1->setObjectName(QStringLiteral("DBText1"));
     DBText1->SetDataSource(&header);
@@ -124,8 +125,8 @@ void TF_IntegracaoNeoGridUnileverDetalhe::SetupHeader() {
     bCaminho = new QToolButton(pnltopo);
     bCaminho->setObjectName(QStringLiteral("bCaminho"));
     bCaminho->setText(QStringLiteral("..."));
-    bCaminho->setToolTip(QStringLiteral("Escolhe a pasta dos arquivos"));
-    bCaminho->setFocusPolicy(Qt::NoFocus);
+    bCaminho->setToolTip(QStringLiteral("Escolhe a pasta dos arquivos (F3)"));
+    bCaminho->setFocusPolicy(Qt::TabFocus);
     auto* caminho = new QHBoxLayout;
     caminho->addWidget(DBEditCaminhoArquivo, 1);
     caminho->addWidget(bCaminho);
@@ -164,14 +165,15 @@ void TF_IntegracaoNeoGridUnileverDetalhe::SetupButtons() {
         auto* b = new QPushButton(QString::fromUtf8(caption), this);
         b->setObjectName(QString::fromUtf8(name));
         b->setToolTip(QString::fromUtf8(hint));
-        b->setFocusPolicy(Qt::NoFocus);
+        b->setFocusPolicy(Qt::TabFocus);  // reached by Tab; a click leaves the focus where it is
+        b->setAutoDefault(false);         // Enter moves between fields: no button is the default
         return b;
     };
     B_Adiciona = button("B_Adiciona", "Adicionar", "Adiciona Produto ");
     B_Exclui = button("B_Exclui", "Excluir", "Exclui o Produto");
     b_adicionaFilial = button("b_adicionaFilial", "Adicionar", "Adiciona Produto ");
     b_ExcluiFilial = button("b_ExcluiFilial", "Excluir", "Exclui o Produto");
-    bAdicionaIntegracao = button("bAdicionaIntegracao", "Nova Exportação", "Nova Exportação");
+    bAdicionaIntegracao = button("bAdicionaIntegracao", "Nova &Exportação", "Nova Exportação");
 
     // Departs from the ERP's design: shown when the settings switch it on (the design hides
     // it for good), since it is the only way to a manual run.
@@ -194,7 +196,7 @@ void TF_IntegracaoNeoGridUnileverDetalhe::SetupProdutos() {
     Q_Produtos.AfterDelete = [this](data::Query& q) { Q_ProdutosAfterDelete(q); };
     dsProdutos.SetDataSet(&Q_Produtos);
 
-    tbProdutos = NewPage(QStringLiteral("Produtos Habilitados"), cxGridProdutos, dsProdutos, {B_Adiciona, B_Exclui});
+    tbProdutos = NewPage(QStringLiteral("&Produtos Habilitados"), cxGridProdutos, dsProdutos, {B_Adiciona, B_Exclui});
     tbProdutos->setObjectName(QStringLiteral("tbProdutos"));
     cxGridProdutos->SetColumns({{"CODIGO_PRODUTO", QStringLiteral("Produto"), 61},
                                 {"DESCRICAO", QStringLiteral("Descrição"), 562},
@@ -212,7 +214,7 @@ void TF_IntegracaoNeoGridUnileverDetalhe::SetupFiliais() {
     Q_Filiais.AfterDelete = [this](data::Query& q) { Q_FiliaisAfterDelete(q); };
     DsFiliais.SetDataSet(&Q_Filiais);
 
-    TabSheet1 = NewPage(QStringLiteral("Filiais"), cxGridFiliais, DsFiliais, {b_adicionaFilial, b_ExcluiFilial});
+    TabSheet1 = NewPage(QStringLiteral("&Filiais"), cxGridFiliais, DsFiliais, {b_adicionaFilial, b_ExcluiFilial});
     TabSheet1->setObjectName(QStringLiteral("TabSheet1"));
     cxGridFiliais->SetColumns({{"CODIGO_FORNECEDOR", QStringLiteral("Fornecedor"), 105},
                                {"RAZAO_SOCIAL", QStringLiteral("Razão Social"), 624}});
@@ -222,7 +224,7 @@ void TF_IntegracaoNeoGridUnileverDetalhe::SetupHistorico() {
     q_historico.SetSQLText(HistoricoIntegracao());
     DsHistorico.SetDataSet(&q_historico);
 
-    TabSheet2 = NewPage(QStringLiteral("Histórico"), cxGridHistorico, DsHistorico, {bAdicionaIntegracao});
+    TabSheet2 = NewPage(QStringLiteral("&Histórico"), cxGridHistorico, DsHistorico, {bAdicionaIntegracao});
     TabSheet2->setObjectName(QStringLiteral("TabSheet2"));
     cxGridHistorico->SetColumns({{"DATA_INTEGRACAO", QStringLiteral("Data"), 135},
                                  {"TIPO_INTEGRACAO", QStringLiteral("Tipo"), 81},
@@ -249,15 +251,43 @@ void TF_IntegracaoNeoGridUnileverDetalhe::BindHandlers() {
             framework::RunHandler([&] { AlternaProdutoAtivo(index.row()); });
     });
 
-    setTabOrder(DBEditFornecedor, DBEditCaminhoArquivo);
-    setTabOrder(DBEditCaminhoArquivo, DBEditSiglaNomeArquivo);
-    setTabOrder(DBEditSiglaNomeArquivo, DBCheckBox1);
-    setTabOrder(DBCheckBox1, cxDBRadioGroupLayout);
+    BindKeys();
     ActiveControl = DBEditFornecedor;
 
     OnCreate = [this](QObject* Sender) { FormCreate(Sender); };
     OnShow = [this](QObject* Sender) { FormShow(Sender); };
     OnClose = [this](QObject* Sender, framework::TCloseAction& Action) { FormClose(Sender, Action); };
+}
+
+void TF_IntegracaoNeoGridUnileverDetalhe::BindKeys() {
+    // Each button beside what it acts on: a picker after its field, a list's buttons after the list.
+    QWidget* const order[] = {
+        DBEditFornecedor, bFornecedor, DBEditCaminhoArquivo, bCaminho, DBEditSiglaNomeArquivo, DBCheckBox1,
+        cxDBRadioGroupLayout, PageControl1->tabBar(),
+        cxGridProdutos, B_Adiciona, B_Exclui,
+        cxGridFiliais, b_adicionaFilial, b_ExcluiFilial,
+        cxGridHistorico, bAdicionaIntegracao};
+    for (std::size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
+
+    // A picker's field opens its picker with F3, as the search dialog searches with F3 (F2 as well).
+    for (const Qt::Key key : {Qt::Key_F3, Qt::Key_F2}) {
+        framework::BindKey(DBEditFornecedor, key, [this] { bFornecedorClick(bFornecedor); });
+        framework::BindKey(DBEditCaminhoArquivo, key, [this] { bCaminhoClick(bCaminho); });
+    }
+    // In a list, Insert adds and Delete removes, as its buttons do; Space switches a product's flag.
+    framework::BindKey(cxGridProdutos, Qt::Key_Insert, [this] { B_AdicionaClick(B_Adiciona); });
+    framework::BindKey(cxGridProdutos, Qt::Key_Delete, [this] { B_ExcluiClick(B_Exclui); });
+    framework::BindKey(cxGridProdutos, Qt::Key_Space, [this] {
+        if (!Q_Produtos.IsEmpty()) AlternaProdutoAtivo(Q_Produtos.RecNo() - 1);
+    });
+    framework::BindKey(cxGridFiliais, Qt::Key_Insert, [this] { b_adicionaFilialClick(b_adicionaFilial); });
+    framework::BindKey(cxGridFiliais, Qt::Key_Delete, [this] { b_ExcluiFilialClick(b_ExcluiFilial); });
+    framework::ClickAtOnce(bAdicionaIntegracao);
+    // A page's Alt letter shows the page and takes the focus into its list.
+    framework::AfterAltLetter(PageControl1->tabBar(), [this] {
+        if (auto* lista = PageControl1->currentWidget()->findChild<framework::DBTableView*>())
+            lista->setFocus(Qt::ShortcutFocusReason);
+    });
 }
 
 QWidget* TF_IntegracaoNeoGridUnileverDetalhe::NewPage(const QString& caption, framework::DBTableView*& grid,
@@ -324,7 +354,50 @@ void TF_IntegracaoNeoGridUnileverDetalhe::Grava() {
         DBEditFornecedor->setFocus();
         throw framework::Abort();
     }
+    if (!ConfirmaOutraIntegracao()) {
+        DBEditFornecedor->setFocus();
+        throw framework::Abort();
+    }
     framework::TCF_DetailGridXE::Grava();
+}
+
+// Departs from the ERP's design: a second integration of one company with one supplier is
+// most often a mistake (the console shows both alike), so the user is asked before it is made.
+bool TF_IntegracaoNeoGridUnileverDetalhe::ConfirmaOutraIntegracao() {
+    data::Query& integracao = Integracao();
+    const data::Field& fornecedor = integracao.FieldByName("CODIGO_FORNECEDOR");
+    const bool novoFornecedor = integracao.State() == data::DataSetState::Insert ||
+                                fornecedor.GetValue().AsText() != fornecedor.OldValue().AsText();
+    if (!novoFornecedor) return true;
+    data::Query outra(framework::DBXConnection(), "OutraIntegracao");
+    outra.SetSQL({"select i.id_integracao_neogrid, i.layout_integracao",
+                  "from korax_ven.integracao_neogrid i",
+                  "where i.codigo_empresa = :codigo_empresa",
+                  "  and i.codigo_fornecedor = :codigo_fornecedor",
+                  "  and i.id_integracao_neogrid <> :id_integracao_neogrid",
+                  "order by i.id_integracao_neogrid"});
+    outra.ParamByName("codigo_empresa").SetValue(integracao.FieldByName("CODIGO_EMPRESA").GetValue());
+    outra.ParamByName("codigo_fornecedor").SetValue(fornecedor.GetValue());
+    outra.ParamByName("id_integracao_neogrid").SetNumber(IdIntegracao());
+    outra.Open();
+    if (outra.IsEmpty()) return true;
+    // The layout as the radio group names it.
+    const QAbstractButton* layout = cxDBRadioGroupLayout->Item(outra.Fields(1).AsText() == "N" ? 0 : 1);
+    const std::string existente =
+        outra.Fields(0).AsText() + " (" + layout->text().remove(QLatin1Char('&')).toStdString() + ")";
+    return MessageDlg("Atenção! Esta empresa já tem a integração " + existente + " com o fornecedor " +
+                          fornecedor.AsText() + ". Deseja gravar mais uma integração com o mesmo fornecedor?",
+                      MessageStyle::Warning, MessageButtons::YesNo) == framework::mrYes;
+}
+
+// Departs from the ERP's design: a new integration is stored before its first product or branch, so
+// that the branch picker (which reads the stored integration) has something to offer and no product
+// is written for an integration that is then never stored.
+void TF_IntegracaoNeoGridUnileverDetalhe::GravaNovaIntegracao() {
+    if (Integracao().State() != data::DataSetState::Insert) return;
+    ExecutaOnExit();
+    Grava();
+    Altera();
 }
 
 void TF_IntegracaoNeoGridUnileverDetalhe::DBEditFornecedorWExit(QObject* /*Sender*/) {
@@ -392,6 +465,7 @@ void TF_IntegracaoNeoGridUnileverDetalhe::AdicionaNaLista(data::Query& lista,
 
 void TF_IntegracaoNeoGridUnileverDetalhe::B_AdicionaClick(QObject* /*Sender*/) {
     if (RecusaInclusao()) return;
+    GravaNovaIntegracao();
     const std::string sql =
         PesquisaProduto(IdIntegracao(), Integracao().FieldByName("CODIGO_EMPRESA").AsNumber());
     const data::Value produto = Pesquisa().Open(sql, 3, 1, 1, framework::TF_PesquisaGlobalXE::pgWordSearch, "");
@@ -426,6 +500,7 @@ void TF_IntegracaoNeoGridUnileverDetalhe::AlternaProdutoAtivo(int row) {
 
 void TF_IntegracaoNeoGridUnileverDetalhe::b_adicionaFilialClick(QObject* /*Sender*/) {
     if (RecusaInclusao()) return;
+    GravaNovaIntegracao();
     const data::Value filial =
         Pesquisa().Open(PesquisaFilial(IdIntegracao()), 1, 2, 3, framework::TF_PesquisaGlobalXE::pgWordSearch, "");
     if (filial.IsNull()) return;
@@ -456,6 +531,7 @@ void TF_IntegracaoNeoGridUnileverDetalhe::Q_FiliaisAfterDelete(data::Query& Data
 void TF_IntegracaoNeoGridUnileverDetalhe::bAdicionaIntegracaoClick(QObject* /*Sender*/) {
     if (cabecalhoBloqueado_) return;
     if (EditandoIntegracao()) {
+        ExecutaOnExit();  // what is still in the focused box goes with the header
         Grava();
         Altera();
     }

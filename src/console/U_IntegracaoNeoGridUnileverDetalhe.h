@@ -91,6 +91,8 @@ private:
     void SetupFiliais();
     void SetupHistorico();
     void BindHandlers();
+    // Tab order and the keys of the pickers and lists.
+    void BindKeys();
     QWidget* NewPage(const QString& caption, framework::DBTableView*& grid, framework::DataSource& source,
                      std::vector<QPushButton*> buttons);
     // The console's current integration, the row this editor edits.
@@ -102,6 +104,11 @@ private:
     void ReabreLista(data::Query& lista);
     // Without permission to insert: says so and answers true.
     bool RecusaInclusao();
+    // True unless the company already has an integration with the supplier of
+    // this one and the user declines to make another.
+    bool ConfirmaOutraIntegracao();
+    // Stores the integration when it is new (it stays open for changes).
+    void GravaNovaIntegracao();
     // Adds a row to a list, filled by `preenche`, and shows the list again.
     void AdicionaNaLista(data::Query& lista, const std::function<void(data::Query&)>& preenche);
     // Asks, then deletes the current row of a list.

@@ -6,6 +6,9 @@
 #include <QGridLayout>
 #include <QVBoxLayout>
 #include <cmath>
+#include <optional>
+#include <utility>
+#include <vector>
 
 #include "Dialogs.h"
 #include "U_IntegracaoNeoGridDataModule.h"
@@ -19,15 +22,25 @@ using framework::MessageButtons;
 using framework::MessageDlg;
 using framework::MessageStyle;
 
-// Shows the run in the dialog: the closing message in a box, progress in
-// its label. The window is repainted while the run works, without taking
-// the user's input, so that it never looks frozen.
+// Shows the run in the dialog: progress in its label, the closing message
+// in a box once the run has ended. The window is repainted while the run
+// works, without taking the user's input, so that it never looks frozen.
 class RunShownInDialog : public generation::RunListener {
 public:
     explicit RunShownInDialog(QLabel& progress) : progress_(progress) { clock_.start(); }
 
+    // Kept until the run is over: the box must not show under the wait cursor.
     void ClosingMessage(generation::MessageKind kind, const std::string& text) override {
-        MessageDlg(text, kind == generation::MessageKind::Error ? MessageStyle::Error : MessageStyle::Information,
+        closing_ = {kind, text};
+    }
+
+    void ShowClosingMessage() const {
+        if (!closing_) return;
+        const auto& [kind, text] = *closing_;
+        MessageDlg(text,
+                   kind == generation::MessageKind::Error     ? MessageStyle::Error
+                   : kind == generation::MessageKind::Warning ? MessageStyle::Warning
+                                                               : MessageStyle::Information,
                    MessageButtons::OK);
     }
 
@@ -47,7 +60,23 @@ private:
     QLabel& progress_;
     QElapsedTimer clock_;
     std::string file_;
+    std::optional<std::pair<generation::MessageKind, std::string>> closing_;
 };
+
+// What the progress line says once the run is over.
+QString RunEnded(const std::vector<generation::IntegrationOutcome>& outcomes) {
+    std::size_t files = 0;
+    bool failed = false;
+    for (const generation::IntegrationOutcome& outcome : outcomes) {
+        files += outcome.files.size();
+        failed = failed || !outcome.Succeeded();
+    }
+    const QString written = files == 0   ? QStringLiteral("nenhum arquivo gravado")
+                            : files == 1 ? QStringLiteral("1 arquivo gravado")
+                                         : QStringLiteral("%1 arquivos gravados").arg(files);
+    return (failed ? QStringLiteral("Geração encerrada com erro: ") : QStringLiteral("Geração encerrada: ")) +
+           written + QLatin1Char('.');
+}
 
 }  // namespace
 
@@ -67,6 +96,7 @@ void TF_IntegracaoNeoGridUnileverPeriodoSelecionado::SetupLayout() {
     b_cancelar->setObjectName(QStringLiteral("b_cancelar"));
     ToolBar1->AddControl(b_cancelar);
     b_cancelar->OnClick = [this](QObject* Sender) { b_cancelarClick(Sender); };
+    EscapeButton = b_cancelar;
 
     auto* grid = new QGridLayout(ClientArea);
     grid->setContentsMargins(16, 10, 16, 8);
@@ -136,30 +166,37 @@ void TF_IntegracaoNeoGridUnileverPeriodoSelecionado::B_SairClick(QObject* /*Send
 }
 
 void TF_IntegracaoNeoGridUnileverPeriodoSelecionado::Gerar(double dataInicial, double dataFinal) {
-    const framework::WaitCursor wait;
-    gerando_ = true;
-    ToolBar1->setEnabled(false);
-    ClientArea->setEnabled(false);
-    lblProgresso->setText(QStringLiteral("Gerando os arquivos..."));
-    const auto restore = [this] {
-        gerando_ = false;
-        ToolBar1->setEnabled(true);
-        ClientArea->setEnabled(true);
-        lblProgresso->clear();
-    };
-    try {
-        RunShownInDialog shown(*lblProgresso);
-        generation::TF_IntegracaoNeoGridDataModule F_IntegracaoNeoGridDataModule(&shown);
-        F_IntegracaoNeoGridDataModule.gerar_arquivos(vid_integracao_neogrid, dataInicial, dataFinal, false,
-                                                     ChckBxResumoVendas->isChecked());
-    } catch (...) {
+    RunShownInDialog shown(*lblProgresso);
+    std::vector<generation::IntegrationOutcome> outcomes;
+    {
+        const framework::WaitCursor wait;
+        gerando_ = true;
+        ToolBar1->setEnabled(false);
+        ClientArea->setEnabled(false);
+        lblProgresso->setText(QStringLiteral("Gerando os arquivos..."));
+        const auto restore = [this] {
+            gerando_ = false;
+            ToolBar1->setEnabled(true);
+            ClientArea->setEnabled(true);
+        };
+        try {
+            generation::TF_IntegracaoNeoGridDataModule F_IntegracaoNeoGridDataModule(&shown);
+            F_IntegracaoNeoGridDataModule.gerar_arquivos(vid_integracao_neogrid, dataInicial, dataFinal, false,
+                                                         ChckBxResumoVendas->isChecked());
+            outcomes = F_IntegracaoNeoGridDataModule.Resultados();
+        } catch (...) {
+            restore();
+            lblProgresso->setText(QStringLiteral("Geração interrompida por erro."));
+            throw;  // the error box shows once the wait cursor is gone
+        }
         restore();
-        throw;
     }
-    restore();
+    lblProgresso->setText(RunEnded(outcomes));
+    shown.ShowClosingMessage();
 }
 
 void TF_IntegracaoNeoGridUnileverPeriodoSelecionado::b_cancelarClick(QObject* /*Sender*/) {
+    if (gerando_) return;  // a run is never left half-way
     v_confirmar = false;
     Close();
 }

@@ -59,6 +59,7 @@ void TCF_DetailGridXE::SetupLayout() {
     B_Novo->OnClick = [this](QObject* Sender) { B_NovoClick(Sender); };
     B_Grava->OnClick = [this](QObject* Sender) { B_GravaClick(Sender); };
     B_Sair->OnClick = [this](QObject* Sender) { B_SairClick(Sender); };
+    EscapeButton = B_Sair;  // Esc leaves as "&Sair" does, asking about unsaved changes
 }
 
 // ---- prohibitions and entry operations ----
@@ -140,7 +141,20 @@ void TCF_DetailGridXE::ExcluiRegistro(data::Query& MTable, bool Pergunta, int Re
 
 // ---- the row ----
 
-void TCF_DetailGridXE::Novo() { MainTable->Insert(); }
+void TCF_DetailGridXE::Novo() {
+    MainTable->Insert();
+    // What the new row holds before the user types: its key and defaults.
+    valoresNovos_.clear();
+    for (int i = 0; i < MainTable->FieldCount(); ++i) valoresNovos_.push_back(MainTable->Fields(i).AsText());
+}
+
+bool TCF_DetailGridXE::NovoIntocado() const {
+    if (!MainTable || MainTable->State() != data::DataSetState::Insert) return false;
+    if (static_cast<int>(valoresNovos_.size()) != MainTable->FieldCount()) return false;
+    for (int i = 0; i < MainTable->FieldCount(); ++i)
+        if (MainTable->Fields(i).AsText() != valoresNovos_[static_cast<std::size_t>(i)]) return false;
+    return true;
+}
 
 void TCF_DetailGridXE::Altera() { MainTable->Edit(); }
 

@@ -3,6 +3,8 @@
 #include <QMenu>
 #include <QPointer>
 #include <array>
+#include <string>
+#include <vector>
 
 #include "C_Global_FormXE.h"
 #include "DBGrid.h"
@@ -102,10 +104,14 @@ private:
     void RecordLocked(QObject* control, const char* className, bool enabled, bool readOnly);
     // Shows the form modally; a row still being inserted or edited afterwards is dropped.
     void ShowForRow();
+    // The row is being inserted and holds what Novo gave it, nothing more.
+    bool NovoIntocado() const;
 
     TSavedObjects SavedObjects;
     int SavedObjectsCount = 0;
     bool SaveObjectsNow = false;
+    // The fields of the row Novo inserted, as text, right after its insertion.
+    std::vector<std::string> valoresNovos_;
 };
 
 }  // namespace framework

@@ -65,6 +65,8 @@ void TCF_DetailGridXE::FormClose(QObject* /*Sender*/, TCloseAction& Action) {
         ExecutaOnExit();
     if (!MainTable->CachedUpdates()) return;
     if (!MainTable->UpdatesPending() && !session::RegistroAlterado(MainTable)) return;
+    // Departs from the ERP's design: a new row holding only its key and defaults is nothing the user typed.
+    if (!MainTable->UpdatesPending() && NovoIntocado()) return;
     switch (MessageDlg("Dados alterados. Deseja gravar o registro?", MessageStyle::Confirmation,
                        MessageButtons::YesNoCancel)) {
         case mrYes: Grava(); break;

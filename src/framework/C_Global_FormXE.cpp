@@ -5,7 +5,9 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QPushButton>
 #include <QScreen>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -29,6 +31,11 @@ char16_t KeyChar(const QKeyEvent& key) {
     if (key.key() == Qt::Key_Tab || key.key() == Qt::Key_Backtab) return 0;
     const QString text = key.text();
     return text.isEmpty() ? 0 : text.at(0).unicode();
+}
+
+// A button the user presses (not a check box nor a radio button).
+bool IsPushButton(const QWidget* widget) {
+    return qobject_cast<const QPushButton*>(widget) || qobject_cast<const QToolButton*>(widget);
 }
 
 }  // namespace
@@ -118,6 +125,17 @@ void TCF_Global_FormXE::FormKeyPress(QObject* /*Sender*/, char16_t& Key) {
     grid->SelectNextColumn();  // a plain grid keeps the Enter
 }
 
+void TCF_Global_FormXE::SelectNext() {
+    setAttribute(Qt::WA_KeyboardFocusChange);
+    const QWidget* start = focusWidget();
+    // At most once round the window's controls.
+    for (int step = 0, controls = static_cast<int>(findChildren<QWidget*>().size()); step <= controls; ++step) {
+        focusNextChild();
+        const QWidget* now = focusWidget();
+        if (!IsPushButton(now) || now == start) return;
+    }
+}
+
 void TCF_Global_FormXE::SetFlagKey(data::Query& DataSet, std::vector<std::string> Keys) {
     if (Keys.empty()) return;
     for (int i = 0; i < DataSet.FieldCount(); ++i) {
@@ -157,6 +175,11 @@ bool TCF_Global_FormXE::eventFilter(QObject* watched, QEvent* event) {
     if (watched != (focused ? focused : this) || !isVisible()) return QDialog::eventFilter(watched, event);
     char16_t key = KeyChar(*static_cast<QKeyEvent*>(event));
     if (key == 0) return false;
+    // A focused button takes the Enter as its press, before the form sees it.
+    if (key == 13 && IsPushButton(focused)) {
+        static_cast<QAbstractButton*>(focused)->click();
+        return true;
+    }
     RunHandler([&] { OnKeyPress(this, key); });
     return key == 0;  // a key set to 0 never reaches the control
 }
@@ -185,9 +208,15 @@ void TCF_Global_FormXE::closeEvent(QCloseEvent* event) {
 }
 
 void TCF_Global_FormXE::keyPressEvent(QKeyEvent* event) {
-    // The forms close through their own buttons and menus only: Esc and Enter
-    // do not end them as they would end a plain dialog.
-    if (event->key() == Qt::Key_Escape || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+    // The forms close through their own buttons and menus only: Enter does
+    // not end them as it would end a plain dialog, and Esc presses the
+    // form's EscapeButton, which closes it in its own way.
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        if (EscapeButton && EscapeButton->isEnabled() && EscapeButton->isVisible()) EscapeButton->Click();
+        return;
+    }
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         event->accept();
         return;
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QPointer>
 #include <functional>
 #include <memory>
 #include <string>
@@ -8,6 +9,7 @@
 
 #include "Handlers.h"
 #include "Query.h"
+#include "SpeedButton.h"
 #include "ToolBar.h"
 
 class QFrame;
@@ -51,6 +53,8 @@ public:
 
     // The control that has the focus when the form is created and shown.
     QWidget* ActiveControl = nullptr;
+    // The button that Esc presses while it is enabled (none: Esc does nothing).
+    QPointer<SpeedButton> EscapeButton;
 
     virtual void FormKeyPress(QObject* Sender, char16_t& Key);
 
@@ -69,8 +73,10 @@ public:
     void Close() { close(); }
 
 protected:
-    // Moves the focus to the next control in tab order, as Tab does.
-    void SelectNext() { focusNextChild(); }
+    // Moves the focus to the next field in tab order, as Tab does but passing
+    // over buttons (Tab and their keys reach them), and shows where it went
+    // as Tab does (a check box draws its focus frame).
+    void SelectNext();
     // The row of the strip that holds ToolBar1; a layout may add at its right.
     QHBoxLayout* ToolBarRow() const { return toolBarRow_; }
     // The activation of the form: runs OnActivate.

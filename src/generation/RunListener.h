@@ -24,7 +24,7 @@ struct IntegrationOutcome {
     bool Succeeded() const { return mensagem.empty() && historyError.empty(); }
 };
 
-enum class MessageKind { Information, Error };
+enum class MessageKind { Information, Warning, Error };
 
 // Whoever started a run hears of it here: a screen shows the closing message
 // in a message box and progress in its window, the command line prints them.

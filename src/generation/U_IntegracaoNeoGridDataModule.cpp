@@ -472,6 +472,11 @@ void TF_IntegracaoNeoGridDataModule::Q_historicoAfterPost(data::Query& dataSet) 
 
 void TF_IntegracaoNeoGridDataModule::MostrarMensagemFinal() const {
     if (!listener_) return;
+    // Departs from the ERP's design: a run that selected nothing wrote nothing, and says why.
+    if (outcomes_.empty()) {
+        listener_->ClosingMessage(MessageKind::Warning, "Nenhum arquivo foi gerado: " + MotivoSemSelecao() + ".");
+        return;
+    }
     std::string failures;
     for (const IntegrationOutcome& outcome : outcomes_) {
         const std::string integration = "Integração " + std::to_string(outcome.id) + ": ";
@@ -483,6 +488,18 @@ void TF_IntegracaoNeoGridDataModule::MostrarMensagemFinal() const {
         listener_->ClosingMessage(MessageKind::Information, "Arquivos gerados com suceso!");
     else
         listener_->ClosingMessage(MessageKind::Error, "Erro na geração dos Arquivos NeoGrid/Unilever!" + failures);
+}
+
+std::string TF_IntegracaoNeoGridDataModule::MotivoSemSelecao() const {
+    if (id_integracao_neogrid_ == 0) return "nenhuma integração ativa tem produtos habilitados";
+    const std::string integracao = "a integração " + std::to_string(id_integracao_neogrid_);
+    const data::Value id = data::Value::Number(id_integracao_neogrid_);
+    const auto ativo = session::BuscaCampo("korax_ven.integracao_neogrid", "ativo", "id_integracao_neogrid", "", id);
+    if (!ativo) return integracao + " não está gravada";
+    if (*ativo != "1") return integracao + " não está ativa (marque \"Integração Ativa\" e grave)";
+    if (!session::BuscaCampo("korax_ven.produto_neogrid", "id_produto_neogrid", "id_integracao_neogrid", "", id))
+        return integracao + " não tem produtos habilitados (adicione-os na aba \"Produtos Habilitados\")";
+    return integracao + " não tem empresa cadastrada";
 }
 
 }  // namespace generation

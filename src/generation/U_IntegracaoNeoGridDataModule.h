@@ -104,6 +104,8 @@ private:
     void Q_historicoAfterInsert(data::Query& dataSet);
     void Q_historicoAfterPost(data::Query& dataSet);
     void MostrarMensagemFinal() const;
+    // Why the selection of the run held no integration.
+    std::string MotivoSemSelecao() const;
 
     static void BindId(data::Query& query, std::int32_t id);
     static void BindDate(data::Query& query, const char* name, double date);

@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
-# integracao-neogrid console end to end, on a virtual X display: a demo
-# database, the console opened modally (console, "&Novo" editor, "&Sair" with
-# its question answered "&Não", back, "&Sair") and without waiting
-# (--nao-modal, "&Sair"), the keys typed as a user types them. A screenshot of
-# each screen is kept in ARTEFATOS.
+# integracao-neogrid console end to end, on a virtual X display with a window
+# manager, by keyboard alone as a distributor's staff member works: on a demo
+# database, a new integration is made (supplier through its picker, folder
+# through its chooser, file-name tag, layout, two products and a branch
+# through their pickers, stored), then changed, then run by hand for today;
+# the console is closed with Alt+S, and once more when opened without waiting
+# (--nao-modal). A screenshot of each screen is kept in ARTEFATOS; the
+# database and the written files are checked at the end.
 #
 # Uso: ConsoleEndToEnd.sh PROGRAMA ARTEFATOS
 set -euo pipefail
@@ -11,17 +14,22 @@ set -euo pipefail
 program=$1
 artifacts=$2
 
+# Every wait polls for what it waits for, up to this many seconds: the run
+# shares a busy machine with other tests.
+limit=60
+
 if [ -z "${NEOGRID_E2E_DISPLAY:-}" ]; then
-    for tool in xvfb-run Xvfb xauth xdotool import identify; do
+    for tool in xvfb-run Xvfb xauth xdotool xprop import identify openbox; do
         command -v "$tool" >/dev/null || { echo "Falta o programa $tool (scripts/install-deps.sh instala)" >&2; exit 1; }
     done
-    # The whole run on a display of its own, never longer than a minute.
+    # The whole run on a display of its own, within a bound.
     export NEOGRID_E2E_DISPLAY=1
-    exec timeout --kill-after=5 60 xvfb-run -a -s "-screen 0 1280x800x24" "$0" "$@"
+    exec timeout --kill-after=5 280 xvfb-run -a -s "-screen 0 1280x800x24" "$0" "$@"
 fi
 
 work=$(mktemp -d)
 console_pid=
+wm_pid=
 # A session of the desktop's own: its runtime folder, and the leak report of
 # a sanitized build blind to what the system libraries keep.
 export XDG_RUNTIME_DIR="$work/runtime"
@@ -29,6 +37,7 @@ mkdir -m 0700 "$XDG_RUNTIME_DIR"
 export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$(dirname "$(readlink -f "$0")")/console-lsan.supp"
 cleanup() {
     [ -n "$console_pid" ] && kill "$console_pid" 2>/dev/null
+    [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null
     rm -rf "$work"
 }
 trap cleanup EXIT
@@ -44,89 +53,247 @@ fail() {
     exit 1
 }
 
-# The id of the window whose name matches `pattern`, waiting up to 15 s.
-window() {
-    timeout 15 xdotool search --sync --onlyvisible --name "$1" 2>/dev/null | head -n 1 || true
-}
-
-# Waits up to 10 s until no visible window matches `pattern`.
-gone() {
-    for _ in $(seq 100); do
-        xdotool search --onlyvisible --name "$1" >/dev/null 2>&1 || return 0
-        sleep 0.1
+# Runs `command...` every 0.2 s until it succeeds, for up to $limit seconds.
+poll() {
+    local deadline=$((SECONDS + limit))
+    until "$@"; do
+        [ "$SECONDS" -lt "$deadline" ] || return 1
+        sleep 0.2
     done
-    return 1
 }
 
-# Gives `id` the keyboard, as a click on it would, and types `keys`.
-press() {
-    xdotool windowfocus --sync "$1"
-    sleep 0.3
-    xdotool key --clearmodifiers "$2"
+# The visible windows whose name matches `pattern`, one id a line.
+windows() { xdotool search --onlyvisible --name "$1" 2>/dev/null || true; }
+
+# Prints the id of a visible window matching `pattern` that is none of the
+# ids given after it, waiting for it to show.
+window() {
+    local pattern=$1
+    shift
+    local found=
+    find_new() {
+        local id
+        for id in $(windows "$pattern"); do
+            [[ " $* " == *" $id "* ]] && continue
+            found=$id
+            return 0
+        done
+        return 1
+    }
+    poll find_new "$@" || fail "nenhuma janela '$pattern' apareceu em ${limit}s"
+    echo "$found"
 }
 
-# Saves the screen as `name`.png and checks that it shows something: a
-# blank screen has a single colour.
+# Waits until no window `id` is visible any more.
+gone() {
+    still_there() { ! xwininfo -id "$1" 2>/dev/null | grep -q 'IsViewable'; }
+    poll still_there "$1" || fail "a janela $1 continuou aberta"
+}
+
+# Waits until window `id` has the keyboard, as the window manager gives it to
+# a window that opens (asked for once, as a click on its title would, if the
+# manager does not).
+active() {
+    is_active() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ]; }
+    local deadline=$((SECONDS + 5))
+    until is_active "$1"; do
+        [ "$SECONDS" -lt "$deadline" ] || { xdotool windowactivate "$1" 2>/dev/null || true; break; }
+        sleep 0.2
+    done
+    poll is_active "$1" || fail "a janela $1 não recebeu o teclado"
+}
+
+# Keys, as the user presses them, to the window that has the keyboard.
+keys() { xdotool key --delay 80 --clearmodifiers "$@"; }
+# Text typed into the focused box.
+type_text() { xdotool type --delay 60 "$1"; }
+
+# Saves the screen as `name`.png once it stops changing (the window has
+# finished painting) and checks that it shows something: a blank screen has
+# a single colour.
 screenshot() {
-    sleep 0.7  # let the window finish painting
-    import -window root "$artifacts/$1.png"
+    local file="$artifacts/$1.png" previous= current
+    settled() {
+        import -window root "$file"
+        current=$(identify -format '%#' "$file")
+        [ "$current" = "$previous" ] && return 0
+        previous=$current
+        return 1
+    }
+    poll settled || fail "a tela não parou de mudar para a captura $1"
     local colours
-    colours=$(identify -format '%k' "$artifacts/$1.png")
+    colours=$(identify -format '%k' "$file")
     [ "$colours" -ge 16 ] || fail "a captura $1.png está em branco ($colours cores)"
 }
 
 # Waits for the console program to end; its exit status.
 finished() {
-    for _ in $(seq 100); do
-        kill -0 "$console_pid" 2>/dev/null || break
-        sleep 0.1
-    done
-    kill -0 "$console_pid" 2>/dev/null && fail "o programa não terminou depois de fechar o console"
+    running() { ! kill -0 "$console_pid" 2>/dev/null; }
+    poll running || fail "o programa não terminou depois de fechar o console"
     local status=0
     wait "$console_pid" || status=$?
     console_pid=
     return "$status"
 }
 
+# A statement on the database, through the program; its rows.
+sql() { "$program" sql "$work/erp.db" "$1" | tail -n +2; }
+
 console_name='^Console Integra.* NeoGrid - Mtrix$'
 editor_name='^Console Integra.* NeoGrid - Mtrix - Detalhes$'
+search_name='^Pesquisa'
+folder_name='^Pasta dos arquivos'
 
 "$program" criar-banco "$work/erp.db" --demo >/dev/null || fail "criar-banco --demo"
+# The editor's manual run ("Nova Exportação") is switched on in the settings.
+printf '\n[telas]\nmostrar_nova_exportacao=1\n' >>"$work/integracao-neogrid.ini"
+folder="$work/arquivos-e2e"
+mkdir -p "$folder"
 
-# Modal, as the ERP opens it: console, its editor, back, "&Sair".
+openbox --sm-disable >"$work/openbox.log" 2>&1 &
+wm_pid=$!
+wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+poll wm_ready || fail "o gerenciador de janelas não iniciou"
+
+# ---- The console, modal, as the ERP opens it.
 "$program" console "$work/erp.db" --empresa 1 >"$work/console.log" 2>&1 &
 console_pid=$!
 console=$(window "$console_name")
-[ -n "$console" ] || fail "o console não abriu"
-screenshot 1-console
-press "$console" alt+n
+active "$console"
+screenshot 01-console
+
+# ---- A new integration.
+keys alt+n
 editor=$(window "$editor_name")
-[ -n "$editor" ] || fail "Alt+N (&Novo) não abriu o editor"
-screenshot 2-editor
-press "$editor" alt+s
-# Leaving a new row the editor may ask whether to store it: "&Não" (Alt+N).
-question=$(timeout 3 xdotool search --sync --onlyvisible --name '^Confirma' 2>/dev/null | head -n 1 || true)
-if [ -n "$question" ]; then
-    screenshot 3-editor-pergunta
-    press "$question" alt+n
-fi
-gone "$editor_name" || fail "Alt+S (&Sair) não fechou o editor"
-screenshot 4-console-de-volta
-press "$console" alt+s
+active "$editor"
+screenshot 02-editor-novo
+
+# Supplier: F3 in its box opens the picker, the search text finds it.
+keys F3
+search=$(window "$search_name")
+active "$search"
+type_text "LIMPEZA"
+screenshot 03-pesquisa-fornecedor
+keys Return  # the one supplier found is taken at once
+gone "$search"
+active "$editor"
+
+# Folder: Tab to its box (past the picker's button), F3 opens the chooser.
+keys Tab Tab
+keys F3
+chooser=$(window "$folder_name")
+active "$chooser"
+keys ctrl+a
+type_text "$folder"
+screenshot 04-pasta
+keys Return
+gone "$chooser"
+active "$editor"
+
+# File-name tag, then the active flag (its focus shows) and the layout.
+keys Tab Tab
+type_text "E2E"
+keys Tab
+screenshot 05-editor-cabecalho
+keys Tab Right
+
+# Two products: Alt+P takes the focus into their list, Insert opens the
+# picker; an empty search lists them all, Enter takes the first.
+keys alt+p
+for product in 1 2; do
+    keys Insert
+    search=$(window "$search_name")
+    active "$search"
+    keys BackSpace Return
+    [ "$product" = 1 ] && screenshot 06-pesquisa-produto
+    keys Return
+    gone "$search"
+    active "$editor"
+done
+screenshot 07-produtos
+
+# A branch: Alt+F shows their list, Insert its picker.
+keys alt+f
+keys Insert
+search=$(window "$search_name")
+active "$search"
+keys BackSpace Return
+screenshot 08-pesquisa-filial
+keys Return
+gone "$search"
+active "$editor"
+screenshot 09-filiais
+
+# Stored with Alt+G: back to the console, where it is listed.
+keys alt+g
+gone "$editor"
+active "$console"
+screenshot 10-console-com-a-nova
+
+# ---- Changed: the list by Alt+E and Tab, the new integration is the last row.
+keys alt+e Tab ctrl+End
+keys alt+a
+editor=$(window "$editor_name")
+active "$editor"
+keys Tab Tab Tab Tab ctrl+a
+type_text "E2EB"
+screenshot 11-editor-altera
+
+# ---- The manual run: Alt+H shows the history, Alt+E "Nova Exportação"
+# (which stores the change first) opens the period dialog.
+keys alt+h alt+e
+period=$(window "$console_name" "$console")
+active "$period"
+screenshot 12-periodo
+keys alt+g
+question=$(window '^Confirma')
+active "$question"
+screenshot 13-confirmacao
+keys alt+s
+result=$(window '^Informa')
+active "$result"
+screenshot 14-resultado
+keys Return
+gone "$result"
+gone "$period"
+active "$editor"
+screenshot 15-historico
+
+# Nothing left unstored: Alt+S closes the editor without a question, then the console.
+keys alt+s
+gone "$editor"
+active "$console"
+keys alt+s
 status=0
 finished || status=$?
 [ "$status" -eq 0 ] || fail "o programa terminou com $status depois de Alt+S no console modal"
 
-# Not modal: the program's own event loop until the console is closed.
+# ---- What the keys stored and wrote.
+integration=$(sql "select id_integracao_neogrid from korax_ven.integracao_neogrid where codigo_fornecedor = 102")
+[ -n "$integration" ] || fail "a integração do fornecedor 102 não foi gravada"
+header=$(sql "select codigo_empresa||'|'||layout_integracao||'|'||ativo||'|'||sigla_nome_arquivo||'|'||integracao_neogrid_caminho
+              from korax_ven.integracao_neogrid where id_integracao_neogrid = $integration")
+[ "$header" = "1|Mv11|1|E2EB|$folder" ] || fail "integração gravada como '$header'"
+products=$(sql "select count(*) from korax_ven.produto_neogrid where id_integracao_neogrid = $integration")
+[ "$products" = 2 ] || fail "$products produtos gravados, esperados 2"
+branches=$(sql "select count(*) from korax_ven.integracao_neogrid_filiais where id_integracao_neogrid = $integration")
+[ "$branches" = 1 ] || fail "$branches filiais gravadas, esperada 1"
+history=$(sql "select automatico||'|'||nvl(to_char(mensagem_integracao),'ok') from korax_ven.historico_neogrid
+               where id_integracao_neogrid = $integration")
+[ "$history" = "0|ok" ] || fail "histórico da execução manual: '$history'"
+written=$(find "$folder" -maxdepth 1 -type f -name '*E2EB*.TXT' | wc -l)
+[ "$written" -eq 5 ] || fail "$written arquivos Mtrix em $folder, esperados 5: $(ls "$folder")"
+
+# ---- Not modal: the program's own event loop until the console is closed.
 "$program" console "$work/erp.db" --nao-modal >"$work/console.log" 2>&1 &
 console_pid=$!
 console=$(window "$console_name")
-[ -n "$console" ] || fail "o console não abriu com --nao-modal"
-screenshot 5-console-nao-modal
-press "$console" alt+s
+active "$console"
+screenshot 16-console-nao-modal
+keys alt+s
 status=0
 finished || status=$?
 [ "$status" -eq 0 ] || fail "o programa terminou com $status depois de Alt+S no console não modal"
 
 ls "$artifacts"
-echo "Console de ponta a ponta: modal e não modal fechados com Alt+S"
+echo "Console de ponta a ponta pelo teclado: integração $integration criada, alterada e gerada (5 arquivos)"

@@ -55,17 +55,18 @@ TEST_F(ConsoleTest, NewIntegrationStoredUnderTheChosenCompanyOrLeftWithoutATrace
     ChooseCompany(*console, QStringLiteral("( 02)"));
     const auto sequence = [&] { return Rows("select korax_ven.sq_integracao_neogrid.nextval from dual")[0]; };
     const std::string before = sequence();
-    // Left with "&Sair" before anything was stored: nothing remains.
+    // Left with "&Sair" before anything was typed: nothing is asked, nothing remains.
     WhenShown([&] {
         auto* editor = qobject_cast<console::TF_IntegracaoNeoGridUnileverDetalhe*>(QApplication::activeModalWidget());
         ASSERT_NE(editor, nullptr);
         EXPECT_EQ(editor->windowTitle().toStdString(), "Console Integração NeoGrid - Mtrix - Detalhes");
         EXPECT_TRUE(editor->DBCheckBox1->isChecked());
         EXPECT_EQ(editor->cxDBRadioGroupLayout->ItemIndex(), 0);
-        dialogs.answers.push_back(framework::mrNo);  // the new row's values: not stored
         PressAlt(editor, Qt::Key_S);
+        EXPECT_FALSE(editor->isVisible());
     });
     console->btnNovo->Click();
+    EXPECT_TRUE(dialogs.boxes.empty());
     EXPECT_EQ(Rows("select count(*) from korax_ven.integracao_neogrid")[0], "5");
     EXPECT_EQ(console->CodigoEmpresa(), 2);
 

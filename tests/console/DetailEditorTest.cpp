@@ -186,6 +186,142 @@ TEST_F(DetailEditorTest, BranchesAddedAndRemovedThePickerLeavesOutTheSupplierAnd
     EXPECT_EQ(Branches(1), attached);
 }
 
+TEST_F(DetailEditorTest, LeavingANewIntegrationAsksOnlyWhenTheUserTypedSomething) {
+    struct Case {
+        const char* name;
+        std::function<void(TF_IntegracaoNeoGridUnileverDetalhe&)> steps;
+        bool asked;
+    };
+    const Case cases[] = {
+        {"untouched", [](TF_IntegracaoNeoGridUnileverDetalhe&) {}, false},
+        {"a tag typed",
+         [](TF_IntegracaoNeoGridUnileverDetalhe& editor) {
+             editor.DBEditSiglaNomeArquivo->setFocus();
+             QTest::keyClicks(editor.DBEditSiglaNomeArquivo, "ABC");
+             editor.DBEditFornecedor->setFocus();
+         },
+         true},
+        {"a tag typed and erased",
+         [](TF_IntegracaoNeoGridUnileverDetalhe& editor) {
+             editor.DBEditSiglaNomeArquivo->setFocus();
+             QTest::keyClicks(editor.DBEditSiglaNomeArquivo, "AB");
+             QTest::keyClick(editor.DBEditSiglaNomeArquivo, Qt::Key_Backspace);
+             QTest::keyClick(editor.DBEditSiglaNomeArquivo, Qt::Key_Backspace);
+             editor.DBEditFornecedor->setFocus();
+         },
+         false},
+        {"the layout switched",
+         [](TF_IntegracaoNeoGridUnileverDetalhe& editor) {
+             QTest::mouseClick(editor.cxDBRadioGroupLayout->Item(1), Qt::LeftButton);
+         },
+         true},
+    };
+    auto console = OpenConsole();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        dialogs.boxes.clear();
+        WhenShown([&] {
+            auto* editor = qobject_cast<TF_IntegracaoNeoGridUnileverDetalhe*>(QApplication::activeModalWidget());
+            ASSERT_NE(editor, nullptr);
+            c.steps(*editor);
+            if (c.asked) dialogs.answers.push_back(framework::mrNo);
+            QTest::mouseClick(editor->B_Sair, Qt::LeftButton);
+            EXPECT_FALSE(editor->isVisible());
+        });
+        console->btnNovo->Click();
+        EXPECT_EQ(dialogs.boxes.size(), c.asked ? 1u : 0u);
+        EXPECT_EQ(Rows("select count(*) from korax_ven.integracao_neogrid")[0], "5");
+    }
+}
+
+TEST_F(DetailEditorTest, AskedBeforeASecondIntegrationOfOneCompanyAndSupplier) {
+    const std::string question =
+        "Atenção! Esta empresa já tem a integração 1 (Neogrid) com o fornecedor 101. "
+        "Deseja gravar mais uma integração com o mesmo fornecedor?";
+    struct Case {
+        const char* name;
+        bool nova;             // a new integration, else integration 2 (supplier 103)
+        const char* supplier;  // typed into the supplier box; empty: left as it is
+        std::vector<int> answers;
+        bool asked;
+        bool stored;
+    };
+    const Case cases[] = {
+        {"new, same supplier, declined", true, "101", {framework::mrNo, framework::mrNo}, true, false},
+        {"new, same supplier, accepted", true, "101", {framework::mrYes}, true, true},
+        {"new, another supplier", true, "102", {}, false, true},
+        {"changed to the same supplier, accepted", false, "101", {framework::mrYes}, true, true},
+        {"supplier unchanged", false, "", {}, false, true},
+    };
+    const auto count = [&](const char* supplier) {
+        return std::stoi(Rows(std::string("select count(*) from korax_ven.integracao_neogrid where codigo_empresa = 1 "
+                                          "and codigo_fornecedor = ") + supplier)[0]);
+    };
+    auto console = OpenConsole();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string supplier = *c.supplier ? c.supplier : "103";
+        const int before = count(supplier.c_str());
+        dialogs.boxes.clear();
+        dialogs.answers = {c.answers.begin(), c.answers.end()};
+        WhenShown([&] {
+            auto* editor = qobject_cast<TF_IntegracaoNeoGridUnileverDetalhe*>(QApplication::activeModalWidget());
+            ASSERT_NE(editor, nullptr);
+            if (*c.supplier) TypeSupplier(*editor, c.supplier);
+            editor->DBEditSiglaNomeArquivo->setFocus();
+            QTest::keyClicks(editor->DBEditSiglaNomeArquivo, "X");
+            PressAlt(editor, Qt::Key_G);
+            EXPECT_EQ(editor->isVisible(), !c.stored);
+            if (c.stored) return;
+            EXPECT_EQ(editor->focusWidget(), editor->DBEditFornecedor);
+            QTest::mouseClick(editor->B_Sair, Qt::LeftButton);  // "Dados alterados": not stored
+        });
+        console->MainTable.SetRecNo(2);
+        (c.nova ? console->btnNovo : console->btnAltera)->Click();
+        ASSERT_EQ(dialogs.boxes.empty(), !c.asked);
+        if (c.asked) {
+            EXPECT_EQ(dialogs.boxes[0].text, question);
+            EXPECT_EQ(dialogs.boxes[0].style, framework::MessageStyle::Warning);
+        }
+        EXPECT_TRUE(dialogs.answers.empty());
+        const bool added = c.stored && (c.nova || *c.supplier);
+        EXPECT_EQ(count(supplier.c_str()), before + (added ? 1 : 0));
+    }
+}
+
+TEST_F(DetailEditorTest, ANewIntegrationIsStoredBeforeItsFirstProductOrBranch) {
+    auto console = OpenConsole();
+    std::string id;
+    WhenShown([&] {
+        auto* editor = qobject_cast<TF_IntegracaoNeoGridUnileverDetalhe*>(QApplication::activeModalWidget());
+        ASSERT_NE(editor, nullptr);
+        id = editor->Q_Produtos.ParamByName("id_integracao_neogrid").GetValue().AsText();
+        TypeSupplier(*editor, "102");
+        editor->DBEditSiglaNomeArquivo->setFocus();
+        QTest::keyClicks(editor->DBEditSiglaNomeArquivo, "LTQ");
+        frameworktest::WhenShown([&] {
+            QTest::keyClick(framework::F_PesquisaGlobalXE->DBGrid1, Qt::Key_Return);  // the first product offered
+        });
+        QTest::mouseClick(editor->B_Adiciona, Qt::LeftButton);
+        EXPECT_EQ(Rows("select codigo_fornecedor || '|' || sigla_nome_arquivo from korax_ven.integracao_neogrid "
+                       "where id_integracao_neogrid = " + id),
+                  std::vector<std::string>{"102|LTQ"});
+        EXPECT_EQ(editor->cxGridProdutos->model()->rowCount(), 1);
+        // Stored, the integration has branches to offer.
+        editor->PageControl1->setCurrentWidget(editor->TabSheet1);
+        std::vector<std::string> offered;
+        PickWhenShown(0, "101", &offered);
+        QTest::mouseClick(editor->b_adicionaFilial, Qt::LeftButton);
+        EXPECT_FALSE(offered.empty());
+        EXPECT_EQ(GridColumn(*editor->cxGridFiliais, 0), std::vector<std::string>{"101"});
+        QTest::mouseClick(editor->B_Sair, Qt::LeftButton);  // nothing left to ask
+    });
+    console->btnNovo->Click();
+    EXPECT_TRUE(dialogs.boxes.empty());
+    EXPECT_EQ(Rows("select count(*) from korax_ven.produto_neogrid where id_integracao_neogrid = " + id)[0], "1");
+    EXPECT_EQ(GridColumn(*console->cxGridDBTV, 0), (std::vector<std::string>{"101", "103", "104", "102"}));
+}
+
 TEST_F(DetailEditorTest, ProhibitionsLockWhatTheyForbid) {
     Prohibit("no_insert");
     Prohibit("no_delete");

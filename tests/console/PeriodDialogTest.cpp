@@ -2,6 +2,7 @@
 // writes the files, shows its progress and its log row.
 #include <QTest>
 #include <cmath>
+#include <fstream>
 
 #include "ConsoleFixture.h"
 #include "U_IntegracaoNeoGridUnileverDetalhe.h"
@@ -70,6 +71,49 @@ TEST_F(PeriodDialogTest, DatesAreCheckedBeforeAnyRun) {
     EXPECT_TRUE(Rows("select * from korax_ven.historico_neogrid where trunc(data_integracao) = trunc(sysdate)").empty());
 }
 
+TEST_F(PeriodDialogTest, ClosingBoxComesOnceTheRunHasEndedAndTheProgressLineSaysHow) {
+    const std::filesystem::path notAFolder = dir.Path() / "nao-e-pasta";
+    std::ofstream(notAFolder) << "x";
+    struct Case {
+        const char* name;
+        int integration;
+        const char* setUp;  // SQL run first, if any
+        framework::MessageStyle style;
+        const char* progress;
+    };
+    const std::string badFolder = "update " + Table("korax_ven", "integracao_neogrid") +
+                                  " set integracao_neogrid_caminho = '" + notAFolder.string() +
+                                  "/' where id_integracao_neogrid = 2";
+    const Case cases[] = {
+        {"written, without the summary", 1, "", framework::MessageStyle::Information,
+         "Geração encerrada: 5 arquivos gravados."},
+        {"failed", 2, badFolder.c_str(), framework::MessageStyle::Error,
+         "Geração encerrada com erro: nenhum arquivo gravado."},
+        {"nothing selected", 4, "", framework::MessageStyle::Warning, "Geração encerrada: nenhum arquivo gravado."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (*c.setUp) Exec(c.setUp);
+        watching.boxes.clear();
+        watching.progressShown.clear();
+        watching.waitCursor.clear();
+        auto dialog = framework::CreateForm<TF_IntegracaoNeoGridUnileverPeriodoSelecionado>();
+        dialog->vid_integracao_neogrid = c.integration;
+        watching.progress = dialog->lblProgresso;
+        WhenShown([&] {
+            watching.answers = {framework::mrYes};
+            PressAlt(dialog.get(), Qt::Key_G);
+            EXPECT_FALSE(dialog->isVisible());
+        });
+        dialog->ShowModal();
+        watching.progress = nullptr;
+        ASSERT_EQ(watching.boxes.size(), 2u);  // the confirmation, then the closing box
+        EXPECT_EQ(watching.boxes[1].style, c.style);
+        EXPECT_EQ(watching.progressShown[1], c.progress);
+        EXPECT_FALSE(watching.waitCursor[1]);
+    }
+}
+
 TEST_F(PeriodDialogTest, NewExportButtonShowsOnlyWhenTheSettingsAskForIt) {
     for (const bool on : {false, true}) {
         if (on) AddSetting("telas", "mostrar_nova_exportacao", "1");
@@ -125,11 +169,45 @@ TEST_F(PeriodDialogTest, RunFromTheEditorWritesTheFilesShowsProgressAndItsLogRow
     ASSERT_EQ(written.size(), 6u);
     const std::vector<std::string> kinds{"_CADPROD_", "_CADSITE_", "_PDVS_", "_POSESTQ_", "_SELLOUTALL_", "_SELLOUT_"};
     for (std::size_t i = 0; i < kinds.size(); ++i) EXPECT_NE(written[i].find(kinds[i]), std::string::npos) << written[i];
-    // The closing message came while the run still showed what it wrote, under the wait cursor.
+    // The closing message came once the run had ended: the progress line says so, the wait cursor is gone.
     ASSERT_EQ(watching.boxes.size(), 3u);
     EXPECT_EQ(watching.boxes[2].style, framework::MessageStyle::Information);
-    EXPECT_NE(watching.progressShown[2].find("Integração 1:"), std::string::npos) << watching.progressShown[2];
-    EXPECT_TRUE(watching.waitCursor[2]);
+    EXPECT_EQ(watching.progressShown[2], "Geração encerrada: 6 arquivos gravados.");
+    EXPECT_FALSE(watching.waitCursor[2]);
+}
+
+TEST_F(PeriodDialogTest, RunOfAnIntegrationWithoutProductsSaysNothingWasGeneratedAndWhy) {
+    AddSetting("telas", "mostrar_nova_exportacao", "1");
+    auto console = OpenConsole();
+    std::string id;
+    WhenShown([&] {
+        auto* editor = qobject_cast<console::TF_IntegracaoNeoGridUnileverDetalhe*>(QApplication::activeModalWidget());
+        ASSERT_NE(editor, nullptr);
+        id = editor->Q_Produtos.ParamByName("id_integracao_neogrid").GetValue().AsText();
+        editor->DBEditFornecedor->setFocus();
+        QTest::keyClicks(editor->DBEditFornecedor, "102");
+        editor->PageControl1->setCurrentWidget(editor->TabSheet2);
+        WhenShown([&] {
+            auto* dialog = qobject_cast<TF_IntegracaoNeoGridUnileverPeriodoSelecionado*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            watching.progress = dialog->lblProgresso;
+            watching.answers = {framework::mrYes};
+            PressAlt(dialog, Qt::Key_G);
+        });
+        PressAlt(editor, Qt::Key_E);  // "Nova &Exportação" stores the new integration first
+        EXPECT_EQ(editor->cxGridHistorico->model()->rowCount(), 0);
+        PressAlt(editor, Qt::Key_S);
+    });
+    console->btnNovo->Click();
+
+    ASSERT_EQ(watching.boxes.size(), 2u);
+    EXPECT_EQ(watching.boxes[1].style, framework::MessageStyle::Warning);
+    EXPECT_EQ(watching.boxes[1].text, "Nenhum arquivo foi gerado: a integração " + id +
+                                          " não tem produtos habilitados (adicione-os na aba \"Produtos Habilitados\").");
+    EXPECT_EQ(watching.progressShown[1], "Geração encerrada: nenhum arquivo gravado.");
+    EXPECT_FALSE(watching.waitCursor[1]);
+    EXPECT_TRUE(Rows("select * from korax_ven.historico_neogrid where id_integracao_neogrid = " + id).empty());
+    EXPECT_TRUE(std::filesystem::is_empty(dir.Path() / "saida"));
 }
 
 }  // namespace

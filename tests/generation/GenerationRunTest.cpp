@@ -38,13 +38,49 @@ TEST_F(GenerationRun, SelectsActiveIntegrationsWithProducts) {
         std::vector<int> processed;
         for (const auto& outcome : dataModule.Resultados()) processed.push_back(outcome.id);
         EXPECT_EQ(processed, c.processed) << c.name;
-        // a run that selects nothing still closes with the success box
+        // a run that selects nothing says why (below)
+        if (c.processed.empty()) continue;
         ASSERT_EQ(heard.messages.size(), 1u) << c.name;
         EXPECT_EQ(heard.messages[0].text, "Arquivos gerados com suceso!") << c.name;
     }
     // one history row per processed integration: 1 and 2, then 2
     const std::string history = History();
     EXPECT_EQ(std::count(history.begin(), history.end(), '\n'), 4) << history;
+}
+
+TEST_F(GenerationRun, ManualRunThatSelectsNothingSaysWhy) {
+    struct Case {
+        const char* name;
+        const char* setUp;  // SQL run first, if any
+        int id;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"inactive", "", 3,
+         "Nenhum arquivo foi gerado: a integração 3 não está ativa (marque \"Integração Ativa\" e grave)."},
+        {"without products", "", 4,
+         "Nenhum arquivo foi gerado: a integração 4 não tem produtos habilitados "
+         "(adicione-os na aba \"Produtos Habilitados\")."},
+        {"no such integration", "", 99, "Nenhum arquivo foi gerado: a integração 99 não está gravada."},
+        {"company not registered", "update korax_ven__integracao_neogrid set codigo_empresa = 98 "
+                                   "where id_integracao_neogrid = 1", 1,
+         "Nenhum arquivo foi gerado: a integração 1 não tem empresa cadastrada."},
+        {"every integration, none selectable", "update korax_ven__integracao_neogrid set ativo = 0", 0,
+         "Nenhum arquivo foi gerado: nenhuma integração ativa tem produtos habilitados."},
+    };
+    for (const Case& c : cases) {
+        if (*c.setUp) Exec(c.setUp);
+        RecordingListener heard;
+        generation::TF_IntegracaoNeoGridDataModule dataModule(&heard);
+        dataModule.gerar_arquivos(c.id, Date(2024, 6, 1), Date(2024, 6, 30), false, false);
+        EXPECT_TRUE(dataModule.Resultados().empty()) << c.name;
+        ASSERT_EQ(heard.messages.size(), 1u) << c.name;
+        EXPECT_EQ(heard.messages[0].kind, MessageKind::Warning) << c.name;
+        EXPECT_EQ(heard.messages[0].text, c.message) << c.name;
+    }
+    const std::string history = History();
+    EXPECT_EQ(std::count(history.begin(), history.end(), '\n'), 1) << history;  // the title line only
+    EXPECT_TRUE(FilesIn(out1).empty());
 }
 
 TEST_F(GenerationRun, SummaryOnlyWhenAskedAutomaticRunsShowNothing) {

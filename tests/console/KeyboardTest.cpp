@@ -1,0 +1,365 @@
+// The screens by keyboard alone: every acting control has a key (an Alt
+// letter unique on its screen, Insert and Delete in the lists, F3 on a
+// picker's field), Tab visits the controls in a sensible order, Esc leaves
+// the editor and the period dialog, and a focused check box shows it.
+#include <QAbstractButton>
+#include <QLabel>
+#include <QTabBar>
+#include <QTest>
+#include <map>
+
+#include "ConsoleFixture.h"
+#include "U_IntegracaoNeoGridUnileverDetalhe.h"
+#include "U_IntegracaoNeoGridUnileverPeriodoSelecionado.h"
+
+namespace consoletest {
+namespace {
+
+using console::TF_IntegracaoNeoGridUnileverDetalhe;
+using console::TF_IntegracaoNeoGridUnileverPeriodoSelecionado;
+using frameworktest::WhenShown;
+
+// The letter after a single '&' of a caption, upper case; none without one.
+std::optional<QChar> AltLetter(const QString& caption) {
+    for (int i = 0; i + 1 < caption.size(); ++i) {
+        if (caption[i] != QLatin1Char('&')) continue;
+        if (caption[i + 1] != QLatin1Char('&')) return caption[i + 1].toUpper();
+        ++i;  // "&&" is a plain ampersand
+    }
+    return std::nullopt;
+}
+
+// Who holds each Alt letter on what `window` shows now: buttons, labels
+// that lead to a control, page tabs. A letter held twice appears twice.
+std::multimap<char, std::string> AltLetters(QWidget* window) {
+    std::multimap<char, std::string> letters;
+    const auto add = [&](const QString& caption, const QString& owner) {
+        if (const auto letter = AltLetter(caption)) letters.emplace(letter->toLatin1(), owner.toStdString());
+    };
+    for (QAbstractButton* button : window->findChildren<QAbstractButton*>())
+        if (button->isVisible()) add(button->text(), button->objectName());
+    for (QLabel* label : window->findChildren<QLabel*>())
+        if (label->isVisible() && label->buddy()) add(label->text(), label->objectName());
+    for (QTabBar* tabs : window->findChildren<QTabBar*>())
+        if (tabs->isVisible())
+            for (int i = 0; i < tabs->count(); ++i) add(tabs->tabText(i), QStringLiteral("aba ") + tabs->tabText(i));
+    return letters;
+}
+
+QWidget* Focused(QWidget* window) { return window->focusWidget(); }
+
+std::string Name(QWidget* widget) {
+    if (!widget) return "(nenhum)";
+    const QString name = widget->objectName();
+    if (!name.isEmpty()) return name.toStdString();
+    if (auto* button = qobject_cast<QAbstractButton*>(widget)) return button->text().toStdString();
+    return widget->metaObject()->className();
+}
+
+class KeyboardTest : public ConsoleTest {
+protected:
+    // The integration editor opened from the console by its keys, on the
+    // first integration (Alt+A) or a new one (Alt+N), with `steps` run in it;
+    // left with "&Sair" if still open. The console stays for `console`.
+    void InEditor(bool nova, const std::function<void(TF_IntegracaoNeoGridUnileverDetalhe&)>& steps) {
+        console = OpenConsole();
+        WhenShown([&] {
+            auto* editor = qobject_cast<TF_IntegracaoNeoGridUnileverDetalhe*>(QApplication::activeModalWidget());
+            ASSERT_NE(editor, nullptr);
+            steps(*editor);
+            if (editor->isVisible()) editor->B_Sair->Click();
+        });
+        PressAlt(console.get(), nova ? Qt::Key_N : Qt::Key_A);
+    }
+
+    std::unique_ptr<console::TF_IntegracaoNeoGridUnilever> console;
+};
+
+TEST_F(KeyboardTest, AltLettersAreUniqueOnEveryScreenAndNameItsActingControls) {
+    AddSetting("telas", "mostrar_nova_exportacao", "1");
+    using Letters = std::multimap<char, std::string>;
+    const std::map<std::string, Letters> expected = {
+        {"console", {{'A', "btnAltera"}, {'E', "lblEmpresa"}, {'L', "btnLocaliza"}, {'N', "btnNovo"}, {'S', "btnSair"}}},
+        {"editor, Produtos Habilitados",
+         {{'F', "aba &Filiais"}, {'G', "B_Grava"}, {'H', "aba &Histórico"}, {'N', "B_Novo"},
+          {'P', "aba &Produtos Habilitados"}, {'S', "B_Sair"}}},
+        {"editor, Filiais",
+         {{'F', "aba &Filiais"}, {'G', "B_Grava"}, {'H', "aba &Histórico"}, {'N', "B_Novo"},
+          {'P', "aba &Produtos Habilitados"}, {'S', "B_Sair"}}},
+        {"editor, Histórico",
+         {{'E', "bAdicionaIntegracao"}, {'F', "aba &Filiais"}, {'G', "B_Grava"}, {'H', "aba &Histórico"},
+          {'N', "B_Novo"}, {'P', "aba &Produtos Habilitados"}, {'S', "B_Sair"}}},
+        {"período", {{'C', "b_cancelar"}, {'G', "B_Sair"}}},
+        {"pesquisa",
+         {{'C', "B_Cancela"}, {'I', "RadioIdentico"}, {'L', "B_Localiza"}, {'M', "RadioMaiuscula"},
+          {'N', "RadioMinuscula"}, {'O', "B_OK"}}},
+    };
+
+    std::map<std::string, Letters> seen;
+    InEditor(false, [&](TF_IntegracaoNeoGridUnileverDetalhe& editor) {
+        const std::pair<QWidget*, const char*> pages[] = {{editor.tbProdutos, "editor, Produtos Habilitados"},
+                                                          {editor.TabSheet1, "editor, Filiais"},
+                                                          {editor.TabSheet2, "editor, Histórico"}};
+        for (const auto& [page, name] : pages) {
+            editor.PageControl1->setCurrentWidget(page);
+            seen[name] = AltLetters(&editor);
+        }
+        WhenShown([&] {
+            seen["pesquisa"] = AltLetters(framework::F_PesquisaGlobalXE);
+            QTest::keyClick(framework::F_PesquisaGlobalXE->Word_Search, Qt::Key_Escape);
+        });
+        editor.bFornecedorClick(editor.bFornecedor);
+        WhenShown([&] {
+            QWidget* dialog = QApplication::activeModalWidget();
+            seen["período"] = AltLetters(dialog);
+            QTest::keyClick(dialog, Qt::Key_Escape);
+        });
+        editor.bAdicionaIntegracaoClick(editor.bAdicionaIntegracao);
+    });
+    seen["console"] = AltLetters(console.get());
+
+    for (const auto& [screen, letters] : expected) {
+        SCOPED_TRACE(screen);
+        EXPECT_EQ(seen[screen], letters);
+        for (const auto& [letter, owner] : seen[screen])
+            EXPECT_EQ(seen[screen].count(letter), 1u) << "Alt+" << letter << " repetida: " << owner;
+    }
+}
+
+TEST_F(KeyboardTest, ConsoleChooserIsReachedByTabAndByItsLabel) {
+    console = OpenConsole();
+    console->cxGridDBTV->setFocus();
+    QTest::keyClick(console->cxGridDBTV, Qt::Key_Tab);
+    EXPECT_EQ(Focused(console.get()), console->DBLookupComboBox1) << Name(Focused(console.get()));
+    QTest::keyClick(console->DBLookupComboBox1, Qt::Key_Tab);
+    EXPECT_EQ(Focused(console.get()), console->cxGridDBTV) << Name(Focused(console.get()));
+    PressAlt(console->cxGridDBTV, Qt::Key_E);
+    EXPECT_EQ(Focused(console.get()), console->DBLookupComboBox1) << Name(Focused(console.get()));
+}
+
+TEST_F(KeyboardTest, TabVisitsTheEditorsControlsEachButtonAfterWhatItActsOn) {
+    InEditor(false, [&](TF_IntegracaoNeoGridUnileverDetalhe& editor) {
+        QWidget* layout = editor.cxDBRadioGroupLayout->Item(0);  // Neogrid, the layout of integration 1
+        QWidget* tabs = editor.PageControl1->tabBar();
+        const std::vector<QWidget*> expected = {
+            editor.bFornecedor,    editor.DBEditCaminhoArquivo, editor.bCaminho, editor.DBEditSiglaNomeArquivo,
+            editor.DBCheckBox1,    layout,                      tabs,            editor.cxGridProdutos,
+            editor.B_Adiciona,     editor.B_Exclui,             editor.DBEditFornecedor};
+        EXPECT_EQ(Focused(&editor), editor.DBEditFornecedor) << Name(Focused(&editor));
+        for (QWidget* next : expected) {
+            QTest::keyClick(Focused(&editor), Qt::Key_Tab);
+            EXPECT_EQ(Focused(&editor), next) << "esperado " << Name(next) << ", está em " << Name(Focused(&editor));
+        }
+        // On the other pages, the list and then its buttons.
+        const std::pair<QWidget*, std::vector<QWidget*>> pages[] = {
+            {editor.TabSheet1, {editor.cxGridFiliais, editor.b_adicionaFilial, editor.b_ExcluiFilial}},
+            {editor.TabSheet2, {editor.cxGridHistorico}}};
+        for (const auto& [page, controls] : pages) {
+            editor.PageControl1->setCurrentWidget(page);
+            tabs->setFocus();
+            for (QWidget* next : controls) {
+                QTest::keyClick(Focused(&editor), Qt::Key_Tab);
+                EXPECT_EQ(Focused(&editor), next) << "esperado " << Name(next) << ", está em " << Name(Focused(&editor));
+            }
+        }
+    });
+}
+
+TEST_F(KeyboardTest, EnterMovesFromFieldToFieldAndPressesAFocusedButton) {
+    InEditor(false, [&](TF_IntegracaoNeoGridUnileverDetalhe& editor) {
+        // From the supplier's code to the folder, past the picker's button.
+        QTest::keyClick(editor.DBEditFornecedor, Qt::Key_Return);
+        EXPECT_EQ(Focused(&editor), editor.DBEditCaminhoArquivo) << Name(Focused(&editor));
+        // On the picker's button, reached by Shift+Tab, Enter presses it.
+        QTest::keyClick(editor.DBEditCaminhoArquivo, Qt::Key_Backtab);
+        ASSERT_EQ(Focused(&editor), editor.bFornecedor) << Name(Focused(&editor));
+        PickWhenShown(0, "105");
+        QTest::keyClick(editor.bFornecedor, Qt::Key_Return);
+        EXPECT_EQ(editor.DBEditFornecedor->text().toStdString(), "105");
+        dialogs.answers.push_back(framework::mrNo);  // leaving: not stored
+    });
+}
+
+// Chooses what it is asked for, and tells where it started.
+class FolderDialogs : public frameworktest::ScriptedDialogs {
+public:
+    std::optional<std::string> ChooseFolder(const std::string& /*caption*/, const std::string& folder) override {
+        asked.push_back(folder);
+        return chosen;
+    }
+    std::string chosen;
+    std::vector<std::string> asked;
+};
+
+TEST_F(KeyboardTest, F3OrF2OnAPickersFieldOpensItsPicker) {
+    FolderDialogs folders;
+    framework::SetDialogs(&folders);
+    for (const Qt::Key key : {Qt::Key_F3, Qt::Key_F2}) {
+        SCOPED_TRACE(QKeySequence(key).toString().toStdString());
+        folders.asked.clear();
+        folders.chosen = (dir.Path() / (key == Qt::Key_F3 ? "f3" : "f2")).string();
+        InEditor(false, [&](TF_IntegracaoNeoGridUnileverDetalhe& editor) {
+            PickWhenShown(0, key == Qt::Key_F3 ? "105" : "102");
+            QTest::keyClick(editor.DBEditFornecedor, key);
+            EXPECT_EQ(editor.DBEditFornecedor->text().toStdString(), key == Qt::Key_F3 ? "105" : "102");
+            EXPECT_FALSE(editor.DBText1->text().isEmpty());
+            EXPECT_EQ(Focused(&editor), editor.DBEditFornecedor);
+
+            QTest::keyClick(editor.DBEditFornecedor, Qt::Key_Tab);
+            QTest::keyClick(editor.bFornecedor, Qt::Key_Tab);
+            ASSERT_EQ(Focused(&editor), editor.DBEditCaminhoArquivo);
+            QTest::keyClick(editor.DBEditCaminhoArquivo, key);
+            ASSERT_EQ(folders.asked.size(), 1u);
+            EXPECT_EQ(editor.DBEditCaminhoArquivo->text().toStdString(), folders.chosen);
+
+            // The "..." buttons themselves, reached by Tab, act on Space.
+            folders.chosen = (dir.Path() / "espaco").string();
+            QTest::keyClick(editor.DBEditCaminhoArquivo, Qt::Key_Tab);
+            ASSERT_EQ(Focused(&editor), editor.bCaminho);
+            QTest::keyClick(editor.bCaminho, Qt::Key_Space);
+            EXPECT_EQ(folders.asked.size(), 2u);
+            EXPECT_EQ(editor.DBEditCaminhoArquivo->text().toStdString(), folders.chosen);
+            folders.answers.push_back(framework::mrNo);  // leaving: not stored
+        });
+    }
+    framework::SetDialogs(&dialogs);
+}
+
+TEST_F(KeyboardTest, InsertAddsDeleteRemovesAndSpaceSwitchesInTheLists) {
+    const auto products = [&] {
+        return Rows("select sequencial_produto || ':' || integracao_ativa from korax_ven.produto_neogrid "
+                    "where id_integracao_neogrid = 1 order by id_produto_neogrid");
+    };
+    const auto branches = [&] {
+        return Rows("select codigo_fornecedor from korax_ven.integracao_neogrid_filiais "
+                    "where id_integracao_neogrid = 1 order by codigo_fornecedor");
+    };
+    const std::vector<std::string> productsBefore = products();
+    const std::vector<std::string> branchesBefore = branches();
+    InEditor(false, [&](TF_IntegracaoNeoGridUnileverDetalhe& editor) {
+        // Products: Alt+P takes the focus into their list; Insert picks one, Space
+        // switches the current one, Delete removes it.
+        PressAlt(editor.DBEditFornecedor, Qt::Key_P);
+        QTest::qWait(0);
+        ASSERT_EQ(Focused(&editor), editor.cxGridProdutos) << Name(Focused(&editor));
+        std::vector<std::string> offered;
+        frameworktest::WhenShown([&] {
+            auto* picker = framework::F_PesquisaGlobalXE;
+            offered = GridColumn(*picker->DBGrid1, 0);
+            picker->DBGrid1->setFocus();
+            QTest::keyClick(picker->DBGrid1, Qt::Key_Return);  // the first offered
+        });
+        QTest::keyClick(editor.cxGridProdutos, Qt::Key_Insert);
+        ASSERT_FALSE(offered.empty());
+        EXPECT_EQ(products().size(), productsBefore.size() + 1);
+        EXPECT_EQ(products().back().back(), '1');
+
+        ASSERT_TRUE(editor.Q_Produtos.Locate("CODIGO_PRODUTO", {data::Value::Text(offered[0])}));
+        QTest::keyClick(editor.cxGridProdutos, Qt::Key_Space);
+        EXPECT_EQ(products().back().back(), '0');
+        QTest::keyClick(editor.cxGridProdutos, Qt::Key_Space);
+        EXPECT_EQ(products().back().back(), '1');
+
+        ASSERT_TRUE(editor.Q_Produtos.Locate("CODIGO_PRODUTO", {data::Value::Text(offered[0])}));
+        dialogs.answers = {framework::mrYes};
+        QTest::keyClick(editor.cxGridProdutos, Qt::Key_Delete);
+        EXPECT_EQ(dialogs.boxes.back().text, "Deseja excluir registro?");
+        EXPECT_EQ(products(), productsBefore);
+
+        // Branches: Alt+F shows their page with the focus in the list.
+        PressAlt(editor.cxGridProdutos, Qt::Key_F);
+        QTest::qWait(0);
+        EXPECT_EQ(editor.PageControl1->currentWidget(), editor.TabSheet1);
+        ASSERT_EQ(Focused(&editor), editor.cxGridFiliais) << Name(Focused(&editor));
+        PickWhenShown(0, "102");
+        QTest::keyClick(editor.cxGridFiliais, Qt::Key_Insert);
+        std::vector<std::string> expected = branchesBefore;
+        expected.push_back("102");
+        std::sort(expected.begin(), expected.end(),
+                  [](const std::string& a, const std::string& b) { return std::stoi(a) < std::stoi(b); });
+        EXPECT_EQ(branches(), expected);
+        ASSERT_TRUE(editor.Q_Filiais.Locate("CODIGO_FORNECEDOR", {data::Value::Number(102)}));
+        dialogs.answers = {framework::mrNo, framework::mrYes};
+        QTest::keyClick(editor.cxGridFiliais, Qt::Key_Delete);  // declined
+        EXPECT_EQ(branches(), expected);
+        QTest::keyClick(editor.cxGridFiliais, Qt::Key_Delete);
+        EXPECT_EQ(branches(), branchesBefore);
+    });
+}
+
+TEST_F(KeyboardTest, EscLeavesTheEditorAskingOnlyWhenSomethingChanged) {
+    const auto sigla = [&] {
+        return Rows("select sigla_nome_arquivo from korax_ven.integracao_neogrid where id_integracao_neogrid = 1")[0];
+    };
+    const std::string original = sigla();
+    struct Case {
+        const char* name;
+        const char* typed;         // into the file-name tag, nothing when empty
+        std::vector<int> answers;  // to "Dados alterados", one per Esc
+        std::string stored;
+    };
+    const Case cases[] = {
+        {"nothing changed: closes at once", "", {}, original},
+        {"changed, Cancel then No: stays, then closes without storing", "XYZ", {framework::mrCancel, framework::mrNo},
+         original},
+        {"changed, Yes: stores and closes", "ABC", {framework::mrYes}, "ABC"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        dialogs.boxes.clear();
+        InEditor(false, [&](TF_IntegracaoNeoGridUnileverDetalhe& editor) {
+            if (*c.typed) {
+                editor.DBEditSiglaNomeArquivo->setFocus();
+                editor.DBEditSiglaNomeArquivo->selectAll();
+                QTest::keyClicks(editor.DBEditSiglaNomeArquivo, c.typed);
+            }
+            for (std::size_t i = 0; i < std::max<std::size_t>(c.answers.size(), 1); ++i) {
+                if (i < c.answers.size()) dialogs.answers.push_back(c.answers[i]);
+                QTest::keyClick(Focused(&editor), Qt::Key_Escape);
+                EXPECT_EQ(editor.isVisible(), i + 1 < c.answers.size()) << "Esc " << i + 1;
+            }
+        });
+        EXPECT_EQ(dialogs.boxes.size(), c.answers.size());
+        for (const auto& box : dialogs.boxes) EXPECT_EQ(box.text, "Dados alterados. Deseja gravar o registro?");
+        EXPECT_EQ(sigla(), c.stored);
+    }
+}
+
+TEST_F(KeyboardTest, EscCancelsThePeriodDialog) {
+    auto dialog = framework::CreateForm<TF_IntegracaoNeoGridUnileverPeriodoSelecionado>();
+    dialog->vid_integracao_neogrid = 1;
+    dialog->v_confirmar = true;
+    WhenShown([&] {
+        for (QWidget* control : std::initializer_list<QWidget*>{dialog->cxDateEditInicial, dialog->ChckBxResumoVendas}) {
+            control->setFocus();
+            QTest::keyClick(control, Qt::Key_Escape);
+            if (!dialog->isVisible()) break;
+        }
+        EXPECT_FALSE(dialog->isVisible());
+    });
+    dialog->ShowModal();
+    EXPECT_FALSE(dialog->v_confirmar);
+    EXPECT_TRUE(dialogs.boxes.empty());
+    EXPECT_TRUE(Rows("select * from korax_ven.historico_neogrid where trunc(data_integracao) = trunc(sysdate)").empty());
+}
+
+TEST_F(KeyboardTest, FocusedCheckBoxAndRadioButtonShowTheirFocus) {
+    InEditor(false, [&](TF_IntegracaoNeoGridUnileverDetalhe& editor) {
+        QAbstractButton* radio = editor.cxDBRadioGroupLayout->Item(0);
+        const QImage checkBoxAlone = editor.DBCheckBox1->grab().toImage();
+        const QImage radioAlone = radio->grab().toImage();
+        // Reached by Enter, as the user moves through the header.
+        editor.DBEditSiglaNomeArquivo->setFocus();
+        QTest::keyClick(editor.DBEditSiglaNomeArquivo, Qt::Key_Return);
+        ASSERT_EQ(Focused(&editor), editor.DBCheckBox1) << Name(Focused(&editor));
+        EXPECT_NE(editor.DBCheckBox1->grab().toImage(), checkBoxAlone);
+        // Reached by Tab.
+        QTest::keyClick(editor.DBCheckBox1, Qt::Key_Tab);
+        ASSERT_EQ(Focused(&editor), radio) << Name(Focused(&editor));
+        EXPECT_NE(radio->grab().toImage(), radioAlone);
+        EXPECT_EQ(editor.DBCheckBox1->grab().toImage(), checkBoxAlone);  // the frame went with the focus
+    });
+}
+
+}  // namespace
+}  // namespace consoletest
