@@ -30,6 +30,7 @@ struct OperationTotal {
     std::int64_t records = 0;
     Millionths quantity = 0;  // units
     Millionths value = 0;     // reais
+    bool operator==(const OperationTotal&) const = default;
 };
 
 // What an integration's sales file (SELLOUT or VENDAS) holds per kind of

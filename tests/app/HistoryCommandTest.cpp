@@ -92,8 +92,8 @@ protected:
 
     void Sql(const std::string& script) {
         std::istringstream in(script);
-        std::ostringstream out, err;
-        ASSERT_EQ(app::SqlCommand({database.string(), "--config", Settings()}, in, out, err), 0) << err.str();
+        std::ostringstream sqlOut, sqlErr;
+        ASSERT_EQ(app::SqlCommand({database.string(), "--config", Settings()}, in, sqlOut, sqlErr), 0) << sqlErr.str();
     }
 
     std::string Settings() const { return dir.File(session::Settings::kFileName).string(); }

@@ -121,9 +121,10 @@ TEST_F(GenerateCommand, WritesTheTotalsAsCsvOneRowPerIntegrationAndOperation) {
     EXPECT_EQ(Run({"--de", "2024-06-01", "--ate", "2024-06-30", "--totais", csv.string()}), 0) << err;
     EXPECT_NE(out.find("Totais de controle gravados em " + csv.string() + "\n"), std::string::npos) << out;
     const std::string supplier = "1;7;500;\"'=Alfa; \"\"Higiene\"\"\";;NeoGrid;2024-06-01;2024-06-30;";
-    const std::string files1 = ";5;1;6;14;5;0;;;;;;Ok\r\n";
+    // no summary file asked for: its column is empty, as are the Mtrix ones
+    const std::string files1 = ";5;1;6;14;5;;;;;;;Ok\r\n";
     const std::string supplier2 = "2;123;500;\"'=Alfa; \"\"Higiene\"\"\";;NeoGrid;2024-06-01;2024-06-30;";
-    const std::string files2 = ";1;1;0;0;0;0;;;;;;Ok\r\n";
+    const std::string files2 = ";1;1;0;0;0;;;;;;;Ok\r\n";
     EXPECT_EQ(GenerationFixture::ReadFile(csv),
               kCsvHeader +  //
                   supplier + "Vendas;9;29,000;184,56" + files1 +
@@ -143,8 +144,8 @@ TEST_F(GenerateCommand, WritesTheTotalsAsCsvOneRowPerIntegrationAndOperation) {
     EXPECT_EQ(Run({"--de", "2024-07-01", "--ate", "2024-07-31", "--integracao", "2", "--totais", csv.string()}), 1);
     EXPECT_EQ(GenerationFixture::ReadFile(csv),
               kCsvHeader + "2;123;500;;;NeoGrid;2024-07-01;2024-07-31;;;;;;;;;;;;;;;;"
-                           "Erro: A integração não tem pasta de arquivos (integracao_neogrid_caminho vazio); "
-                           "o arquivo 12_ACC_CADPROD_20240731.txt não foi gravado\r\n");
+                           "\"Erro: A integração não tem pasta de arquivos (integracao_neogrid_caminho vazio); "
+                           "o arquivo 12_ACC_CADPROD_20240731.txt não foi gravado\"\r\n");
 }
 
 TEST_F(GenerateCommand, RefusesATotalsPathThatCannotTakeTheFileBeforeTheRun) {
