@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <sstream>
 
@@ -74,26 +75,13 @@ class HistoryCommand : public ::testing::Test {
 protected:
     void SetUp() override {
         database = sessiontest::CreateTestDatabase(dir.Path());
-        Sql("insert into korax_ven.integracao_neogrid (id_integracao_neogrid, codigo_empresa, codigo_fornecedor, "
-            "layout_integracao, ativo) values (1, 1, 100, 'N', 1);\n"
-            "insert into korax_ven.integracao_neogrid (id_integracao_neogrid, codigo_empresa, codigo_fornecedor, "
-            "layout_integracao, ativo) values (2, 2, 100, 'Mv11', 1);\n"
-            "insert into korax_ven.integracao_neogrid (id_integracao_neogrid, codigo_empresa, codigo_fornecedor, "
-            "layout_integracao, ativo) values (3, 1, 100, 'N', 0);\n"
-            "insert into korax_ven.integracao_neogrid (id_integracao_neogrid, codigo_empresa, codigo_fornecedor, "
-            "layout_integracao, ativo) values (4, 2, 100, 'Mv11', 1);\n"
-            "insert into korax_ven.produto_neogrid (id_produto_neogrid, id_integracao_neogrid, codigo_empresa, "
-            "sequencial_produto, integracao_ativa) values (1, 1, 1, 10, 1);\n"
-            "insert into korax_ven.produto_neogrid (id_produto_neogrid, id_integracao_neogrid, codigo_empresa, "
-            "sequencial_produto, integracao_ativa) values (2, 2, 2, 10, 1);\n"
-            "insert into korax_ven.produto_neogrid (id_produto_neogrid, id_integracao_neogrid, codigo_empresa, "
-            "sequencial_produto, integracao_ativa) values (3, 3, 1, 10, 1);\n");
-    }
-
-    void Sql(const std::string& script) {
-        std::istringstream in(script);
-        std::ostringstream sqlOut, sqlErr;
-        ASSERT_EQ(app::SqlCommand({database.string(), "--config", Settings()}, in, sqlOut, sqlErr), 0) << sqlErr.str();
+        sessiontest::SqliteExec(
+            database,
+            "insert into korax_ven__integracao_neogrid (id_integracao_neogrid, codigo_empresa, codigo_fornecedor, "
+            "layout_integracao, ativo) values (1, 1, 100, 'N', 1), (2, 2, 100, 'Mv11', 1), (3, 1, 100, 'N', 0), "
+            "(4, 2, 100, 'Mv11', 1);"
+            "insert into korax_ven__produto_neogrid (id_produto_neogrid, id_integracao_neogrid, codigo_empresa, "
+            "sequencial_produto, integracao_ativa) values (1, 1, 1, 10, 1), (2, 2, 2, 10, 1), (3, 3, 1, 10, 1);");
     }
 
     std::string Settings() const { return dir.File(session::Settings::kFileName).string(); }
@@ -107,26 +95,32 @@ protected:
         std::string message = "Erro: ORA-01476: divisor is equal to zero";
     };
 
-    // Replaces the history with `runs`.
+    // Replaces the history with `runs` (plain SQL: the embedded database keeps a date as its day count).
     void History(const std::vector<Run>& runs) {
-        std::string script = "delete from korax_ven.historico_neogrid;\n";
+        std::string script = "delete from korax_ven__historico_neogrid;";
         int key = 0;
         const auto date = [](const std::string& text) {
-            return "to_date('" + text + "', '" + (text.size() > 10 ? "YYYY-MM-DD HH24:MI:SS" : "YYYY-MM-DD") + "')";
+            const auto part = [&](std::size_t at, std::size_t size) { return std::stoi(text.substr(at, size)); };
+            const double days = text.size() > 10 ? data::EncodeDateTime(part(0, 4), part(5, 2), part(8, 2), part(11, 2),
+                                                                         part(14, 2), part(17, 2))
+                                                 : data::EncodeDateTime(part(0, 4), part(5, 2), part(8, 2));
+            char number[40];
+            std::snprintf(number, sizeof number, "%.17g", days);
+            return std::string(number);
         };
         for (const Run& run : runs) {
             std::string message = run.message;
             for (std::size_t quote = message.find('\''); quote != std::string::npos; quote = message.find('\'', quote + 2))
                 message.insert(quote, "'");
-            script += "insert into korax_ven.historico_neogrid (id_historico_neogrid, id_integracao_neogrid, "
+            script += "insert into korax_ven__historico_neogrid (id_historico_neogrid, id_integracao_neogrid, "
                       "codigo_empresa, data_integracao, data_inicial, data_final, automatico, caminho_arquivos, "
                       "mensagem_integracao) values (" +
                       std::to_string(++key) + ", " + std::to_string(run.integration) + ", " +
                       (run.integration % 2 ? "1" : "2") + ", " + date(run.when) + ", " + date(run.start) + ", " +
                       date(run.end) + ", " + (run.automatic ? "1" : "0") + ", '/srv/arquivos', " +
-                      (run.ok ? "null" : "'" + message + "'") + ");\n";
+                      (run.ok ? "null" : "'" + message + "'") + ");";
         }
-        Sql(script);
+        sessiontest::SqliteExec(database, script);
     }
 
     int Historico(std::vector<std::string> args) {
