@@ -62,7 +62,9 @@ void PrintControlTotals(const IntegrationOutcome& outcome, std::ostream& out, co
     const bool neogrid = NeoGrid(outcome);
     out << indent << "Totais de controle do " << (neogrid ? "SELLOUT" : "VENDAS") << ", "
         << DateText(outcome.periodStart) << " a " << DateText(outcome.periodEnd)
-        << (neogrid ? ":\n" : " (valor: quantidade × preço unitário; notas canceladas não entram):\n");
+        << (neogrid ? ":\n"
+                    : " (valor: quantidade × preço unitário, somado e arredondado ao centavo; notas canceladas "
+                      "não entram):\n");
     out << indent << "  " << PadRight("Operação", 16) << PadLeft("Registros", 10) << PadLeft("Quantidade", 18)
         << PadLeft("Valor (R$)", 18) << '\n';
     for (const Operation operation : OperationsOf(outcome)) {
@@ -70,7 +72,8 @@ void PrintControlTotals(const IntegrationOutcome& outcome, std::ostream& out, co
         out << indent << "  " << PadRight(generation::OperationLabel(operation), 16)
             << PadLeft(std::to_string(total.records), 10)
             << PadLeft(generation::FormatMillionths(total.quantity, QuantityDecimals(outcome), ',', '.'), 18)
-            << PadLeft(generation::FormatMillionths(total.value, 2, ',', '.'), 18) << '\n';
+            << PadLeft(generation::FormatMillionths(generation::RoundedMillionths(total.value, 2), 2, ',', '.'), 18)
+            << '\n';
     }
     out << indent << "Registros por arquivo:";
     for (std::size_t i = 0; i < outcome.files.size(); ++i)
@@ -130,7 +133,7 @@ void TotalsCsv::Write(const std::vector<IntegrationOutcome>& outcomes) {
             const generation::OperationTotal& total = outcome.totals[operation];
             file_->WriteLine(integration + generation::OperationLabel(operation) + ';' +
                              std::to_string(total.records) + ';' +
-                             CsvNumber(total.quantity, QuantityDecimals(outcome)) + ';' + CsvNumber(total.value, 2) +
+                             CsvNumber(total.quantity, QuantityDecimals(outcome)) + ';' + CsvNumber(generation::RoundedMillionths(total.value, 2), 2) +
                              records + ";Ok");
         }
     }

@@ -21,7 +21,7 @@ void PrintControlTotals(const generation::IntegrationOutcome& outcome, std::ostr
 
 // The control totals of a run as CSV for a spreadsheet: one row per
 // integration and kind of operation, fields separated by ";", decimals after
-// a "," and no thousands separator, UTF-8 with a byte-order mark, CR LF after
+// a "," and no thousands separator, values rounded to centavos, UTF-8 with a byte-order mark, CR LF after
 // every row. A failed integration is one row with its message and no figures.
 // The file is opened when the object is made, so that an unusable path is
 // refused before the run (UsageError naming it), and put in place by Write.

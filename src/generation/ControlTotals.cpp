@@ -119,6 +119,15 @@ std::int64_t ScaledDecimal(std::string_view text, int scale, const std::string& 
     return negative ? -magnitude : magnitude;
 }
 
+Millionths RoundedMillionths(Millionths value, int decimals) {
+    Millionths unit = 1;
+    for (int i = decimals; i < 6; ++i) unit *= 10;
+    const Millionths rest = value % unit;
+    const Millionths down = value - rest;
+    if (2 * (rest < 0 ? -rest : rest) < unit) return down;
+    return rest < 0 ? Sum(down, -unit, "o arredondamento") : Sum(down, unit, "o arredondamento");
+}
+
 std::string FormatMillionths(Millionths value, int decimals, char decimalSeparator, char thousandsSeparator) {
     // The magnitude as unsigned: the lowest value has no positive counterpart.
     const bool negative = value < 0;

@@ -55,6 +55,11 @@ private:
 // such number or the result leaves the range.
 std::int64_t ScaledDecimal(std::string_view text, int scale, const std::string& what);
 
+// A figure rounded half away from zero to `decimals` decimals (0 to 6): the
+// value of a Mtrix record (quantity times unit price) has up to six, money is
+// shown in centavos.
+Millionths RoundedMillionths(Millionths value, int decimals);
+
 // A figure in millionths as text: at least `decimals` decimals and more when
 // the figure has them, `decimalSeparator` before them, and the thousands
 // grouped with `thousandsSeparator` unless it is 0.

@@ -212,11 +212,11 @@ TEST_F(ServerCommands, TheDemoGivesTheEmbeddedDemosFilesAndHistory) {
         const auto history = [&](const std::string& database, const std::string& config) {
             std::vector<std::string> args = {database, "--config", config};
             args.insert(args.end(), options.begin(), options.end());
-            std::ostringstream out, err;
+            std::ostringstream historyOut, historyErr;
             Output result;
-            result.status = app::HistoryCommand(args, out, err);
-            result.out = out.str();
-            result.err = err.str();
+            result.status = app::HistoryCommand(args, historyOut, historyErr);
+            result.out = historyOut.str();
+            result.err = historyErr.str();
             return result;
         };
         const Output fromFile = history(embedded.File("erp.db").string(), embedded.File("integracao-neogrid.ini").string());

@@ -70,6 +70,27 @@ TEST(ControlTotals, FiguresWrittenForPeople) {
     }
 }
 
+TEST(ControlTotals, RoundedHalfAwayFromZero) {
+    struct Case {
+        const char* name;
+        Millionths value;
+        int decimals;
+        Millionths expected;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"already in centavos", 409'990'000, 2, 409'990'000},
+             {"a Mtrix value down to centavos", 4'916'763'018'500, 2, 4'916'763'020'000},
+             {"below the half", 1'234'999, 2, 1'230'000},
+             {"the half goes up", 1'235'000, 2, 1'240'000},
+             {"a negative half goes down", -1'235'000, 2, -1'240'000},
+             {"whole units", 2'500'000, 0, 3'000'000},
+             {"six decimals: unchanged", 321, 6, 321},
+         }) {
+        EXPECT_EQ(generation::RoundedMillionths(c.value, c.decimals), c.expected) << c.name;
+    }
+    EXPECT_THROW(generation::RoundedMillionths(std::numeric_limits<Millionths>::max(), 0), generation::GenerationError);
+}
+
 TEST(ControlTotals, ASumPastTheRangeIsRefused) {
     generation::ControlTotals totals;
     totals.Add(Operation::Vendas, std::numeric_limits<Millionths>::max(), 0);
