@@ -159,8 +159,9 @@ int DemoCommand(const std::vector<std::string>& arguments, std::ostream& out, st
         if (!outcome.Succeeded()) out << "    " << outcome.mensagem << outcome.historyError << '\n';
         PrintControlTotals(outcome, out, "    ");
     }
-    out << "Histórico das execuções: integracao-neogrid sql " << (server ? "URI --config " + options.settingsFile->string() : database.string())
-        << " \"select * from korax_ven.historico_neogrid\"\n";
+    out << "Histórico das execuções: integracao-neogrid historico "
+        << (server ? "URI --config " + options.settingsFile->string() : database.string())
+        << " (com --faltando, os dias que nenhuma execução bem-sucedida cobriu)\n";
     return AllSucceeded(dataModule.Resultados()) ? 0 : 1;
 }
 
