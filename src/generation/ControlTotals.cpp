@@ -34,6 +34,13 @@ Millionths Product(Millionths a, Millionths b, const std::string& what) {
 Millionths FieldFigure(const data::Field& field, int scale) {
     const data::Value& value = field.GetValue();
     if (value.IsNull()) return 0;
+    if (value.Kind() == data::ValueKind::Integer) {
+        Millionths power = 1;
+        for (int i = 0; i < scale; ++i) power *= 10;
+        Millionths figure = 0;
+        if (__builtin_mul_overflow(value.AsInteger(), power, &figure)) OutOfRange("o campo " + field.Name());
+        return figure;
+    }
     std::string text;
     if (value.Kind() == data::ValueKind::Text)
         text = value.TextRef();
