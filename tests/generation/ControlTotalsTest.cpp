@@ -149,8 +149,8 @@ TEST_F(NeoGridTotals, MatchTheSellOutSummaryAndTheFixturesRowsCountedByHand) {
     const generation::IntegrationOutcome& first = outcomes[0];
     ASSERT_TRUE(first.Succeeded()) << first.mensagem;
 
-    // every type line of the summary file, in the totals' units
-    const auto summary = SummaryLines(ReadFile(out1 / "07_ACC_SELLOUTALL_20240630.txt"));
+    // every type line of the expected summary file, in the totals' units
+    const auto summary = SummaryLines(ReadFile(DataFolder() / "expected" / "integracao1" / "07_ACC_SELLOUTALL_20240630.txt"));
     ASSERT_EQ(summary.size(), 5u);
     for (const Operation operation : generation::kOperations) {
         const auto line = summary.find(OperationLabel(operation));
@@ -182,7 +182,7 @@ TEST_F(NeoGridTotals, MatchTheSellOutSummaryAndTheFixturesRowsCountedByHand) {
     // company 123 has no sales parameters: no movement, its totals are zero
     const generation::IntegrationOutcome& second = outcomes[1];
     ASSERT_TRUE(second.Succeeded()) << second.mensagem;
-    EXPECT_TRUE(SummaryLines(ReadFile(out2 / "12_ACC_SELLOUTALL_20240630.txt")).empty());
+    EXPECT_TRUE(SummaryLines(ReadFile(DataFolder() / "expected" / "integracao2" / "12_ACC_SELLOUTALL_20240630.txt")).empty());
     ExpectTotals(second, {});
     EXPECT_EQ(RecordsPerFile(second), (std::map<std::string, std::int64_t>{{"CADPROD", 1},
                                                                            {"CADSITE", 1},
