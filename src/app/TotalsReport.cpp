@@ -131,10 +131,9 @@ void TotalsCsv::Write(const std::vector<IntegrationOutcome>& outcomes) {
         for (const char* kind : kMtrixFiles) records += ';' + recordsOf(kind);
         for (const Operation operation : OperationsOf(outcome)) {
             const generation::OperationTotal& total = outcome.totals[operation];
-            file_->WriteLine(integration + generation::OperationLabel(operation) + ';' +
-                             std::to_string(total.records) + ';' +
-                             CsvNumber(total.quantity, QuantityDecimals(outcome)) + ';' + CsvNumber(generation::RoundedMillionths(total.value, 2), 2) +
-                             records + ";Ok");
+            file_->WriteLine(integration + generation::OperationLabel(operation) + ';' + std::to_string(total.records) +
+                             ';' + CsvNumber(total.quantity, QuantityDecimals(outcome)) + ';' +
+                             CsvNumber(generation::RoundedMillionths(total.value, 2), 2) + records + ";Ok");
         }
     }
     file_->Commit();

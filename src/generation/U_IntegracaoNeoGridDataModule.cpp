@@ -346,8 +346,9 @@ std::int64_t TF_IntegracaoNeoGridDataModule::EscreverLinhas(ExchangeFile& file, 
         RecordTally tally;
         if (run_ && step.lines == Lines::SellOut) tally = SellOutTally(step.query, run_->totals);
         if (run_ && step.lines == Lines::MtrixSales) tally = MtrixSalesTally(step.query, run_->totals);
-        const std::int64_t rows = step.layout ? gravar_linhas_posicionais(step.query, file, *step.layout, progress, tally)
-                                              : gravar_linhas_delimitadas(step.query, file, progress, tally);
+        const std::int64_t rows = step.layout
+                                      ? gravar_linhas_posicionais(step.query, file, *step.layout, progress, tally)
+                                      : gravar_linhas_delimitadas(step.query, file, progress, tally);
         if (step.lines == Lines::TitleAndRecords)
             records += std::max<std::int64_t>(rows - 1, 0);
         else if (step.lines != Lines::Envelope)
@@ -360,12 +361,14 @@ std::int64_t TF_IntegracaoNeoGridDataModule::EscreverLinhas(ExchangeFile& file, 
 
 void TF_IntegracaoNeoGridDataModule::gerar_arquivo_produtos(std::int32_t id, const std::string& pasta,
                                                             const std::string& arquivo) {
-    GravarArquivo("CADPROD", id, pasta, arquivo, {{Q_Cabecalho, ById(id)}, {Q_Produto, ById(id), nullptr, Lines::Records}, {Q_Fim, nullptr}});
+    GravarArquivo("CADPROD", id, pasta, arquivo,
+                  {{Q_Cabecalho, ById(id)}, {Q_Produto, ById(id), nullptr, Lines::Records}, {Q_Fim, nullptr}});
 }
 
 void TF_IntegracaoNeoGridDataModule::gerar_arquivo_cds(std::int32_t id, const std::string& pasta,
                                                        const std::string& arquivo) {
-    GravarArquivo("CADSITE", id, pasta, arquivo, {{Q_Cabecalho, ById(id)}, {Q_CDS, ById(id), nullptr, Lines::Records}, {Q_Fim, nullptr}});
+    GravarArquivo("CADSITE", id, pasta, arquivo,
+                  {{Q_Cabecalho, ById(id)}, {Q_CDS, ById(id), nullptr, Lines::Records}, {Q_Fim, nullptr}});
 }
 
 void TF_IntegracaoNeoGridDataModule::gerar_arquivo_estoque(std::int32_t id, const std::string& pasta,
@@ -390,13 +393,16 @@ void TF_IntegracaoNeoGridDataModule::gerar_arquivo_clientes(std::int32_t id, con
                                                             const std::string& arquivo, double data_inicial,
                                                             double data_final) {
     GravarArquivo("PDVS", id, pasta, arquivo,
-                  {{Q_Cabecalho, ById(id)}, {Q_Clientes, ByPeriod(id, data_inicial, data_final), nullptr, Lines::Records}, {Q_Fim, nullptr}});
+                  {{Q_Cabecalho, ById(id)},
+                   {Q_Clientes, ByPeriod(id, data_inicial, data_final), nullptr, Lines::Records},
+                   {Q_Fim, nullptr}});
 }
 
 void TF_IntegracaoNeoGridDataModule::gerar_arquivo_vendas_resumo(std::int32_t id, const std::string& pasta,
                                                                  const std::string& arquivo, double data_inicial,
                                                                  double data_final) {
-    GravarArquivo("SELLOUTALL", id, pasta, arquivo, {{Q_ResumoVendas, ByPeriod(id, data_inicial, data_final), nullptr, Lines::TitleAndRecords}});
+    GravarArquivo("SELLOUTALL", id, pasta, arquivo,
+                  {{Q_ResumoVendas, ByPeriod(id, data_inicial, data_final), nullptr, Lines::TitleAndRecords}});
 }
 
 void TF_IntegracaoNeoGridDataModule::gerar_arquivo_mtrix_vendas(std::int32_t id, const std::string& pasta,
@@ -404,7 +410,8 @@ void TF_IntegracaoNeoGridDataModule::gerar_arquivo_mtrix_vendas(std::int32_t id,
                                                                 double data_final) {
     GravarArquivo("VENDAS", id, pasta, arquivo,
                   {{Q_MTrixv11CabecalhoVenda, ById(id), &mtrix::CabecalhoVenda()},
-                   {Q_MTrixv11MovimentoVenda, ByPeriod(id, data_inicial, data_final), &mtrix::MovimentoVenda(), Lines::MtrixSales}});
+                   {Q_MTrixv11MovimentoVenda, ByPeriod(id, data_inicial, data_final), &mtrix::MovimentoVenda(),
+                    Lines::MtrixSales}});
 }
 
 void TF_IntegracaoNeoGridDataModule::gerar_arquivo_mtrix_estoque(std::int32_t id, const std::string& pasta,
@@ -412,7 +419,8 @@ void TF_IntegracaoNeoGridDataModule::gerar_arquivo_mtrix_estoque(std::int32_t id
                                                                  double) {
     GravarArquivo("ESTOQUE", id, pasta, arquivo,
                   {{Q_MTrixv11CabecalhoEstoque, ByDate(id, "data_estoque", data_inicial), &mtrix::CabecalhoEstoque()},
-                   {Q_MTrixv11MovimentoEstoque, ByDate(id, "data_inicial", data_inicial), &mtrix::MovimentoEstoque(), Lines::Records}});
+                   {Q_MTrixv11MovimentoEstoque, ByDate(id, "data_inicial", data_inicial), &mtrix::MovimentoEstoque(),
+                    Lines::Records}});
 }
 
 void TF_IntegracaoNeoGridDataModule::gerar_arquivo_mtrix_clientes(std::int32_t id, const std::string& pasta,
@@ -420,7 +428,8 @@ void TF_IntegracaoNeoGridDataModule::gerar_arquivo_mtrix_clientes(std::int32_t i
                                                                   double data_final) {
     GravarArquivo("CLIENTES", id, pasta, arquivo,
                   {{Q_MTrixv11CabecalhoClientes, ById(id), &mtrix::CabecalhoClientes()},
-                   {Q_MTrixv11MovimentoClientes, ByPeriod(id, data_inicial, data_final), &mtrix::MovimentoClientes(), Lines::Records}});
+                   {Q_MTrixv11MovimentoClientes, ByPeriod(id, data_inicial, data_final), &mtrix::MovimentoClientes(),
+                    Lines::Records}});
 }
 
 void TF_IntegracaoNeoGridDataModule::gerar_arquivo_mtrix_forcavendas(std::int32_t id, const std::string& pasta,
@@ -429,7 +438,8 @@ void TF_IntegracaoNeoGridDataModule::gerar_arquivo_mtrix_forcavendas(std::int32_
     GravarArquivo("FORCAVENDAS", 
         id, pasta, arquivo,
         {{Q_MTrixv11CabecalhoForcaVendas, ById(id), &mtrix::CabecalhoForcaVendas()},
-         {Q_MTrixv11MovimentoForcaVendas, ByDate(id, "data_final", data_final), &mtrix::MovimentoForcaVendas(), Lines::Records}});
+         {Q_MTrixv11MovimentoForcaVendas, ByDate(id, "data_final", data_final), &mtrix::MovimentoForcaVendas(),
+          Lines::Records}});
 }
 
 void TF_IntegracaoNeoGridDataModule::gerar_arquivo_mtrix_produtos(std::int32_t id, const std::string& pasta,

@@ -110,7 +110,8 @@ protected:
         };
         for (const Run& run : runs) {
             std::string message = run.message;
-            for (std::size_t quote = message.find('\''); quote != std::string::npos; quote = message.find('\'', quote + 2))
+            for (std::size_t quote = message.find('\''); quote != std::string::npos;
+                 quote = message.find('\'', quote + 2))
                 message.insert(quote, "'");
             script += "insert into korax_ven__historico_neogrid (id_historico_neogrid, id_integracao_neogrid, "
                       "codigo_empresa, data_integracao, data_inicial, data_final, automatico, caminho_arquivos, "
@@ -192,7 +193,8 @@ TEST_F(HistoryCommand, MissingDaysOverGapsOverlapsFailuresAndInactiveIntegration
                   "nenhum dia faltando\n"
                   "Integração 2 | empresa 2 | layout Mv11 | 1 dia: 2024-05-10\n"
                   "Integração 4 | empresa 2 | layout Mv11 | ativa sem produtos: a geração não a processa\n"},
-             {"every active integration covered", {{1, "2024-05-01", "2024-05-10", true}, {2, "2024-04-01", "2024-05-31", true}},
+             {"every active integration covered",
+              {{1, "2024-05-01", "2024-05-10", true}, {2, "2024-04-01", "2024-05-31", true}},
               may, 0,
               std::string(kFirst) +
                   "nenhum dia faltando\n"

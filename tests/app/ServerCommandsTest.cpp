@@ -219,12 +219,13 @@ TEST_F(ServerCommands, TheDemoGivesTheEmbeddedDemosFilesAndHistory) {
             result.err = historyErr.str();
             return result;
         };
-        const Output fromFile = history(embedded.File("erp.db").string(), embedded.File("integracao-neogrid.ini").string());
+        const Output fromFile =
+            history(embedded.File("erp.db").string(), embedded.File("integracao-neogrid.ini").string());
         const Output fromServer = history(creator, settings);
         EXPECT_EQ(fromServer.status, fromFile.status) << fromServer.err;
         EXPECT_EQ(fromServer.out, fromFile.out);
-        EXPECT_NE(fromFile.out.find(options.empty() ? "2024-07-01 09:15:00" : "Integração 1 | empresa 1 | layout N | "),
-                  std::string::npos)
+        const char* expected = options.empty() ? "2024-07-01 09:15:00" : "Integração 1 | empresa 1 | layout N | ";
+        EXPECT_NE(fromFile.out.find(expected), std::string::npos)
             << fromFile.out << fromFile.err;
     }
 }

@@ -150,7 +150,8 @@ TEST_F(NeoGridTotals, MatchTheSellOutSummaryAndTheFixturesRowsCountedByHand) {
     ASSERT_TRUE(first.Succeeded()) << first.mensagem;
 
     // every type line of the expected summary file, in the totals' units
-    const auto summary = SummaryLines(ReadFile(DataFolder() / "expected" / "integracao1" / "07_ACC_SELLOUTALL_20240630.txt"));
+    const auto expected = DataFolder() / "expected";
+    const auto summary = SummaryLines(ReadFile(expected / "integracao1" / "07_ACC_SELLOUTALL_20240630.txt"));
     ASSERT_EQ(summary.size(), 5u);
     for (const Operation operation : generation::kOperations) {
         const auto line = summary.find(OperationLabel(operation));
@@ -182,7 +183,7 @@ TEST_F(NeoGridTotals, MatchTheSellOutSummaryAndTheFixturesRowsCountedByHand) {
     // company 123 has no sales parameters: no movement, its totals are zero
     const generation::IntegrationOutcome& second = outcomes[1];
     ASSERT_TRUE(second.Succeeded()) << second.mensagem;
-    EXPECT_TRUE(SummaryLines(ReadFile(DataFolder() / "expected" / "integracao2" / "12_ACC_SELLOUTALL_20240630.txt")).empty());
+    EXPECT_TRUE(SummaryLines(ReadFile(expected / "integracao2" / "12_ACC_SELLOUTALL_20240630.txt")).empty());
     ExpectTotals(second, {});
     EXPECT_EQ(RecordsPerFile(second), (std::map<std::string, std::int64_t>{{"CADPROD", 1},
                                                                            {"CADSITE", 1},
@@ -240,7 +241,8 @@ TEST_F(MtrixTotals, MatchTheFixturesRowsCountedByHand) {
     EXPECT_EQ(outcomes[0].tag, "TST");
 
     // bonus goods of quantity 0 (unit price 0.00) and a transfer of 24 x 2.50
-    ExpectTotals(outcomes[1], {{Operation::Bonificacoes, 1, 0, 0}, {Operation::Transferencias, 1, 24 * kUnit, 60 * kUnit}});
+    ExpectTotals(outcomes[1],
+                 {{Operation::Bonificacoes, 1, 0, 0}, {Operation::Transferencias, 1, 24 * kUnit, 60 * kUnit}});
     EXPECT_EQ(RecordsPerFile(outcomes[1]), (std::map<std::string, std::int64_t>{{"VENDAS", 2},
                                                                                 {"ESTOQUE", 1},
                                                                                 {"CLIENTES", 2},
