@@ -1,6 +1,8 @@
 #include "Arguments.h"
 
 #include <cctype>
+#include <cmath>
+#include <cstdio>
 #include <limits>
 
 #include "Commands.h"
@@ -82,6 +84,13 @@ double DateArgument(const std::string& text, const std::string& option) {
     } catch (const std::exception&) {
         throw UsageError(option + ": data inexistente '" + text + "'");
     }
+}
+
+std::string DateText(double days) {
+    const data::CivilDateTime date = data::DecodeDateTime(std::floor(days));
+    char text[32];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d", date.year, date.month, date.day);
+    return text;
 }
 
 }  // namespace app

@@ -20,5 +20,7 @@ int NonNegativeInteger(const std::string& text, const std::string& option);
 int IntegerInRange(const std::string& text, const std::string& option, int minimum, int maximum);
 // A calendar date written AAAA-MM-DD, as days since 1899-12-30.
 double DateArgument(const std::string& text, const std::string& option);
+// The day of `days` written as the date arguments are: AAAA-MM-DD.
+std::string DateText(double days);
 
 }  // namespace app

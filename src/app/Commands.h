@@ -20,8 +20,9 @@ public:
 };
 
 int CreateDatabaseCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
-// gerar BANCO --de AAAA-MM-DD --ate AAAA-MM-DD [--integracao N] [--resumo] [--config ARQUIVO]:
-// the unattended generation run. 0 when every integration succeeded, 1 when any failed.
+// gerar BANCO --de AAAA-MM-DD --ate AAAA-MM-DD [--integracao N] [--resumo] [--totais ARQUIVO.csv]
+// [--config ARQUIVO]: the unattended generation run, each integration's control totals after its
+// files (and in ARQUIVO.csv). 0 when every integration succeeded, 1 when any failed.
 int GenerateCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 // demo [PASTA] [--substituir]: the demo database in PASTA and the files of its integrations.
 int DemoCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
@@ -29,6 +30,11 @@ int DemoCommand(const std::vector<std::string>& args, std::ostream& out, std::os
 // library and opens the integration console through its entry points, as the
 // ERP does. 0 once the user has closed the console; a refusal of the module is
 // a CommandError with the module's text.
+// historico BANCO [--integracao N] [--de AAAA-MM-DD] [--ate AAAA-MM-DD] [--faltando] [--config ARQUIVO]:
+// the runs recorded on those days as a table; with --faltando, the days of the period (by default the
+// 30 days up to yesterday) that no successful run of each active integration covered. 0, or 1 when a
+// day is missing; 2 for bad arguments, an unknown integration or a database that cannot be read.
+int HistoryCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 int ConsoleCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 int SqlCommand(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err);
 // verificar ARQUIVO... [--max-falhas N]: checks exchange files against their

@@ -13,6 +13,7 @@
 #include "ModuleSession.h"
 #include "RunPrinter.h"
 #include "TemporaryFiles.h"
+#include "TotalsReport.h"
 #include "U_IntegracaoNeoGridDataModule.h"
 #include "Value.h"
 
@@ -71,6 +72,7 @@ int GenerateCommand(const std::vector<std::string>& arguments, std::ostream& out
     const auto to = TakeOption(args, "--ate");
     const auto integration = TakeOption(args, "--integracao");
     const bool summary = TakeFlag(args, "--resumo");
+    const auto totals = TakeOption(args, "--totais");
     RefuseUnknownOptions(args);
     if (args.size() != 1) throw UsageError("informe um arquivo de banco (BANCO)");
     if (!from || !to) throw UsageError("informe o período: --de AAAA-MM-DD --ate AAAA-MM-DD");
@@ -79,14 +81,27 @@ int GenerateCommand(const std::vector<std::string>& arguments, std::ostream& out
     if (start > end) throw UsageError("a data inicial (" + *from + ") é posterior à data final (" + *to + ")");
     const int id = integration ? NonNegativeInteger(*integration, "--integracao") : 0;
 
-    ModuleSession session(args[0], config ? std::optional<std::filesystem::path>(*config) : std::nullopt);
-    RunPrinter printer(out, err, ErrorIsTerminal(err));
+    if (totals && totals->empty()) throw UsageError("--totais espera o caminho de um arquivo CSV");
+
     generation::RemoveTemporaryFilesOnSignal();
+    // Opened first: a path that cannot take the file is refused before any file is written.
+    std::unique_ptr<TotalsCsv> totalsFile = totals ? std::make_unique<TotalsCsv>(*totals) : nullptr;
+    ModuleSession session(args[0], config ? std::optional<std::filesystem::path>(*config) : std::nullopt);
+    RunPrinter printer(out, err, ErrorIsTerminal(err), true);
     generation::TF_IntegracaoNeoGridDataModule dataModule(&printer);
     dataModule.gerar_arquivos(id, start, end, true, summary);
     if (dataModule.Resultados().empty())
         out << "Nenhuma integração ativa com produtos" << (id ? " com o identificador " + std::to_string(id) : "")
             << "; nenhum arquivo gerado\n";
+    if (totalsFile) {
+        try {
+            totalsFile->Write(dataModule.Resultados());
+        } catch (const std::exception& error) {
+            throw CommandError(std::string("os arquivos foram gerados, mas os totais não foram gravados: ") +
+                               error.what());
+        }
+        out << "Totais de controle gravados em " << totalsFile->Path().string() << '\n';
+    }
     return AllSucceeded(dataModule.Resultados()) ? 0 : 1;
 }
 
@@ -142,9 +157,11 @@ int DemoCommand(const std::vector<std::string>& arguments, std::ostream& out, st
             if (file.path.filename().string().find("_ACC_SELLOUTALL_") != std::string::npos) PrintFile(file.path, out);
         }
         if (!outcome.Succeeded()) out << "    " << outcome.mensagem << outcome.historyError << '\n';
+        PrintControlTotals(outcome, out, "    ");
     }
-    out << "Histórico das execuções: integracao-neogrid sql " << (server ? "URI --config " + options.settingsFile->string() : database.string())
-        << " \"select * from korax_ven.historico_neogrid\"\n";
+    out << "Histórico das execuções: integracao-neogrid historico "
+        << (server ? "URI --config " + options.settingsFile->string() : database.string())
+        << " (com --faltando, os dias que nenhuma execução bem-sucedida cobriu)\n";
     return AllSucceeded(dataModule.Resultados()) ? 0 : 1;
 }
 

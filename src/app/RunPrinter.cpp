@@ -3,12 +3,13 @@
 #include <algorithm>
 #include <ostream>
 
+#include "TotalsReport.h"
 #include "Value.h"
 
 namespace app {
 
-RunPrinter::RunPrinter(std::ostream& out, std::ostream& err, bool showProgress)
-    : out_(out), err_(err), showProgress_(showProgress) {}
+RunPrinter::RunPrinter(std::ostream& out, std::ostream& err, bool showProgress, bool showTotals)
+    : out_(out), err_(err), showProgress_(showProgress), showTotals_(showTotals) {}
 
 void RunPrinter::ClearProgress() {
     if (!progressShown_) return;
@@ -31,6 +32,7 @@ void RunPrinter::IntegrationFinished(const generation::IntegrationOutcome& outco
     for (std::size_t i = 0; i < outcome.files.size(); ++i)
         out_ << (i ? ", " : " | ") << outcome.files[i].path.string() << " (" << outcome.files[i].lines << " linhas)";
     out_ << '\n';
+    if (showTotals_) PrintControlTotals(outcome, out_, "  ");
 }
 
 void RunPrinter::ClosingMessage(generation::MessageKind, const std::string& text) {

@@ -7,11 +7,12 @@
 namespace app {
 
 // A generation run on the command line: one line per integration on `out`,
-// the closing message as text, and, when `showProgress`, the file being
-// written and its rows so far on `err`, rewritten in place.
+// followed by its control totals when `showTotals`, the closing message as
+// text, and, when `showProgress`, the file being written and its rows so far
+// on `err`, rewritten in place.
 class RunPrinter : public generation::RunListener {
 public:
-    RunPrinter(std::ostream& out, std::ostream& err, bool showProgress);
+    RunPrinter(std::ostream& out, std::ostream& err, bool showProgress, bool showTotals = false);
 
     void ClosingMessage(generation::MessageKind kind, const std::string& text) override;
     void Progress(std::int32_t integration, const std::string& file, std::int64_t rows) override;
@@ -23,6 +24,7 @@ private:
     std::ostream& out_;
     std::ostream& err_;
     bool showProgress_;
+    bool showTotals_;
     bool progressShown_ = false;
 };
 

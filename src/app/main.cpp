@@ -18,8 +18,17 @@ const char* const kUsage =
     "  demo [PASTA] [--substituir] [--servidor URI]\n"
     "      cria um banco de demonstração em PASTA (./demo), ou no servidor URI com a configuração\n"
     "      e os arquivos em PASTA, e gera os arquivos das suas integrações\n"
-    "  gerar BANCO --de AAAA-MM-DD --ate AAAA-MM-DD [--integracao N] [--resumo] [--config ARQUIVO]\n"
-    "      gera os arquivos do período de uma integração (N) ou de todas as ativas, sem mensagens\n"
+    "  gerar BANCO --de AAAA-MM-DD --ate AAAA-MM-DD [--integracao N] [--resumo] [--totais ARQUIVO.csv]\n"
+    "        [--config ARQUIVO]\n"
+    "      gera os arquivos do período de uma integração (N) ou de todas as ativas, sem mensagens,\n"
+    "      e mostra os totais de controle de cada uma (quantidade e valor por operação, registros\n"
+    "      por arquivo); --totais também os grava em CSV (\";\" entre campos, vírgula decimal)\n"
+    "  historico BANCO [--integracao N] [--de AAAA-MM-DD] [--ate AAAA-MM-DD] [--faltando]\n"
+    "        [--config ARQUIVO]\n"
+    "      mostra as execuções registradas nesses dias; com --faltando, os dias do período (sem\n"
+    "      --de/--ate, os 30 dias até ontem) que nenhuma execução bem-sucedida de cada integração\n"
+    "      ativa cobriu: sai com 1 quando falta algum dia, 0 quando não, 2 com argumentos errados\n"
+    "      ou banco inacessível\n"
     "  criar-banco BANCO [--demo [--escala N]] [--substituir] [--config ARQUIVO]\n"
     "      cria o banco do ERP no arquivo BANCO e o arquivo de configuração ao lado dele\n"
     "      (N de 1 a 100); num servidor, --config diz onde guardar as senhas\n"
@@ -56,6 +65,7 @@ int main(int argc, char** argv) {
         if (args[0] == "criar-banco") return app::CreateDatabaseCommand(rest, std::cout, std::cerr);
         if (args[0] == "gerar") return app::GenerateCommand(rest, std::cout, std::cerr);
         if (args[0] == "demo") return app::DemoCommand(rest, std::cout, std::cerr);
+        if (args[0] == "historico") return app::HistoryCommand(rest, std::cout, std::cerr);
         if (args[0] == "console") return app::ConsoleCommand(rest, std::cout, std::cerr);
         if (args[0] == "sql") return app::SqlCommand(rest, std::cin, std::cout, std::cerr);
         if (args[0] == "verificar") return app::VerifyCommand(rest, std::cout, std::cerr);

@@ -54,13 +54,15 @@ std::size_t AppendCleaned(const std::string& text, std::string& line, std::strin
 
 // One line per row from the current row to the end; `appendRow` makes it.
 template <typename AppendRow>
-std::int64_t WriteRecords(data::Query& query, ExchangeFile& file, const RowProgress& progress, AppendRow appendRow) {
+std::int64_t WriteRecords(data::Query& query, ExchangeFile& file, const RowProgress& progress,
+                          const AfterRecord& afterRecord, AppendRow appendRow) {
     std::string line;
     std::int64_t rows = 0;
     for (; !query.Eof(); query.Next()) {
         line.clear();
         appendRow(line);
         file.WriteLine(line);
+        if (afterRecord) afterRecord();
         if (++rows % kProgressEvery == 0 && progress) progress(rows);
     }
     if (progress) progress(rows);
@@ -90,9 +92,10 @@ void AppendFieldText(const data::Value& value, std::string& line) {
     }
 }
 
-std::int64_t gravar_linhas_delimitadas(data::Query& query, ExchangeFile& file, const RowProgress& progress) {
+std::int64_t gravar_linhas_delimitadas(data::Query& query, ExchangeFile& file, const RowProgress& progress,
+                                       const AfterRecord& afterRecord) {
     const int fields = query.FieldCount();
-    return WriteRecords(query, file, progress, [&](std::string& line) {
+    return WriteRecords(query, file, progress, afterRecord, [&](std::string& line) {
         for (int i = 0; i < fields; ++i) {
             if (i > 0) line.push_back(';');
             const data::Value& value = query.Fields(i).GetValue();
@@ -114,12 +117,12 @@ std::int64_t gravar_linhas_delimitadas(data::Query& query, ExchangeFile& file, c
 }
 
 std::int64_t gravar_linhas_posicionais(data::Query& query, ExchangeFile& file, const PositionalLayout& layout,
-                                       const RowProgress& progress) {
+                                       const RowProgress& progress, const AfterRecord& afterRecord) {
     if (query.FieldCount() < static_cast<int>(layout.fields.size()))
         throw GenerationError("a consulta " + query.Name() + " tem " + std::to_string(query.FieldCount()) +
                               " colunas; o registro tem " + std::to_string(layout.fields.size()) + " campos");
     const LayoutChecker checker(layout, query);
-    return WriteRecords(query, file, progress, [&](std::string& line) {
+    return WriteRecords(query, file, progress, afterRecord, [&](std::string& line) {
         checker.Check(query);
         for (std::size_t i = 0; i < layout.fields.size(); ++i) {
             const data::Value& value = query.Fields(static_cast<int>(i)).GetValue();

@@ -16,6 +16,8 @@ class ExchangeFile;
 
 // Told after every block of rows a record writer has written.
 using RowProgress = std::function<void(std::int64_t rowsSoFar)>;
+// Told after each record is written, the query still on its row.
+using AfterRecord = std::function<void()>;
 
 // Appends a value's text form to `line`: null as nothing, text unchanged, a
 // number as plain decimal digits (a leading "-" when negative, the decimal
@@ -25,7 +27,8 @@ void AppendFieldText(const data::Value& value, std::string& line);
 // One line per row of the open query, from its current row to the end, the
 // fields joined by ";". The format has no escaping, so ";", CR, LF and NUL
 // are removed from every value: no value can shift a field or split a record.
-std::int64_t gravar_linhas_delimitadas(data::Query& query, ExchangeFile& file, const RowProgress& progress = {});
+std::int64_t gravar_linhas_delimitadas(data::Query& query, ExchangeFile& file, const RowProgress& progress = {},
+                                       const AfterRecord& afterRecord = {});
 
 // One line per row of the open query: the layout's fields concatenated as the
 // query formats them, a null field as its null form (blanks of its width),
@@ -33,6 +36,6 @@ std::int64_t gravar_linhas_delimitadas(data::Query& query, ExchangeFile& file, c
 // become nothing and the field is filled back to its width with blanks, so
 // that every record stays one line of its width.
 std::int64_t gravar_linhas_posicionais(data::Query& query, ExchangeFile& file, const PositionalLayout& layout,
-                                       const RowProgress& progress = {});
+                                       const RowProgress& progress = {}, const AfterRecord& afterRecord = {});
 
 }  // namespace generation

@@ -5,11 +5,15 @@
 #include <string>
 #include <vector>
 
+#include "ControlTotals.h"
+
 namespace generation {
 
 struct GeneratedFile {
     std::filesystem::path path;
     std::int64_t lines = 0;
+    std::string kind;          // "CADPROD", "VENDAS", ...
+    std::int64_t records = 0;  // detail records: the lines but headers, trailer and titles
 };
 
 // What one integration of a run came to.
@@ -18,7 +22,12 @@ struct IntegrationOutcome {
     double company = 0;
     std::string layout;
     std::string folder;
+    double supplier = 0;
+    std::string supplierName;  // empty when the supplier is not registered
+    std::string tag;           // SIGLA_NOME_ARQUIVO
+    double periodStart = 0, periodEnd = 0;
     std::vector<GeneratedFile> files;  // written, in order
+    ControlTotals totals;              // of the files written; nothing when none were
     std::string mensagem;              // empty on success, else "Erro: " and the failure
     std::string historyError;          // why the history row could not be recorded; empty when it was
     bool Succeeded() const { return mensagem.empty() && historyError.empty(); }

@@ -1,5 +1,6 @@
 #include "U_IntegracaoNeoGridDataModule.h"
 
+#include <algorithm>
 #include <cmath>
 #include <ctime>
 
@@ -184,6 +185,11 @@ void TF_IntegracaoNeoGridDataModule::gerar_arquivos(std::int32_t id_integracao_n
         outcome.company = Q_EmpresaSelecionada.FieldByName("codigo_empresa").AsNumber();
         outcome.layout = Q_EmpresaSelecionada.FieldByName("layout_integracao").AsText();
         outcome.folder = Q_EmpresaSelecionada.FieldByName("integracao_neogrid_caminho").AsText();
+        outcome.supplier = Q_EmpresaSelecionada.FieldByName("codigo_fornecedor").AsNumber();
+        outcome.supplierName = Q_EmpresaSelecionada.FieldByName("razao_social_fornecedor").AsText();
+        outcome.tag = Q_EmpresaSelecionada.FieldByName("sigla_nome_arquivo").AsText();
+        outcome.periodStart = data_inicial_;
+        outcome.periodEnd = data_final_;
         try {
             GerarIntegracao(run, outcome, GerarResumo);
             mensagem.clear();
@@ -215,7 +221,11 @@ void TF_IntegracaoNeoGridDataModule::GerarIntegracao(Run& run, IntegrationOutcom
     run.files = &files;
     struct ForgetsFiles {
         Run& run;
-        ~ForgetsFiles() { run.files = nullptr; }
+        ~ForgetsFiles() {
+            run.files = nullptr;
+            run.written.clear();
+            run.totals = {};
+        }
     } forgetsFiles{run};
     EscreverArquivos(outcome, GerarResumo);
     ConcluirIntegracao(run, outcome, files);
@@ -281,10 +291,9 @@ void TF_IntegracaoNeoGridDataModule::ConcluirIntegracao(Run& run, IntegrationOut
         files.Confirm();
     }
     Q_historico.CommitUpdates();
-    for (const auto& file : files.Files()) {
-        outcome.files.push_back({file->Path(), file->Lines()});
-        run.writtenFiles[PlaceKey(file->Path())] = outcome.id;
-    }
+    for (const auto& file : files.Files()) run.writtenFiles[PlaceKey(file->Path())] = outcome.id;
+    outcome.files = run.written;
+    outcome.totals = run.totals;
 }
 
 void TF_IntegracaoNeoGridDataModule::GravarArquivo(const char* tipo, std::int32_t id, const std::string& pasta,
@@ -300,11 +309,14 @@ void TF_IntegracaoNeoGridDataModule::GravarArquivo(const char* tipo, std::int32_
     std::string consulta;
     try {
         auto file = std::make_unique<ExchangeFile>(path);
-        EscreverLinhas(*file, id, arquivo, steps, consulta);
-        if (run_ && run_->files)
+        const std::int64_t records = EscreverLinhas(*file, id, arquivo, steps, consulta);
+        GeneratedFile written{path, file->Lines(), tipo, records};
+        if (run_ && run_->files) {
             run_->files->Add(std::move(file));
-        else
+            run_->written.push_back(std::move(written));
+        } else {
             file->Commit();
+        }
     } catch (const std::exception& error) {
         // The data layer's errors already start with the statement's name.
         std::string what = error.what();
@@ -314,36 +326,49 @@ void TF_IntegracaoNeoGridDataModule::GravarArquivo(const char* tipo, std::int32_
     }
 }
 
-void TF_IntegracaoNeoGridDataModule::EscreverLinhas(ExchangeFile& file, std::int32_t id, const std::string& arquivo,
-                                                    std::initializer_list<FileStep> steps, std::string& consulta) {
+std::int64_t TF_IntegracaoNeoGridDataModule::EscreverLinhas(ExchangeFile& file, std::int32_t id,
+                                                            const std::string& arquivo,
+                                                            std::initializer_list<FileStep> steps,
+                                                            std::string& consulta) {
     std::vector<data::Query*> queries;
     for (const FileStep& step : steps) queries.push_back(&step.query);
     ClosesQueries closes(queries);
 
     RowProgress progress;
     if (listener_) progress = [&](std::int64_t) { listener_->Progress(id, arquivo, file.Lines()); };
+    std::int64_t records = 0;
     for (const FileStep& step : steps) {
         consulta = step.query.Name();
         step.query.Close();
         if (step.bind) step.bind(step.query);
         step.query.Open();
-        if (step.layout)
-            gravar_linhas_posicionais(step.query, file, *step.layout, progress);
-        else
-            gravar_linhas_delimitadas(step.query, file, progress);
+        // The totals are summed as the records go out, only in a run.
+        RecordTally tally;
+        if (run_ && step.lines == Lines::SellOut) tally = SellOutTally(step.query, run_->totals);
+        if (run_ && step.lines == Lines::MtrixSales) tally = MtrixSalesTally(step.query, run_->totals);
+        const std::int64_t rows = step.layout
+                                      ? gravar_linhas_posicionais(step.query, file, *step.layout, progress, tally)
+                                      : gravar_linhas_delimitadas(step.query, file, progress, tally);
+        if (step.lines == Lines::TitleAndRecords)
+            records += std::max<std::int64_t>(rows - 1, 0);
+        else if (step.lines != Lines::Envelope)
+            records += rows;
         step.query.Close();
     }
     consulta.clear();
+    return records;
 }
 
 void TF_IntegracaoNeoGridDataModule::gerar_arquivo_produtos(std::int32_t id, const std::string& pasta,
                                                             const std::string& arquivo) {
-    GravarArquivo("CADPROD", id, pasta, arquivo, {{Q_Cabecalho, ById(id)}, {Q_Produto, ById(id)}, {Q_Fim, nullptr}});
+    GravarArquivo("CADPROD", id, pasta, arquivo,
+                  {{Q_Cabecalho, ById(id)}, {Q_Produto, ById(id), nullptr, Lines::Records}, {Q_Fim, nullptr}});
 }
 
 void TF_IntegracaoNeoGridDataModule::gerar_arquivo_cds(std::int32_t id, const std::string& pasta,
                                                        const std::string& arquivo) {
-    GravarArquivo("CADSITE", id, pasta, arquivo, {{Q_Cabecalho, ById(id)}, {Q_CDS, ById(id)}, {Q_Fim, nullptr}});
+    GravarArquivo("CADSITE", id, pasta, arquivo,
+                  {{Q_Cabecalho, ById(id)}, {Q_CDS, ById(id), nullptr, Lines::Records}, {Q_Fim, nullptr}});
 }
 
 void TF_IntegracaoNeoGridDataModule::gerar_arquivo_estoque(std::int32_t id, const std::string& pasta,
@@ -351,7 +376,7 @@ void TF_IntegracaoNeoGridDataModule::gerar_arquivo_estoque(std::int32_t id, cons
                                                            double data_final) {
     GravarArquivo("POSESTQ", id, pasta, arquivo,
                   {{Q_CabecalhoMovimento, ByPeriod(id, data_inicial, data_final)},
-                   {Q_PosicaoEstoque, ByDate(id, "data_inicial", data_inicial)},
+                   {Q_PosicaoEstoque, ByDate(id, "data_inicial", data_inicial), nullptr, Lines::Records},
                    {Q_Fim, nullptr}});
 }
 
@@ -360,7 +385,7 @@ void TF_IntegracaoNeoGridDataModule::gerar_arquivo_vendas(std::int32_t id, const
                                                           double data_final) {
     GravarArquivo("SELLOUT", id, pasta, arquivo,
                   {{Q_CabecalhoMovimento, ByPeriod(id, data_inicial, data_final)},
-                   {Q_Vendas, ByPeriod(id, data_inicial, data_final)},
+                   {Q_Vendas, ByPeriod(id, data_inicial, data_final), nullptr, Lines::SellOut},
                    {Q_Fim, nullptr}});
 }
 
@@ -368,13 +393,16 @@ void TF_IntegracaoNeoGridDataModule::gerar_arquivo_clientes(std::int32_t id, con
                                                             const std::string& arquivo, double data_inicial,
                                                             double data_final) {
     GravarArquivo("PDVS", id, pasta, arquivo,
-                  {{Q_Cabecalho, ById(id)}, {Q_Clientes, ByPeriod(id, data_inicial, data_final)}, {Q_Fim, nullptr}});
+                  {{Q_Cabecalho, ById(id)},
+                   {Q_Clientes, ByPeriod(id, data_inicial, data_final), nullptr, Lines::Records},
+                   {Q_Fim, nullptr}});
 }
 
 void TF_IntegracaoNeoGridDataModule::gerar_arquivo_vendas_resumo(std::int32_t id, const std::string& pasta,
                                                                  const std::string& arquivo, double data_inicial,
                                                                  double data_final) {
-    GravarArquivo("SELLOUTALL", id, pasta, arquivo, {{Q_ResumoVendas, ByPeriod(id, data_inicial, data_final)}});
+    GravarArquivo("SELLOUTALL", id, pasta, arquivo,
+                  {{Q_ResumoVendas, ByPeriod(id, data_inicial, data_final), nullptr, Lines::TitleAndRecords}});
 }
 
 void TF_IntegracaoNeoGridDataModule::gerar_arquivo_mtrix_vendas(std::int32_t id, const std::string& pasta,
@@ -382,7 +410,8 @@ void TF_IntegracaoNeoGridDataModule::gerar_arquivo_mtrix_vendas(std::int32_t id,
                                                                 double data_final) {
     GravarArquivo("VENDAS", id, pasta, arquivo,
                   {{Q_MTrixv11CabecalhoVenda, ById(id), &mtrix::CabecalhoVenda()},
-                   {Q_MTrixv11MovimentoVenda, ByPeriod(id, data_inicial, data_final), &mtrix::MovimentoVenda()}});
+                   {Q_MTrixv11MovimentoVenda, ByPeriod(id, data_inicial, data_final), &mtrix::MovimentoVenda(),
+                    Lines::MtrixSales}});
 }
 
 void TF_IntegracaoNeoGridDataModule::gerar_arquivo_mtrix_estoque(std::int32_t id, const std::string& pasta,
@@ -390,7 +419,8 @@ void TF_IntegracaoNeoGridDataModule::gerar_arquivo_mtrix_estoque(std::int32_t id
                                                                  double) {
     GravarArquivo("ESTOQUE", id, pasta, arquivo,
                   {{Q_MTrixv11CabecalhoEstoque, ByDate(id, "data_estoque", data_inicial), &mtrix::CabecalhoEstoque()},
-                   {Q_MTrixv11MovimentoEstoque, ByDate(id, "data_inicial", data_inicial), &mtrix::MovimentoEstoque()}});
+                   {Q_MTrixv11MovimentoEstoque, ByDate(id, "data_inicial", data_inicial), &mtrix::MovimentoEstoque(),
+                    Lines::Records}});
 }
 
 void TF_IntegracaoNeoGridDataModule::gerar_arquivo_mtrix_clientes(std::int32_t id, const std::string& pasta,
@@ -398,7 +428,8 @@ void TF_IntegracaoNeoGridDataModule::gerar_arquivo_mtrix_clientes(std::int32_t i
                                                                   double data_final) {
     GravarArquivo("CLIENTES", id, pasta, arquivo,
                   {{Q_MTrixv11CabecalhoClientes, ById(id), &mtrix::CabecalhoClientes()},
-                   {Q_MTrixv11MovimentoClientes, ByPeriod(id, data_inicial, data_final), &mtrix::MovimentoClientes()}});
+                   {Q_MTrixv11MovimentoClientes, ByPeriod(id, data_inicial, data_final), &mtrix::MovimentoClientes(),
+                    Lines::Records}});
 }
 
 void TF_IntegracaoNeoGridDataModule::gerar_arquivo_mtrix_forcavendas(std::int32_t id, const std::string& pasta,
@@ -407,7 +438,8 @@ void TF_IntegracaoNeoGridDataModule::gerar_arquivo_mtrix_forcavendas(std::int32_
     GravarArquivo("FORCAVENDAS", 
         id, pasta, arquivo,
         {{Q_MTrixv11CabecalhoForcaVendas, ById(id), &mtrix::CabecalhoForcaVendas()},
-         {Q_MTrixv11MovimentoForcaVendas, ByDate(id, "data_final", data_final), &mtrix::MovimentoForcaVendas()}});
+         {Q_MTrixv11MovimentoForcaVendas, ByDate(id, "data_final", data_final), &mtrix::MovimentoForcaVendas(),
+          Lines::Records}});
 }
 
 void TF_IntegracaoNeoGridDataModule::gerar_arquivo_mtrix_produtos(std::int32_t id, const std::string& pasta,
@@ -416,7 +448,7 @@ void TF_IntegracaoNeoGridDataModule::gerar_arquivo_mtrix_produtos(std::int32_t i
     GravarArquivo("PRODUTOS", id, pasta, arquivo,
                   {{Q_MTrixv11CabecalhoProduto, ByDate(id, "data_inicial", data_inicial), &mtrix::CabecalhoProduto()},
                    {Q_MTrixv11IdentificacaoProduto, ById(id), &mtrix::IdentificacaoProduto()},
-                   {Q_MTrixv11MovimentoProduto, ById(id), &mtrix::MovimentoProduto()}});
+                   {Q_MTrixv11MovimentoProduto, ById(id), &mtrix::MovimentoProduto(), Lines::Records}});
 }
 
 void TF_IntegracaoNeoGridDataModule::InserirHistorico(const IntegrationOutcome& outcome) {

@@ -68,13 +68,21 @@ public:
                                       double data_inicial, double data_final);
 
 private:
-    // One query of a file, how its parameters are bound and, for a
-    // positional file, its record (a delimited file has none).
+    // One query of a file, how its parameters are bound, for a positional
+    // file its record (a delimited file has none), and what its lines are.
     using Binder = std::function<void(data::Query&)>;
+    enum class Lines {
+        Envelope,         // headers, trailer: not records
+        Records,          // the file's records
+        TitleAndRecords,  // a title line, then the records
+        SellOut,          // records that the control totals sum: NeoGrid SELLOUT
+        MtrixSales,       // the same of Mtrix VENDAS
+    };
     struct FileStep {
         data::Query& query;
         Binder bind;
         const PositionalLayout* layout = nullptr;
+        Lines lines = Lines::Envelope;
     };
 
     // What one call of gerar_arquivos owns from its start to its end.
@@ -83,16 +91,20 @@ private:
         std::vector<IntegrationOutcome> outcomes;
         // Files put in place in this run, by the integration that wrote them.
         std::map<std::filesystem::path, std::int32_t> writtenFiles;
-        // The files of the integration being generated, not yet in place.
+        // The files of the integration being generated, not yet in place,
+        // what they are, and the control totals of their records.
         FileSet* files = nullptr;
+        std::vector<GeneratedFile> written;
+        ControlTotals totals;
     };
 
     void GerarIntegracao(Run& run, IntegrationOutcome& outcome, bool GerarResumo);
     void EscreverArquivos(const IntegrationOutcome& outcome, bool GerarResumo);
     void GravarArquivo(const char* tipo, std::int32_t id, const std::string& pasta, const std::string& arquivo,
                        std::initializer_list<FileStep> steps);
-    void EscreverLinhas(ExchangeFile& file, std::int32_t id, const std::string& arquivo,
-                        std::initializer_list<FileStep> steps, std::string& consulta);
+    // Returns the number of records written (Lines::Envelope lines left out).
+    std::int64_t EscreverLinhas(ExchangeFile& file, std::int32_t id, const std::string& arquivo,
+                                std::initializer_list<FileStep> steps, std::string& consulta);
     // The history row of an integration and its files go in together: the row
     // is recorded in a transaction, the files put in place, then committed.
     void ConcluirIntegracao(Run& run, IntegrationOutcome& outcome, FileSet& files);

@@ -18,6 +18,7 @@
 #include <set>
 #include <sstream>
 
+#include "Arguments.h"
 #include "Commands.h"
 #include "EntryPoints.h"
 #include "DatabaseCreation.h"
@@ -202,6 +203,31 @@ TEST_F(ServerCommands, TheDemoGivesTheEmbeddedDemosFilesAndHistory) {
     EXPECT_EQ(onServer.files, onFile.files);
     EXPECT_EQ(onServer.history, onFile.history);
     EXPECT_NE(onFile.history.find("|01/07/2024 09:15:00\n"), std::string::npos) << onFile.history;
+
+    // the history command reads the same history on both: the runs, and the days none covered
+    const std::string windowStart = app::DateText(erp::DemoPeriodStart() - 45);
+    const std::string windowEnd = app::DateText(erp::DemoPeriodEnd());
+    for (const std::vector<std::string>& options :
+         {std::vector<std::string>{}, {"--faltando", "--de", windowStart, "--ate", windowEnd}}) {
+        const auto history = [&](const std::string& database, const std::string& config) {
+            std::vector<std::string> args = {database, "--config", config};
+            args.insert(args.end(), options.begin(), options.end());
+            std::ostringstream historyOut, historyErr;
+            Output result;
+            result.status = app::HistoryCommand(args, historyOut, historyErr);
+            result.out = historyOut.str();
+            result.err = historyErr.str();
+            return result;
+        };
+        const Output fromFile =
+            history(embedded.File("erp.db").string(), embedded.File("integracao-neogrid.ini").string());
+        const Output fromServer = history(creator, settings);
+        EXPECT_EQ(fromServer.status, fromFile.status) << fromServer.err;
+        EXPECT_EQ(fromServer.out, fromFile.out);
+        const char* expected = options.empty() ? "2024-07-01 09:15:00" : "Integração 1 | empresa 1 | layout N | ";
+        EXPECT_NE(fromFile.out.find(expected), std::string::npos)
+            << fromFile.out << fromFile.err;
+    }
 }
 
 TEST_F(ServerCommands, TheMainJobRunsOnTheServer) {
@@ -213,6 +239,9 @@ TEST_F(ServerCommands, TheMainJobRunsOnTheServer) {
               std::string::npos)
         << out.str();
     EXPECT_FALSE(std::filesystem::exists(dir.File("demo") / "erp.db"));
+    // each integration's files, then its control totals
+    for (const char* totals : {"    Totais de controle do SELLOUT, ", "    Totais de controle do VENDAS, "})
+        EXPECT_NE(out.str().find(totals), std::string::npos) << out.str();
     for (const char* folder : {"integracao_1_HB", "integracao_2_SA", "integracao_3_HBNE"})
         EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.File("demo") / "arquivos" / folder),
                                 std::filesystem::directory_iterator()),

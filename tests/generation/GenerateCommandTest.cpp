@@ -1,6 +1,9 @@
 // integracao-neogrid gerar, run as the program runs it.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <fstream>
 #include <sstream>
 
 #include "Commands.h"
@@ -70,7 +73,9 @@ TEST_F(GenerateCommand, RefusesBadArgumentsBeforeWritingAnything) {
 TEST_F(GenerateCommand, PrintsOneLinePerIntegrationAndTellsFailures) {
     EXPECT_EQ(Run({"--de", "2024-06-01", "--ate", "2024-06-30", "--integracao", "1", "--resumo"}), 0) << err;
     EXPECT_EQ(out.rfind("Integração 1 | empresa 7 | layout N | Ok | ", 0), 0u) << out;
-    EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << out;
+    // one integration line, then its control totals indented
+    EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 9) << out;
+    EXPECT_EQ(out.find("\nIntegração"), std::string::npos) << out;
     EXPECT_NE(out.find("07_ACC_SELLOUT_20240630.txt (16 linhas)"), std::string::npos) << out;
     EXPECT_NE(out.find("07_ACC_SELLOUTALL_20240630.txt (6 linhas)"), std::string::npos) << out;
     EXPECT_EQ(err, "");  // no progress when standard error is not a terminal
@@ -87,6 +92,93 @@ TEST_F(GenerateCommand, PrintsOneLinePerIntegrationAndTellsFailures) {
 
     EXPECT_EQ(Run({"--de", "2024-06-01", "--ate", "2024-06-30", "--integracao", "3"}), 0);
     EXPECT_EQ(out, "Nenhuma integração ativa com produtos com o identificador 3; nenhum arquivo gerado\n");
+}
+
+TEST_F(GenerateCommand, PrintsTheControlTotalsAfterEachIntegrationsFiles) {
+    EXPECT_EQ(Run({"--de", "2024-06-01", "--ate", "2024-06-30", "--integracao", "1", "--resumo"}), 0) << err;
+    EXPECT_EQ(out.substr(out.find('\n') + 1),
+              "  Totais de controle do SELLOUT, 2024-06-01 a 2024-06-30:\n"
+              "    Operação         Registros        Quantidade        Valor (R$)\n"
+              "    Vendas                   9            29,000            184,56\n"
+              "    Bonificações             1             1,000              8,00\n"
+              "    Transferências           1            24,000             60,00\n"
+              "    Cancelamentos            1             1,000              4,59\n"
+              "    Devoluções               2             5,000             35,90\n"
+              "  Registros por arquivo: CADPROD 5, CADSITE 1, POSESTQ 6, SELLOUT 14, PDVS 5, SELLOUTALL 5\n");
+}
+
+const std::string kCsvHeader =
+    "\xEF\xBB\xBFIntegração;Empresa;Fornecedor;Nome do fornecedor;Sigla;Layout;Data inicial;Data final;Operação;"
+    "Registros;Quantidade;Valor;Registros CADPROD;Registros CADSITE;Registros POSESTQ;Registros SELLOUT;"
+    "Registros PDVS;Registros SELLOUTALL;Registros VENDAS;Registros ESTOQUE;Registros CLIENTES;"
+    "Registros FORCAVENDAS;Registros PRODUTOS;Resultado\r\n";
+
+TEST_F(GenerateCommand, WritesTheTotalsAsCsvOneRowPerIntegrationAndOperation) {
+    const auto csv = dir.File("totais.csv");
+    // the supplier's name reaches a spreadsheet as text, never as a formula, and keeps its ";"
+    sessiontest::SqliteExec(database, "update korax_mat__fornecedor set razao_social = '=Alfa; \"Higiene\"' "
+                                      "where codigo_fornecedor = 500");
+    EXPECT_EQ(Run({"--de", "2024-06-01", "--ate", "2024-06-30", "--totais", csv.string()}), 0) << err;
+    EXPECT_NE(out.find("Totais de controle gravados em " + csv.string() + "\n"), std::string::npos) << out;
+    const std::string supplier = "1;7;500;\"'=Alfa; \"\"Higiene\"\"\";;NeoGrid;2024-06-01;2024-06-30;";
+    // no summary file asked for: its column is empty, as are the Mtrix ones
+    const std::string files1 = ";5;1;6;14;5;;;;;;;Ok\r\n";
+    const std::string supplier2 = "2;123;500;\"'=Alfa; \"\"Higiene\"\"\";;NeoGrid;2024-06-01;2024-06-30;";
+    const std::string files2 = ";1;1;0;0;0;;;;;;;Ok\r\n";
+    EXPECT_EQ(GenerationFixture::ReadFile(csv),
+              kCsvHeader +  //
+                  supplier + "Vendas;9;29,000;184,56" + files1 +
+                  supplier + "Bonificações;1;1,000;8,00" + files1 +
+                  supplier + "Transferências;1;24,000;60,00" + files1 +
+                  supplier + "Cancelamentos;1;1,000;4,59" + files1 +
+                  supplier + "Devoluções;2;5,000;35,90" + files1 +
+                  supplier2 + "Vendas;0;0,000;0,00" + files2 +
+                  supplier2 + "Bonificações;0;0,000;0,00" + files2 +
+                  supplier2 + "Transferências;0;0,000;0,00" + files2 +
+                  supplier2 + "Cancelamentos;0;0,000;0,00" + files2 +
+                  supplier2 + "Devoluções;0;0,000;0,00" + files2);
+
+    // a failed integration is one row with its message and no figures; the file is replaced
+    sessiontest::SqliteExec(database, "update korax_ven__integracao_neogrid set integracao_neogrid_caminho = null "
+                                      "where id_integracao_neogrid = 2; delete from korax_mat__fornecedor");
+    EXPECT_EQ(Run({"--de", "2024-07-01", "--ate", "2024-07-31", "--integracao", "2", "--totais", csv.string()}), 1);
+    EXPECT_EQ(GenerationFixture::ReadFile(csv),
+              kCsvHeader + "2;123;500;;;NeoGrid;2024-07-01;2024-07-31;;;;;;;;;;;;;;;;"
+                           "\"Erro: A integração não tem pasta de arquivos (integracao_neogrid_caminho vazio); "
+                           "o arquivo 12_ACC_CADPROD_20240731.txt não foi gravado\"\r\n");
+}
+
+TEST_F(GenerateCommand, RefusesATotalsPathThatCannotTakeTheFileBeforeTheRun) {
+    std::filesystem::create_directories(dir.File("pasta"));
+    const auto readOnly = dir.File("somente-leitura.csv");
+    std::ofstream(readOnly) << "anterior";
+    std::filesystem::permissions(readOnly, std::filesystem::perms::owner_read);
+    struct Case {
+        const char* name;
+        std::string path;
+        const char* says;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"empty", "", "--totais espera o caminho"},
+             {"a folder", dir.File("pasta").string(), "é uma pasta"},
+             {"a missing folder", dir.File("nao-existe/totais.csv").string(), "Não foi possível criar o arquivo"},
+             {"a device", "/dev/null", "não é um arquivo comum"},
+         }) {
+        try {
+            Run({"--de", "2024-06-01", "--ate", "2024-06-30", "--totais", c.path});
+            ADD_FAILURE() << c.name << ": aceito";
+        } catch (const app::UsageError& error) {
+            EXPECT_NE(std::string(error.what()).find(c.says), std::string::npos) << c.name << ": " << error.what();
+        }
+    }
+    // root may write anything: the refusal of a file without permission is only seen by other users
+    if (::geteuid() != 0) {
+        EXPECT_THROW(Run({"--de", "2024-06-01", "--ate", "2024-06-30", "--totais", readOnly.string()}),
+                     app::UsageError);
+    }
+    EXPECT_EQ(HistoryCount(), "N\n0\n");
+    EXPECT_TRUE(GenerationFixture::FilesIn(dir.File("out1")).empty());
+    EXPECT_TRUE(GenerationFixture::FilesIn(dir.File("pasta")).empty());
 }
 
 }  // namespace generationtest

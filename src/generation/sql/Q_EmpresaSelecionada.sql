@@ -12,7 +12,10 @@ select e.codigo_empresa,
        'ESTOQUE'||I.SIGLA_NOME_ARQUIVO||TO_CHAR(SYSDATE,'DDMMYYYYHH24MISS')||TO_CHAR(SYSDATE,'SSSSS')||'.TXT' mtrix_arquivo_estoque,
        'CLIENTES'||I.SIGLA_NOME_ARQUIVO||TO_CHAR(SYSDATE,'DDMMYYYYHH24MISS')||TO_CHAR(SYSDATE,'SSSSS')||'.TXT' mtrix_arquivo_clientes,
        'FORCAVENDAS'||I.SIGLA_NOME_ARQUIVO||TO_CHAR(SYSDATE,'DDMMYYYYHH24MISS')||TO_CHAR(SYSDATE,'SSSSS')||'.TXT' mtrix_arquivo_forcavendas,
-       'PRODUTOS'||I.SIGLA_NOME_ARQUIVO||TO_CHAR(SYSDATE,'DDMMYYYYHH24MISS')||TO_CHAR(SYSDATE,'SSSSS')||'.TXT' mtrix_arquivo_produtos
+       'PRODUTOS'||I.SIGLA_NOME_ARQUIVO||TO_CHAR(SYSDATE,'DDMMYYYYHH24MISS')||TO_CHAR(SYSDATE,'SSSSS')||'.TXT' mtrix_arquivo_produtos,
+       i.codigo_fornecedor,
+       i.sigla_nome_arquivo,
+       (select f.razao_social from korax_mat.fornecedor f where f.codigo_fornecedor = i.codigo_fornecedor) razao_social_fornecedor
 from korax_ven.integracao_neogrid i,
      korax_fis.empresa e
 where i.codigo_empresa = e.codigo_empresa
