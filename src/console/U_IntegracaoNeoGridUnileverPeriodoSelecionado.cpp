@@ -49,6 +49,10 @@ private:
     std::string file_;
 };
 
+std::string TextoData(double dias) {
+    return framework::DateEdit::ToQDate(dias).toString(QStringLiteral("dd/MM/yyyy")).toStdString();
+}
+
 }  // namespace
 
 TF_IntegracaoNeoGridUnileverPeriodoSelecionado::TF_IntegracaoNeoGridUnileverPeriodoSelecionado(QWidget* parent)
@@ -109,6 +113,11 @@ void TF_IntegracaoNeoGridUnileverPeriodoSelecionado::FormShow(QObject* /*Sender*
 void TF_IntegracaoNeoGridUnileverPeriodoSelecionado::B_SairClick(QObject* /*Sender*/) {
     if (gerando_) return;
     v_confirmar = true;
+    // A date still being typed is taken first; one that cannot be is said and stops here.
+    if (!cxDateEditInicial->AcceptTyped() || !cxDateEditFinal->AcceptTyped()) {
+        v_confirmar = false;
+        throw framework::Abort();
+    }
     // Leaving a date box takes over a date still being typed.
     if (cxDateEditInicial->hasFocus())
         cxDateEditFinal->setFocus();
@@ -128,8 +137,9 @@ void TF_IntegracaoNeoGridUnileverPeriodoSelecionado::B_SairClick(QObject* /*Send
         v_confirmar = false;
         throw framework::Abort();
     }
-    if (MessageDlg("Confirma a Geração dos Arquivos NeoGrid/Unilever ?", MessageStyle::Confirmation,
-                   MessageButtons::YesNo) != framework::mrYes)
+    // Departs from the ERP's design: the question repeats the period, the last look before the run.
+    if (MessageDlg("Gerar os arquivos de " + TextoData(*inicial) + " a " + TextoData(*final) + "?",
+                   MessageStyle::Confirmation, MessageButtons::YesNo) != framework::mrYes)
         return;
     Gerar(std::floor(*inicial), std::floor(*final));
     Close();

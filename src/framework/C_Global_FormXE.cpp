@@ -10,6 +10,7 @@
 #include <algorithm>
 
 #include "DBGrid.h"
+#include "QtPortuguese.h"
 
 namespace framework {
 
@@ -34,6 +35,7 @@ char16_t KeyChar(const QKeyEvent& key) {
 }  // namespace
 
 TCF_Global_FormXE::TCF_Global_FormXE(QWidget* parent) : QDialog(parent) {
+    UseQtPortuguese();
     SetupLayout();
     OnKeyPress = [this](QObject* Sender, char16_t& Key) { FormKeyPress(Sender, Key); };
     // The key preview: the form sees the keys of its focused control first.
