@@ -101,10 +101,15 @@ void DBTableView::FitColumns() {
     // No column wider than the grid: a longer value reads whole in its tip.
     const int widest = std::max(viewport()->width(), 120);
     fill_ = declaredFill_ < columns ? declaredFill_ : -1;
+    int widestValues = -1;
     for (int column = 0; column < columns; ++column) {
         if (isColumnHidden(column)) continue;
         if (columnWidth(column) > widest) setColumnWidth(column, widest);
-        if (declaredFill_ < 0 && (fill_ < 0 || columnWidth(column) > columnWidth(fill_))) fill_ = column;
+        // Undeclared, the column with the longest values (the names, not a long title) takes the room.
+        if (declaredFill_ < 0 && sizeHintForColumn(column) > widestValues) {
+            widestValues = sizeHintForColumn(column);
+            fill_ = column;
+        }
     }
     fillContent_ = fill_ >= 0 ? columnWidth(fill_) : 0;
     fitting_ = false;

@@ -63,7 +63,7 @@ private:
     void MoveCursor(const QModelIndex& current);
 
     DataSetModel model_;
-    int declaredFill_ = -1;  // the column declared widest; -1: the widest one fitted
+    int declaredFill_ = -1;  // the column declared widest; -1: the one with the longest values
     int fill_ = -1;
     int fillContent_ = 0;
     bool fitPending_ = false;

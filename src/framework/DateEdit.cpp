@@ -311,23 +311,21 @@ void DateEdit::focusInEvent(QFocusEvent* event) {
     }
     switch (event->reason()) {
         case Qt::ActiveWindowFocusReason:
-        case Qt::PopupFocusReason: break;
-        // The click that brings the focus also places the cursor: the
-        // selection follows once the button is released.
-        case Qt::MouseFocusReason: selectOnRelease_ = true; break;
+        case Qt::PopupFocusReason:
+        case Qt::MouseFocusReason: break;  // a click selects once the button is released
         default: selectAll(); break;
     }
 }
 
 void DateEdit::mouseReleaseEvent(QMouseEvent* event) {
     QLineEdit::mouseReleaseEvent(event);
-    if (selectOnRelease_ && !hasSelectedText()) selectAll();
-    selectOnRelease_ = false;
+    // A click, in the box or into it, selects the date: what is typed next
+    // is a new date. Dragging or a double click selects a part to type over.
+    if (event->button() == Qt::LeftButton && !hasSelectedText()) selectAll();
 }
 
 void DateEdit::focusOutEvent(QFocusEvent* event) {
     QLineEdit::focusOutEvent(event);
-    selectOnRelease_ = false;
     // Switching to another window (a message box, the calendar) is not leaving the box.
     if (event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason) return;
     // A date that cannot be taken keeps the user in the box, once the focus change under way is over.

@@ -15,8 +15,8 @@ namespace framework {
 // slashes ("1/4/2024", "01042024" and "01/04/24" are all 1 April 2024). A day,
 // month or year that does not exist is refused with a message as soon as it
 // is typed, never turned into another date. Typing into a box whose text is
-// selected, empty or has the cursor at its end starts a new date; elsewhere
-// it overwrites digit by digit. The box can be empty: Delete, or Backspace
+// selected (a click selects it), empty or has the cursor at its end starts a
+// new date; elsewhere it overwrites digit by digit. The box can be empty: Delete, or Backspace
 // over the whole text. F4 or Alt+Down opens a calendar with "Limpar" and
 // "Hoje". Optionally bound to a field, which it writes when a date is taken.
 class DateEdit : public QLineEdit {
@@ -76,7 +76,6 @@ private:
     QFrame* popup_ = nullptr;
     QCalendarWidget* calendar_ = nullptr;
     bool showing_ = false;
-    bool selectOnRelease_ = false;
     std::optional<Section> refused_;  // selected instead of the whole text when the focus comes back
 };
 

@@ -121,6 +121,28 @@ TEST_F(ControlsTest, EditBoxShowsARefusedValueInTheErrorBox) {
     EXPECT_EQ(ativo->text(), "sim");  // kept for the user to correct
 }
 
+TEST_F(ControlsTest, EditBoxShowsALongValueWholeInItsTip) {
+    auto* path = Add(new framework::DBEdit);
+    path->SetDataSource(&source);
+    path->SetDataField("INTEGRACAO_NEOGRID_CAMINHO");
+    path->setFixedWidth(150);
+    ShowActive();
+    const auto tip = [&] {
+        const QPoint at = path->rect().center();
+        QHelpEvent help(QEvent::ToolTip, at, path->mapToGlobal(at));
+        QApplication::sendEvent(path, &help);
+        return QToolTip::isVisible() ? QToolTip::text().toStdString() : std::string();
+    };
+    EXPECT_EQ(path->text(), "/saida/");
+    EXPECT_EQ(tip(), "");  // shown whole: no tip
+    const std::string longPath = "/srv/integracoes/neogrid/distribuidora-korax/unilever/arquivos-de-saida/";
+    integration->Edit();
+    integration->FieldByName("INTEGRACAO_NEOGRID_CAMINHO").SetText(longPath);
+    EXPECT_EQ(path->text().toStdString(), longPath);
+    EXPECT_EQ(tip(), longPath);
+    integration->Cancel();
+}
+
 TEST(HandlersTest, FailuresShowInTheErrorBoxAndAbortEndsSilently) {
     ScriptedDialogs dialogs;
     framework::SetDialogs(&dialogs);
@@ -271,7 +293,7 @@ protected:
 };
 
 TEST_F(DateBoxTest, TakesTheDateAsABrazilianUserTypesIt) {
-    enum class Start { Tab, Click, End, Home, ClickAtTheEnd };
+    enum class Start { Tab, Click, End, Home, ClickInTheBoxInUse };
     struct Case {
         const char* name;
         std::optional<QDate> shown;  // in the box before typing
@@ -288,7 +310,8 @@ TEST_F(DateBoxTest, TakesTheDateAsABrazilianUserTypesIt) {
         {"empty box, by a click", std::nullopt, Start::Click, "01/04/2024", april1},
         {"empty box, by Tab", std::nullopt, Start::Tab, "01042024", april1},
         {"cursor at the end, nothing selected", earlier, Start::End, "01/04/2024", april1},
-        {"a click at the end of the text of the box in use", earlier, Start::ClickAtTheEnd, "01042024", april1},
+        {"a click in the box in use", earlier, Start::ClickInTheBoxInUse, "01042024", april1},
+        {"a click in the box in use, with slashes", earlier, Start::ClickInTheBoxInUse, "01/04/2024", april1},
         {"cursor at the start, nothing selected: typed over", earlier, Start::Home, "01/04/2024", april1},
         {"one-digit day and month", earlier, Start::Tab, "1/4/2024", april1},
         {"two-digit year: this century", earlier, Start::Tab, "01/04/24", april1},
@@ -312,11 +335,9 @@ TEST_F(DateBoxTest, TakesTheDateAsABrazilianUserTypesIt) {
                 box->setFocus();
                 QTest::keyClick(box, Qt::Key_Home);
                 break;
-            case Start::ClickAtTheEnd:
+            case Start::ClickInTheBoxInUse:
                 box->setFocus();
-                QTest::mouseClick(box, Qt::LeftButton, {},
-                                  QPoint(box->fontMetrics().horizontalAdvance(box->displayText()) + 8,
-                                         box->height() / 2));
+                QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(box->width() / 3, box->height() / 2));
                 break;
         }
         ASSERT_EQ(QApplication::focusWidget(), box);
