@@ -111,6 +111,15 @@ void DBTableView::FitColumns() {
             fill_ = column;
         }
     }
+    if (fill_ >= 0) {
+        // A filling column too long for the room the others leave takes that room, when they leave a
+        // fair share: its longest values read whole in their tips, with no sideways scrolling for them.
+        int others = 0;
+        for (int column = 0; column < columns; ++column)
+            if (column != fill_ && !isColumnHidden(column)) others += columnWidth(column);
+        const int room = std::max(viewport()->width() - others, horizontalHeader()->sectionSizeHint(fill_));
+        if (room >= viewport()->width() / 3 && columnWidth(fill_) > room) setColumnWidth(fill_, room);
+    }
     fillContent_ = fill_ >= 0 ? columnWidth(fill_) : 0;
     fitting_ = false;
     FillWidth();

@@ -108,6 +108,8 @@ void DateEdit::SetupCalendar() {
     button("Limpar", [] { return std::nullopt; });
     button("Hoje", [] { return QDate::currentDate(); });
     calendar_->layout()->addWidget(row);
+    // The calendar sizes itself for its own rows only.
+    calendar_->setMinimumSize(calendar_->sizeHint() + QSize(0, row->sizeHint().height()));
 
     const auto chosen = [this](const QDate& date) {
         popup_->hide();
@@ -233,9 +235,8 @@ void DateEdit::CheckCompleted(Section section) {
 void DateEdit::Refuse(Section section, const QString& why) {
     refused_ = section;
     MessageDlg(why.toStdString(), MessageStyle::Warning, MessageButtons::OK);
-    if (!hasFocus()) return;  // selected when the focus comes back
     setSelection(PlaceOf(section).start, PlaceOf(section).length);
-    refused_.reset();
+    if (hasFocus()) refused_.reset();  // else selected again when the focus comes back
 }
 
 void DateEdit::TypeDigit(QKeyEvent* event) {

@@ -4,6 +4,8 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QHeaderView>
+#include <QTreeView>
 #include <filesystem>
 
 #include "Dialogs.h"
@@ -27,6 +29,10 @@ public:
         setLabelText(QFileDialog::FileType, QStringLiteral("Mostrar:"));
         setLabelText(QFileDialog::Accept, QStringLiteral("&Escolher"));
         setLabelText(QFileDialog::Reject, QStringLiteral("&Cancelar"));
+        // Room for the long Portuguese column titles ("Data de modificação").
+        resize(sizeHint().expandedTo(QSize(760, 460)));
+        if (auto* details = findChild<QTreeView*>(QStringLiteral("treeView")))
+            details->header()->setStretchLastSection(true);
     }
 
     void accept() override {
