@@ -8,7 +8,7 @@ packages=(
   libsqlite3-dev libsodium-dev
   postgresql libpq-dev
   libgtest-dev libgmock-dev
-  qt6-base-dev
+  qt6-base-dev qt6-translations-l10n
   xvfb xauth xdotool imagemagick x11-utils openbox
 )
 

@@ -12,6 +12,7 @@
 #include "ErpEngine.h"
 #include "ModuleSession.h"
 #include "RunPrinter.h"
+#include "SystemErrorText.h"
 #include "TemporaryFiles.h"
 #include "TotalsReport.h"
 #include "U_IntegracaoNeoGridDataModule.h"
@@ -120,7 +121,7 @@ int DemoCommand(const std::vector<std::string>& arguments, std::ostream& out, st
 
     std::error_code error;
     std::filesystem::create_directories(folder, error);
-    if (error) throw data::DataError("Não foi possível criar a pasta " + folder.string() + ": " + error.message());
+    if (error) throw data::DataError("Não foi possível criar a pasta " + folder.string() + ": " + data::SystemErrorText(error));
     const std::filesystem::path database = server ? std::filesystem::path(*server) : folder / "erp.db";
     if (!server && std::filesystem::exists(database) && !options.replace)
         throw UsageError("a pasta " + folder.string() + " já tem um banco de demonstração; use --substituir");

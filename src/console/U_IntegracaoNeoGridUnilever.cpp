@@ -14,8 +14,10 @@ TF_IntegracaoNeoGridUnilever* F_IntegracaoNeoGridUnilever = nullptr;
 
 void CompanyChooser::hidePopup() {
     framework::DBLookupComboBox::hidePopup();
+    closingUp_ = true;
     // The item chosen in the list becomes current only after the list hides.
     QTimer::singleShot(0, this, [this] {
+        closingUp_ = false;
         if (OnCloseUp) framework::RunHandler([this] { OnCloseUp(this); });
     });
 }
@@ -77,11 +79,17 @@ void TF_IntegracaoNeoGridUnilever::SetupLayout() {
     filter->addStretch(1);
     column->addWidget(pnlFiltroEmpresa);
 
-    // Choosing an entry moves the company list; closing the list reloads.
+    // Choosing an entry moves the company list; closing the drop-down reloads.
+    // Departs from the ERP's design: a choice made without the drop-down (arrow keys, typing, the
+    // wheel) reloads at once, so that the list never shows another company than the chooser.
     connect(DBLookupComboBox1, qOverload<int>(&QComboBox::activated), this, [this](int) {
         framework::RunHandler([this] {
             const data::Value key = DBLookupComboBox1->KeyValue();
             if (!key.IsNull()) qryEmpresa.Locate("CODIGO_EMPRESA", {key});
+            if (!DBLookupComboBox1->ClosingUp() && EmpresaEscolhida() != CodigoEmpresa()) {
+                const framework::WaitCursor wait;
+                AbreLista(EmpresaEscolhida());
+            }
         });
     });
     DBLookupComboBox1->OnCloseUp = [this](QObject* Sender) { DBLookupComboBox1CloseUp(Sender); };
@@ -102,6 +110,11 @@ void TF_IntegracaoNeoGridUnilever::SetupLayout() {
 double TF_IntegracaoNeoGridUnilever::CodigoEmpresa() {
     const data::Param* param = MainTable.FindParam("codigo_empresa");
     return param && !param->GetValue().IsNull() ? param->GetValue().AsNumber() : 0;
+}
+
+double TF_IntegracaoNeoGridUnilever::EmpresaEscolhida() const {
+    const data::Value key = DBLookupComboBox1->KeyValue();
+    return key.IsNull() ? 0 : key.AsNumber();
 }
 
 void TF_IntegracaoNeoGridUnilever::AbreLista(double codigoEmpresa) {
@@ -165,9 +178,9 @@ void TF_IntegracaoNeoGridUnilever::MainTableAfterInsert(data::Query& DataSet) {
     DataSet.FieldByName("ID_INTEGRACAO_NEOGRID").SetNumber(session::ProximoSequencial("korax_ven.sq_integracao_neogrid"));
     DataSet.FieldByName("ATIVO").SetNumber(1);
     DataSet.FieldByName("LAYOUT_INTEGRACAO").SetText("N");
-    // Departs from the ERP's design: the company chosen here, not the session's, so that the
+    // Departs from the ERP's design: the company the chooser shows, not the session's, so that the
     // new row is listed where the user made it (its products copy it).
-    DataSet.FieldByName("CODIGO_EMPRESA").SetNumber(CodigoEmpresa());
+    DataSet.FieldByName("CODIGO_EMPRESA").SetNumber(EmpresaEscolhida());
 }
 
 void TF_IntegracaoNeoGridUnilever::MainTableAfterOpen(data::Query& DataSet) {

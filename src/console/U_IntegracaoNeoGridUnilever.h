@@ -16,9 +16,14 @@ class CompanyChooser : public framework::DBLookupComboBox {
 public:
     explicit CompanyChooser(QWidget* parent = nullptr) : framework::DBLookupComboBox(parent) {}
     framework::NotifyEvent OnCloseUp;
+    // Between the drop-down closing and OnCloseUp running.
+    bool ClosingUp() const { return closingUp_; }
 
 protected:
     void hidePopup() override;
+
+private:
+    bool closingUp_ = false;
 };
 
 // The integration console: the integrations of one company, a company chooser
@@ -46,6 +51,8 @@ public:
 
     // The company whose integrations are listed.
     double CodigoEmpresa();
+    // The company the chooser shows; 0 when it shows none.
+    double EmpresaEscolhida() const;
 
 private:
     void SetupLayout();

@@ -70,7 +70,10 @@ TF_IntegracaoNeoGridUnileverDetalhe::~TF_IntegracaoNeoGridUnileverDetalhe() {
 void TF_IntegracaoNeoGridUnileverDetalhe::SetupLayout() {
     setObjectName(QStringLiteral("F_IntegracaoNeoGridUnileverDetalhe"));
     setWindowTitle(QStringLiteral("Console Integração NeoGrid - Mtrix - Detalhes"));
-    setFixedSize(770, 493);
+    // Departs from the ERP's design (a fixed window): it grows, and its pages with it, to show long values.
+    setMinimumSize(770, 493);
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    resize(770, 493);
 
     auto* column = new QVBoxLayout(ClientArea);
     column->setContentsMargins(8, 4, 8, 8);
@@ -130,7 +133,7 @@ void TF_IntegracaoNeoGridUnileverDetalhe::SetupHeader() {
     auto* caminho = new QHBoxLayout;
     caminho->addWidget(DBEditCaminhoArquivo, 1);
     caminho->addWidget(bCaminho);
-    grid->addWidget(Rotulo("Cominho Arquivos", DBEditCaminhoArquivo, pnltopo), 1, 0);
+    grid->addWidget(Rotulo("Caminho Arquivos", DBEditCaminhoArquivo, pnltopo), 1, 0);
     grid->addLayout(caminho, 1, 1, 1, 2);
 
     DBEditSiglaNomeArquivo = new framework::DBEdit(pnltopo);
@@ -151,7 +154,7 @@ void TF_IntegracaoNeoGridUnileverDetalhe::SetupHeader() {
     cxDBRadioGroupLayout->setObjectName(QStringLiteral("cxDBRadioGroupLayout"));
     cxDBRadioGroupLayout->setFlat(true);
     cxDBRadioGroupLayout->setStyleSheet(QStringLiteral("QGroupBox { border: none; }"));
-    cxDBRadioGroupLayout->SetItems({QStringLiteral("Neogrid"), QStringLiteral("MTrix V.11")}, {"N", "Mv11"});
+    cxDBRadioGroupLayout->SetItems({QStringLiteral("Neogrid"), QStringLiteral("Mtrix V.11")}, {"N", "Mv11"});
     cxDBRadioGroupLayout->SetDataSource(&header);
     cxDBRadioGroupLayout->SetDataField("LAYOUT_INTEGRACAO");
     grid->addWidget(Rotulo("Layout", cxDBRadioGroupLayout, pnltopo), 4, 0);
@@ -171,8 +174,8 @@ void TF_IntegracaoNeoGridUnileverDetalhe::SetupButtons() {
     };
     B_Adiciona = button("B_Adiciona", "Adicionar", "Adiciona Produto ");
     B_Exclui = button("B_Exclui", "Excluir", "Exclui o Produto");
-    b_adicionaFilial = button("b_adicionaFilial", "Adicionar", "Adiciona Produto ");
-    b_ExcluiFilial = button("b_ExcluiFilial", "Excluir", "Exclui o Produto");
+    b_adicionaFilial = button("b_adicionaFilial", "Adicionar", "Adiciona Filial");
+    b_ExcluiFilial = button("b_ExcluiFilial", "Excluir", "Exclui a Filial");
     bAdicionaIntegracao = button("bAdicionaIntegracao", "Nova &Exportação", "Nova Exportação");
 
     // Departs from the ERP's design: shown when the settings switch it on (the design hides

@@ -78,6 +78,10 @@ QString RunEnded(const std::vector<generation::IntegrationOutcome>& outcomes) {
            written + QLatin1Char('.');
 }
 
+std::string TextoData(double dias) {
+    return framework::DateEdit::ToQDate(dias).toString(QStringLiteral("dd/MM/yyyy")).toStdString();
+}
+
 }  // namespace
 
 TF_IntegracaoNeoGridUnileverPeriodoSelecionado::TF_IntegracaoNeoGridUnileverPeriodoSelecionado(QWidget* parent)
@@ -139,6 +143,11 @@ void TF_IntegracaoNeoGridUnileverPeriodoSelecionado::FormShow(QObject* /*Sender*
 void TF_IntegracaoNeoGridUnileverPeriodoSelecionado::B_SairClick(QObject* /*Sender*/) {
     if (gerando_) return;
     v_confirmar = true;
+    // A date still being typed is taken first; one that cannot be is said and stops here.
+    if (!cxDateEditInicial->AcceptTyped() || !cxDateEditFinal->AcceptTyped()) {
+        v_confirmar = false;
+        throw framework::Abort();
+    }
     // Leaving a date box takes over a date still being typed.
     if (cxDateEditInicial->hasFocus())
         cxDateEditFinal->setFocus();
@@ -158,8 +167,9 @@ void TF_IntegracaoNeoGridUnileverPeriodoSelecionado::B_SairClick(QObject* /*Send
         v_confirmar = false;
         throw framework::Abort();
     }
-    if (MessageDlg("Confirma a Geração dos Arquivos NeoGrid/Unilever ?", MessageStyle::Confirmation,
-                   MessageButtons::YesNo) != framework::mrYes)
+    // Departs from the ERP's design: the question repeats the period, the last look before the run.
+    if (MessageDlg("Gerar os arquivos de " + TextoData(*inicial) + " a " + TextoData(*final) + "?",
+                   MessageStyle::Confirmation, MessageButtons::YesNo) != framework::mrYes)
         return;
     Gerar(std::floor(*inicial), std::floor(*final));
     Close();

@@ -12,6 +12,7 @@
 #include <algorithm>
 
 #include "DBGrid.h"
+#include "QtPortuguese.h"
 
 namespace framework {
 
@@ -41,6 +42,7 @@ bool IsPushButton(const QWidget* widget) {
 }  // namespace
 
 TCF_Global_FormXE::TCF_Global_FormXE(QWidget* parent) : QDialog(parent) {
+    UseQtPortuguese();
     SetupLayout();
     OnKeyPress = [this](QObject* Sender, char16_t& Key) { FormKeyPress(Sender, Key); };
     // The key preview: the form sees the keys of its focused control first.

@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "DataError.h"
+#include "QtPortuguese.h"
 #include "SharedConnection.h"
 #include "SqlMarkers.h"
 #include "TextUtil.h"
@@ -34,6 +35,7 @@ std::string TrimmedValue(const std::string& text) {
 
 TF_PesquisaGlobalXE::TF_PesquisaGlobalXE(QWidget* parent)
     : QDialog(parent), query(DBXConnection(), "query") {
+    UseQtPortuguese();
     SetupLayout();
     SetupMenus();
 }

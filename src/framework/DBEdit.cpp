@@ -1,6 +1,8 @@
 #include "DBEdit.h"
 
 #include <QFocusEvent>
+#include <QHelpEvent>
+#include <QToolTip>
 #include <QTimer>
 
 namespace framework {
@@ -37,6 +39,17 @@ void DBEdit::focusOutEvent(QFocusEvent* event) {
     // A refused value or a failing leave handler keeps the user in the box;
     // the focus comes back once the focus change under way is over.
     if (!done) QTimer::singleShot(0, this, [this] { setFocus(Qt::OtherFocusReason); });
+}
+
+bool DBEdit::event(QEvent* event) {
+    if (event->type() != QEvent::ToolTip || !toolTip().isEmpty()) return QLineEdit::event(event);
+    // The room for text: the box less its frame and the line edit's own margins.
+    const int room = contentsRect().width() - textMargins().left() - textMargins().right() - 4;
+    if (fontMetrics().horizontalAdvance(text()) > room)
+        QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), text(), this);
+    else
+        QToolTip::hideText();
+    return true;
 }
 
 }  // namespace framework

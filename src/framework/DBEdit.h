@@ -9,7 +9,8 @@ namespace framework {
 
 // Data-aware edit box: shows a field of the current row and writes its text
 // into the row when it loses the focus, then runs its leave handler. When
-// either fails, the error box shows why and the focus returns to the box.
+// either fails, the error box shows why and the focus returns to the box. A
+// value longer than the box reads whole in its tip.
 class DBEdit : public QLineEdit {
     Q_OBJECT
 public:
@@ -30,6 +31,8 @@ public:
 
 protected:
     void focusOutEvent(QFocusEvent* event) override;
+    // A value longer than the box reads whole in its tip.
+    bool event(QEvent* event) override;
 
 private:
     void ShowField();

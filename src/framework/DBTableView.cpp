@@ -1,9 +1,10 @@
 #include "DBTableView.h"
 
 #include <QHeaderView>
+#include <QHelpEvent>
+#include <QToolTip>
 #include <QStyle>
 #include <algorithm>
-#include <numeric>
 
 namespace framework {
 
@@ -19,6 +20,10 @@ DBTableView::DBTableView(QWidget* parent) : QTableView(parent) {
     horizontalHeader()->setHighlightSections(false);
     connect(horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) {
         if (OnTitleClick) RunHandler([&] { OnTitleClick(column); });
+    });
+    // A column the user widens takes its room from the filling column while that has room to spare.
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int column) {
+        if (!fitting_ && column != fill_) FillWidth();
     });
     connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& current) { MoveCursor(current); });
@@ -38,10 +43,14 @@ void DBTableView::SetDataSource(DataSource* source) {
 
 void DBTableView::SetColumns(const std::vector<GridColumn>& columns) {
     std::vector<std::string> fields;
-    widths_.clear();
+    declaredFill_ = -1;
+    int widest = 0;
     for (const GridColumn& column : columns) {
+        if (column.width > widest) {
+            widest = column.width;
+            declaredFill_ = static_cast<int>(fields.size());
+        }
         fields.push_back(column.field);
-        widths_.push_back(std::max(column.width, 1));
         model_.SetTitle(column.field, column.title);
         if (column.checkBox) model_.SetCheckBoxField(column.field, column.checkedValue);
     }
@@ -49,38 +58,81 @@ void DBTableView::SetColumns(const std::vector<GridColumn>& columns) {
     FitColumns();
 }
 
-int DBTableView::sizeHintForTitle(int column) const {
-    const QString title = model_.headerData(column, Qt::Horizontal).toString();
-    return horizontalHeader()->fontMetrics().horizontalAdvance(title) + 2 * style()->pixelMetric(QStyle::PM_HeaderMargin) + 4;
+void DBTableView::showEvent(QShowEvent* event) {
+    QTableView::showEvent(event);
+    if (fitPending_) FitColumns();
 }
 
-void DBTableView::resizeEvent(QResizeEvent* event) {
-    QTableView::resizeEvent(event);
-    if (!widths_.empty()) FitColumns();
+bool DBTableView::viewportEvent(QEvent* event) {
+    if (event->type() == QEvent::ToolTip) {
+        const auto* help = static_cast<QHelpEvent*>(event);
+        const QModelIndex index = indexAt(help->pos());
+        const QString value = CutValue(index);
+        if (value.isEmpty())
+            QToolTip::hideText();
+        else
+            QToolTip::showText(help->globalPos(), value, viewport(), visualRect(index));
+        return true;
+    }
+    const bool handled = QTableView::viewportEvent(event);
+    if (event->type() == QEvent::Resize) fitPending_ ? FitColumns() : FillWidth();
+    return handled;
+}
+
+QString DBTableView::CutValue(const QModelIndex& index) const {
+    const QString value = index.data(Qt::ToolTipRole).toString();
+    if (value.isEmpty()) return {};
+    const QRect shown = visualRect(index).intersected(viewport()->rect());
+    const int margin = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1);
+    const bool oneLine = !value.contains(QLatin1Char('\n')) && !value.contains(QLatin1Char('\r'));
+    const bool whole = oneLine && fontMetrics().horizontalAdvance(value) + margin <= shown.width();
+    return whole ? QString() : value;
 }
 
 void DBTableView::FitColumns() {
-    if (!widths_.empty()) {
-        const int total = std::accumulate(widths_.begin(), widths_.end(), 0);
-        const int available = std::max(viewport()->width(), total / 4);
-        std::vector<int> widths(widths_.size());
-        int used = 0;
-        for (std::size_t i = 0; i < widths_.size(); ++i) {
-            // Never narrower than its title; the widest column gives way.
-            const int title = sizeHintForTitle(static_cast<int>(i));
-            widths[i] = std::max(widths_[i] * available / total, title);
-            used += widths[i];
-        }
-        const auto widest = std::max_element(widths.begin(), widths.end());
-        *widest = std::max(*widest + available - used, 16);
-        for (std::size_t i = 0; i < widths.size(); ++i) setColumnWidth(static_cast<int>(i), widths[i]);
+    // Hidden, the grid has no width of its own yet.
+    if (!isVisible()) {
+        fitPending_ = true;
         return;
     }
-    // Titles and values readable at first; the user may widen them after.
-    constexpr int kWidest = 260;
+    fitPending_ = false;
+    fitting_ = true;
     resizeColumnsToContents();
+    const int columns = model_.columnCount();
+    // No column wider than the grid: a longer value reads whole in its tip.
+    const int widest = std::max(viewport()->width(), 120);
+    fill_ = declaredFill_ < columns ? declaredFill_ : -1;
+    int widestValues = -1;
+    for (int column = 0; column < columns; ++column) {
+        if (isColumnHidden(column)) continue;
+        if (columnWidth(column) > widest) setColumnWidth(column, widest);
+        // Undeclared, the column with the longest values (the names, not a long title) takes the room.
+        if (declaredFill_ < 0 && sizeHintForColumn(column) > widestValues) {
+            widestValues = sizeHintForColumn(column);
+            fill_ = column;
+        }
+    }
+    if (fill_ >= 0) {
+        // A filling column too long for the room the others leave takes that room, when they leave a
+        // fair share: its longest values read whole in their tips, with no sideways scrolling for them.
+        int others = 0;
+        for (int column = 0; column < columns; ++column)
+            if (column != fill_ && !isColumnHidden(column)) others += columnWidth(column);
+        const int room = std::max(viewport()->width() - others, horizontalHeader()->sectionSizeHint(fill_));
+        if (room >= viewport()->width() / 3 && columnWidth(fill_) > room) setColumnWidth(fill_, room);
+    }
+    fillContent_ = fill_ >= 0 ? columnWidth(fill_) : 0;
+    fitting_ = false;
+    FillWidth();
+}
+
+void DBTableView::FillWidth() {
+    if (fill_ < 0 || fill_ >= model_.columnCount() || isColumnHidden(fill_)) return;
+    int used = 0;
     for (int column = 0; column < model_.columnCount(); ++column)
-        if (columnWidth(column) > kWidest) setColumnWidth(column, kWidest);
+        if (!isColumnHidden(column)) used += columnWidth(column);
+    const int width = std::max(columnWidth(fill_) + viewport()->width() - used, fillContent_);
+    if (width != columnWidth(fill_)) setColumnWidth(fill_, width);
 }
 
 void DBTableView::SetBoldTitles(bool bold) {

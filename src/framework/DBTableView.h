@@ -36,8 +36,10 @@ public:
     // The field shown in a column; empty when none.
     std::string ColumnFieldName(int column) const { return model_.FieldName(column); }
     void SetBoldTitles(bool bold);
-    // Shows exactly these columns. Their widths are shares of the grid's
-    // width: the columns always fill it, in these proportions.
+    // Shows exactly these columns. When the data opens each column is as
+    // wide as its title and values (a value wider than the grid reads whole
+    // in its tip); the column declared widest takes the room left, so the
+    // columns fill the grid. The user widens any of them by dragging.
     void SetColumns(const std::vector<GridColumn>& columns);
 
     std::function<void(int column)> OnTitleClick;
@@ -45,17 +47,27 @@ public:
 
 protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
+    // The grid's visible area changing size; tips for values cut in their cells.
+    bool viewportEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void FollowCursor();
+    // Fits the columns to their contents once the grid is shown.
     void FitColumns();
-    // The width that shows a column's whole title.
-    int sizeHintForTitle(int column) const;
+    // The filling column takes the room left over, or gives back the room
+    // missing down to its contents' width.
+    void FillWidth();
+    // A cell's value when the cell cuts it; empty when it shows whole.
+    QString CutValue(const QModelIndex& index) const;
     void MoveCursor(const QModelIndex& current);
 
     DataSetModel model_;
-    std::vector<int> widths_;  // declared shares; empty: fitted to the contents
+    int declaredFill_ = -1;  // the column declared widest; -1: the one with the longest values
+    int fill_ = -1;
+    int fillContent_ = 0;
+    bool fitPending_ = false;
+    bool fitting_ = false;
     bool following_ = false;
 };
 

@@ -1,9 +1,10 @@
 #include "Dialogs.h"
 
 #include <QApplication>
-#include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
+
+#include "FolderDialog.h"
 
 namespace framework {
 
@@ -58,11 +59,7 @@ public:
     }
 
     std::optional<std::string> ChooseFolder(const std::string& caption, const std::string& folder) override {
-        const QString chosen = QFileDialog::getExistingDirectory(QApplication::activeWindow(),
-                                                                 QString::fromStdString(caption),
-                                                                 QString::fromStdString(folder));
-        if (chosen.isEmpty()) return std::nullopt;
-        return chosen.toStdString();
+        return ChooseFolderDialog(caption, folder);
     }
 };
 

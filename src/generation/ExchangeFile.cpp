@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "GenerationError.h"
+#include "SystemErrorText.h"
 #include "SystemText.h"
 #include "TemporaryFiles.h"
 
@@ -89,7 +90,7 @@ void ExchangeFile::MarkPlaced() {
 
 void ExchangeFile::Fail(const std::string& what, int error) const {
     throw GenerationError("Não foi possível " + what + " o arquivo " + finalPath_.string() + ": " +
-                          SystemErrorText(error));
+                          data::SystemErrorText(error));
 }
 
 std::filesystem::path ExchangeFilePath(const std::string& folder, const std::string& fileName) {

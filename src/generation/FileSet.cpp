@@ -8,7 +8,7 @@
 
 #include "GenerationError.h"
 #include "StagedFile.h"
-#include "SystemText.h"
+#include "SystemErrorText.h"
 #include "TemporaryFiles.h"
 
 namespace generation {
@@ -35,7 +35,7 @@ void SetAside(const std::filesystem::path& target, std::filesystem::path& older,
         return;
     }
     throw GenerationError("Não foi possível guardar o arquivo anterior " + target.string() + ": " +
-                          SystemErrorText(errno));
+                          data::SystemErrorText(errno));
 }
 
 bool ChangedSince(const std::filesystem::path& path, const timespec& since) {
@@ -75,7 +75,7 @@ void FileSet::Place(const timespec& runStart) {
             SetAside(entry.target, entry.older, entry.olderMoved);
             if (std::rename(file->TemporaryPath().c_str(), entry.target.c_str()) != 0)
                 throw GenerationError("Não foi possível substituir o arquivo " + entry.target.string() + ": " +
-                                      SystemErrorText(errno));
+                                      data::SystemErrorText(errno));
             entry.newPlaced = true;
             file->MarkPlaced();
         }

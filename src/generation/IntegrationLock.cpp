@@ -10,7 +10,7 @@
 
 #include "GenerationError.h"
 #include "LockWait.h"
-#include "SystemText.h"
+#include "SystemErrorText.h"
 
 namespace generation {
 
@@ -49,7 +49,7 @@ void IntegrationLock::Acquire(std::int32_t integration, std::chrono::steady_cloc
     fd_ = ::open(path_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
     if (fd_ < 0)
         throw GenerationError("Não foi possível abrir o arquivo de bloqueio das integrações " + path_.string() +
-                              ": " + SystemErrorText(errno));
+                              ": " + data::SystemErrorText(errno));
     for (;;) {
         struct flock range = ByteOf(integration, F_WRLCK);
         if (::fcntl(fd_, F_OFD_SETLK, &range) == 0) return;
@@ -63,7 +63,7 @@ void IntegrationLock::Acquire(std::int32_t integration, std::chrono::steady_cloc
                                       std::to_string(data::kLockWaitMilliseconds / 1000) +
                                       " s); nenhum arquivo foi gravado. Tente de novo quando ela terminar");
             throw GenerationError("Não foi possível bloquear a integração " + std::to_string(integration) + " em " +
-                                  path_.string() + ": " + SystemErrorText(error));
+                                  path_.string() + ": " + data::SystemErrorText(error));
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }

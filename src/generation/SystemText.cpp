@@ -1,11 +1,8 @@
 #include "SystemText.h"
 
 #include <cstdio>
-#include <cstring>
 
 namespace generation {
-
-std::string SystemErrorText(int error) { return std::strerror(error); }
 
 std::string VisibleText(const std::string& text) {
     std::string visible;

@@ -4,9 +4,6 @@
 
 namespace generation {
 
-// The operating system's text for an error number.
-std::string SystemErrorText(int error);
-
 // A text with its control characters written out ("\n", "\r", "\t",
 // "\x00"), for a message that must stay on one line and show what was there.
 std::string VisibleText(const std::string& text);

@@ -517,7 +517,7 @@ void TF_IntegracaoNeoGridDataModule::MostrarMensagemFinal() const {
             failures += "\r" + integration + "histórico da execução não gravado: " + outcome.historyError;
     }
     if (failures.empty())
-        listener_->ClosingMessage(MessageKind::Information, "Arquivos gerados com suceso!");
+        listener_->ClosingMessage(MessageKind::Information, "Arquivos gerados com sucesso!");
     else
         listener_->ClosingMessage(MessageKind::Error, "Erro na geração dos Arquivos NeoGrid/Unilever!" + failures);
 }

@@ -18,6 +18,8 @@
 #include <cstring>
 #include <vector>
 
+#include "SystemErrorText.h"
+
 namespace module {
 
 namespace {
@@ -145,13 +147,13 @@ std::optional<std::string> WaylandProblem() {
         return "o caminho do soquete do compositor é longo demais: " + path;
     std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
     const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0) return std::string("não foi possível criar um soquete: ") + std::strerror(errno);
+    if (fd < 0) return std::string("não foi possível criar um soquete: ") + data::SystemErrorText(errno);
     const bool connected = ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) == 0;
     const int error = errno;
     close(fd);
     if (connected) return std::nullopt;
     return "o compositor \"" + name + "\" (WAYLAND_DISPLAY) não aceitou a conexão em " + path + ": " +
-           std::strerror(error);
+           data::SystemErrorText(error);
 }
 
 }  // namespace

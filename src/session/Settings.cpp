@@ -12,6 +12,7 @@
 
 #include "PgEngine.h"
 #include "SessionError.h"
+#include "SystemErrorText.h"
 #include "TextUtil.h"
 #include "Wipe.h"
 
@@ -34,7 +35,7 @@ std::string ReadOnce(const std::filesystem::path& file, struct stat& info) {
             throw SessionError("O arquivo de configuração " + file.string() +
                                " é um link simbólico; informe o arquivo verdadeiro");
         throw SessionError("Não foi possível ler o arquivo de configuração " + file.string() + ": " +
-                           std::strerror(errno));
+                           data::SystemErrorText(errno));
     }
     std::string text;
     const auto fail = [&](const std::string& why) {
@@ -42,13 +43,13 @@ std::string ReadOnce(const std::filesystem::path& file, struct stat& info) {
         Wipe(text);
         throw SessionError("Não foi possível ler o arquivo de configuração " + file.string() + ": " + why);
     };
-    if (fstat(descriptor, &info) != 0) fail(std::strerror(errno));
+    if (fstat(descriptor, &info) != 0) fail(data::SystemErrorText(errno));
     if (!S_ISREG(info.st_mode)) fail("não é um arquivo comum");
     char buffer[4096];
     while (true) {
         const ssize_t got = read(descriptor, buffer, sizeof buffer);
         if (got < 0 && errno == EINTR) continue;
-        if (got < 0) fail(std::strerror(errno));
+        if (got < 0) fail(data::SystemErrorText(errno));
         if (got == 0) break;
         text.append(buffer, static_cast<std::size_t>(got));
     }

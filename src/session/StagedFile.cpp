@@ -12,6 +12,7 @@
 #include <string>
 
 #include "SessionError.h"
+#include "SystemErrorText.h"
 
 namespace session {
 
@@ -21,7 +22,7 @@ std::filesystem::path FolderOf(const std::filesystem::path& file) {
     return file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
 }
 
-std::string SystemError() { return std::strerror(errno); }
+std::string SystemError() { return data::SystemErrorText(errno); }
 
 // "<folder>/.<name>." and a random suffix: beside its place, out of sight.
 std::string TemporaryPrefix(const std::filesystem::path& target) {

@@ -2,6 +2,8 @@
 // round trips through "&Novo" and "&Altera".
 #include <QAbstractItemView>
 #include <QTest>
+#include <QWheelEvent>
+#include <functional>
 
 #include "ConsoleFixture.h"
 #include "U_IntegracaoNeoGridUnileverDetalhe.h"
@@ -16,7 +18,7 @@ TEST_F(ConsoleTest, ListsTheWorkingCompanysIntegrationsAndReloadsOnTheChosenOne)
     EXPECT_EQ(console->windowTitle().toStdString(), "Console Integração NeoGrid - Mtrix");
     EXPECT_EQ(GridTitles(*console->cxGridDBTV), (std::vector<std::string>{"Código", "Fornecedor", "Integração", "Ativo"}));
     EXPECT_EQ(GridColumn(*console->cxGridDBTV, 0), (std::vector<std::string>{"101", "103", "104"}));
-    EXPECT_EQ(GridColumn(*console->cxGridDBTV, 2), (std::vector<std::string>{"Neogrid", "Matrix V.11", "Neogrid"}));
+    EXPECT_EQ(GridColumn(*console->cxGridDBTV, 2), (std::vector<std::string>{"Neogrid", "Mtrix V.11", "Neogrid"}));
     EXPECT_EQ(console->DBLookupComboBox1->currentText().toStdString(), "( 01) DISTRIBUIDORA KORAX DE ALIMENTOS LTDA");
     EXPECT_TRUE(console->btnAltera->isEnabled());
     EXPECT_FALSE(console->btnExclui->isVisible());
@@ -31,6 +33,72 @@ TEST_F(ConsoleTest, ListsTheWorkingCompanysIntegrationsAndReloadsOnTheChosenOne)
     EXPECT_EQ(GridColumn(*console->cxGridDBTV, 0), (std::vector<std::string>{"101", "105"}));
     // Integration 4 is inactive: its box is clear.
     EXPECT_EQ(console->cxGridDBTV->model()->index(1, 3).data(Qt::CheckStateRole).toInt(), Qt::Unchecked);
+}
+
+TEST_F(ConsoleTest, ChooserAndListNeverDisagreeWhateverWayTheCompanyChanges) {
+    using console::TF_IntegracaoNeoGridUnilever;
+    struct Case {
+        const char* name;
+        std::function<void(TF_IntegracaoNeoGridUnilever&)> choose;  // company 2, from company 1
+    };
+    const Case cases[] = {
+        {"an arrow key in the closed chooser",
+         [](TF_IntegracaoNeoGridUnilever& console) {
+             console.DBLookupComboBox1->setFocus();
+             QTest::keyClick(console.DBLookupComboBox1, Qt::Key_Down);
+         }},
+        {"an arrow key, then Enter moving on",
+         [](TF_IntegracaoNeoGridUnilever& console) {
+             console.DBLookupComboBox1->setFocus();
+             QTest::keyClick(console.DBLookupComboBox1, Qt::Key_Down);
+             QTest::keyClick(console.DBLookupComboBox1, Qt::Key_Return);
+             EXPECT_NE(QApplication::focusWidget(), console.DBLookupComboBox1);
+         }},
+        {"the wheel over the chooser",
+         [](TF_IntegracaoNeoGridUnilever& console) {
+             const QPointF at = QRectF(console.DBLookupComboBox1->rect()).center();
+             QWheelEvent wheel(at, console.DBLookupComboBox1->mapToGlobal(at), {}, QPoint(0, -120), Qt::NoButton,
+                               Qt::NoModifier, Qt::NoScrollPhase, false);
+             QApplication::sendEvent(console.DBLookupComboBox1, &wheel);
+         }},
+        {"the drop-down by Alt+Down, an arrow and Enter",
+         [](TF_IntegracaoNeoGridUnilever& console) {
+             console.DBLookupComboBox1->setFocus();
+             QTest::keyClick(console.DBLookupComboBox1, Qt::Key_Down, Qt::AltModifier);
+             QAbstractItemView* list = console.DBLookupComboBox1->view();
+             ASSERT_TRUE(list->isVisible());
+             QTest::keyClick(list, Qt::Key_Down);
+             QTest::keyClick(list, Qt::Key_Return);
+             QTest::qWait(20);
+         }},
+        {"the drop-down and the mouse",
+         [](TF_IntegracaoNeoGridUnilever& console) { ChooseCompany(console, QStringLiteral("( 02)")); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto console = OpenConsole();
+        ASSERT_EQ(console->CodigoEmpresa(), 1);
+        c.choose(*console);
+        EXPECT_TRUE(console->DBLookupComboBox1->currentText().startsWith(QStringLiteral("( 02)")))
+            << console->DBLookupComboBox1->currentText().toStdString();
+        EXPECT_EQ(console->CodigoEmpresa(), 2);
+        EXPECT_EQ(GridColumn(*console->cxGridDBTV, 0), (std::vector<std::string>{"101", "105"}));
+    }
+
+    // "&Novo" takes the company the chooser shows.
+    auto console = OpenConsole();
+    console->DBLookupComboBox1->setFocus();
+    QTest::keyClick(console->DBLookupComboBox1, Qt::Key_Down);
+    WhenShown([&] {
+        auto* editor = qobject_cast<console::TF_IntegracaoNeoGridUnileverDetalhe*>(QApplication::activeModalWidget());
+        ASSERT_NE(editor, nullptr);
+        EXPECT_EQ(console->MainTable.FieldByName("CODIGO_EMPRESA").AsText(), "2");
+        dialogs.answers.push_back(framework::mrNo);  // in case the untouched row is questioned: not stored
+        PressAlt(editor, Qt::Key_S);
+    });
+    console->btnNovo->Click();
+    dialogs.answers.clear();
+    EXPECT_EQ(console->CodigoEmpresa(), 2);
 }
 
 TEST_F(ConsoleTest, CompanyNotPermittedOrNoneAtAll) {

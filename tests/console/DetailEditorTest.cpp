@@ -1,5 +1,7 @@
 // The detail editor: the supplier check, products and branches with their
 // pickers, the product flag, and the user's prohibitions.
+#include <QLabel>
+#include <QStyle>
 #include <QTest>
 
 #include "ConsoleFixture.h"
@@ -320,6 +322,70 @@ TEST_F(DetailEditorTest, ANewIntegrationIsStoredBeforeItsFirstProductOrBranch) {
     EXPECT_TRUE(dialogs.boxes.empty());
     EXPECT_EQ(Rows("select count(*) from korax_ven.produto_neogrid where id_integracao_neogrid = " + id)[0], "1");
     EXPECT_EQ(GridColumn(*console->cxGridDBTV, 0), (std::vector<std::string>{"101", "103", "104", "102"}));
+}
+
+// The text of the label that names `control`.
+std::string LabelOf(QWidget& form, QWidget* control) {
+    for (const QLabel* label : form.findChildren<QLabel*>())
+        if (label->buddy() == control) return label->text().toStdString();
+    return {};
+}
+
+TEST_F(DetailEditorTest, TextsNameTheRightThingsSpelledRight) {
+    Edit(1, [&](TF_IntegracaoNeoGridUnileverDetalhe& editor) {
+        EXPECT_EQ(LabelOf(editor, editor.DBEditCaminhoArquivo), "Caminho Arquivos");
+        EXPECT_EQ(editor.cxDBRadioGroupLayout->Item(1)->text().toStdString(), "Mtrix V.11");
+        EXPECT_EQ(editor.B_Adiciona->toolTip().trimmed().toStdString(), "Adiciona Produto");
+        EXPECT_EQ(editor.B_Exclui->toolTip().toStdString(), "Exclui o Produto");
+        EXPECT_EQ(editor.b_adicionaFilial->toolTip().toStdString(), "Adiciona Filial");
+        EXPECT_EQ(editor.b_ExcluiFilial->toolTip().toStdString(), "Exclui a Filial");
+    });
+}
+
+TEST_F(DetailEditorTest, NothingCutTheLogsValuesFitAndTheWindowGrows) {
+    const std::string longName = "DISTRIBUIDORA DE PRODUTOS DE HIGIENE PESSOAL, LIMPEZA E COSMÉTICOS DO NORDESTE "
+                                 "BRASILEIRO LTDA - FILIAL RECIFE";
+    Exec("update " + Table("korax_mat", "fornecedor") + " set razao_social = '" + longName +
+         "' where codigo_fornecedor = 101");
+    Edit(1, [&](TF_IntegracaoNeoGridUnileverDetalhe& editor) {
+        // The log: its date with the time, the kind of run and the folder show whole.
+        editor.PageControl1->setCurrentWidget(editor.TabSheet2);
+        QTableView& log = *editor.cxGridHistorico;
+        ASSERT_GE(log.model()->rowCount(), 2);
+        const std::vector<std::string> kinds = GridColumn(log, 1);
+        EXPECT_NE(std::find(kinds.begin(), kinds.end(), "Automático"), kinds.end());
+        EXPECT_NE(GridColumn(log, 0)[0].find(':'), std::string::npos) << GridColumn(log, 0)[0];  // the time
+        const int margin = 2 * (log.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &log) + 1);
+        for (int column = 0; column < log.model()->columnCount(); ++column)
+            for (int row = 0; row < log.model()->rowCount(); ++row) {
+                const QString value = log.model()->index(row, column).data().toString();
+                EXPECT_GE(log.columnWidth(column), log.fontMetrics().horizontalAdvance(value) + margin)
+                    << value.toStdString();
+            }
+
+        // A supplier's name longer than its room: cut, whole in its tip.
+        EXPECT_EQ(editor.DBText1->Value().toStdString(), longName);
+        EXPECT_NE(editor.DBText1->text().toStdString(), longName);
+        EXPECT_EQ(editor.DBText1->toolTip().toStdString(), longName);
+
+        // The window grows, and the pages and their lists with it.
+        const QSize page = editor.PageControl1->size();
+        const int list = editor.cxGridProdutos->viewport()->width();
+        const int wider = 500;
+        editor.resize(editor.width() + wider, editor.height() + 200);
+        QApplication::processEvents();
+        EXPECT_EQ(editor.PageControl1->width(), page.width() + wider);
+        EXPECT_EQ(editor.PageControl1->height(), page.height() + 200);
+        editor.PageControl1->setCurrentWidget(editor.tbProdutos);
+        QApplication::processEvents();
+        EXPECT_EQ(editor.cxGridProdutos->viewport()->width(), list + wider);
+        int columns = 0;
+        for (int column = 0; column < editor.cxGridProdutos->model()->columnCount(); ++column)
+            columns += editor.cxGridProdutos->columnWidth(column);
+        EXPECT_EQ(columns, editor.cxGridProdutos->viewport()->width());  // the description takes the room
+        EXPECT_EQ(editor.DBText1->text().toStdString(), longName);  // room enough now: whole, without a tip
+        EXPECT_TRUE(editor.DBText1->toolTip().isEmpty());
+    });
 }
 
 TEST_F(DetailEditorTest, ProhibitionsLockWhatTheyForbid) {

@@ -114,6 +114,41 @@ TEST_F(PeriodDialogTest, ClosingBoxComesOnceTheRunHasEndedAndTheProgressLineSays
     }
 }
 
+TEST_F(PeriodDialogTest, DatesTypedAsUsualAndTheQuestionRepeatsThePeriod) {
+    auto dialog = framework::CreateForm<TF_IntegracaoNeoGridUnileverPeriodoSelecionado>();
+    dialog->vid_integracao_neogrid = 1;
+    const auto history = [&] { return Rows("select count(*) from korax_ven.historico_neogrid")[0]; };
+    const std::string before = history();
+    WhenShown([&] {
+        // A click into the first box, the date without slashes; Tab, the second with them.
+        QTest::mouseClick(dialog->cxDateEditInicial, Qt::LeftButton, {}, QPoint(10, dialog->cxDateEditInicial->height() / 2));
+        QTest::keyClicks(dialog->cxDateEditInicial, "01042024");
+        QTest::keyClick(dialog->cxDateEditInicial, Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), dialog->cxDateEditFinal);
+        QTest::keyClicks(dialog->cxDateEditFinal, "30/06/2024");
+        watching.answers = {framework::mrNo};
+        QTest::mouseClick(dialog->B_Sair, Qt::LeftButton);
+        ASSERT_EQ(watching.boxes.size(), 1u);
+        EXPECT_EQ(watching.boxes[0].text, "Gerar os arquivos de 01/04/2024 a 30/06/2024?");
+        EXPECT_EQ(watching.boxes[0].style, framework::MessageStyle::Confirmation);
+        EXPECT_EQ(dialog->cxDateEditFinal->Date(), data::EncodeDateTime(2024, 6, 30));
+
+        // A day June does not have: refused as it is typed, and again by "&Gerar"; nothing runs.
+        QTest::mouseClick(dialog->cxDateEditFinal, Qt::LeftButton, {}, QPoint(10, dialog->cxDateEditFinal->height() / 2));
+        QTest::keyClicks(dialog->cxDateEditFinal, "31062024");
+        ASSERT_EQ(watching.boxes.size(), 2u);
+        EXPECT_EQ(watching.boxes[1].text, "Data inválida: 31/06/2024 não existe; junho de 2024 tem 30 dias.");
+        QTest::mouseClick(dialog->B_Sair, Qt::LeftButton);
+        ASSERT_EQ(watching.boxes.size(), 3u);
+        EXPECT_EQ(watching.boxes[2].text, watching.boxes[1].text);
+        EXPECT_FALSE(dialog->v_confirmar);
+        EXPECT_EQ(dialog->cxDateEditFinal->Date(), data::EncodeDateTime(2024, 6, 30));  // never another date
+        QTest::mouseClick(dialog->b_cancelar, Qt::LeftButton);
+    });
+    dialog->ShowModal();
+    EXPECT_EQ(history(), before);
+}
+
 TEST_F(PeriodDialogTest, NewExportButtonShowsOnlyWhenTheSettingsAskForIt) {
     for (const bool on : {false, true}) {
         if (on) AddSetting("telas", "mostrar_nova_exportacao", "1");
@@ -172,6 +207,7 @@ TEST_F(PeriodDialogTest, RunFromTheEditorWritesTheFilesShowsProgressAndItsLogRow
     // The closing message came once the run had ended: the progress line says so, the wait cursor is gone.
     ASSERT_EQ(watching.boxes.size(), 3u);
     EXPECT_EQ(watching.boxes[2].style, framework::MessageStyle::Information);
+    EXPECT_EQ(watching.boxes[2].text, "Arquivos gerados com sucesso!");
     EXPECT_EQ(watching.progressShown[2], "Geração encerrada: 6 arquivos gravados.");
     EXPECT_FALSE(watching.waitCursor[2]);
 }

@@ -6,12 +6,14 @@
 
 #include "C_PesquisaGlobal7.h"
 #include "C_PesquisaGlobalXE.h"
+#include "DBGrid.h"
 #include "DataError.h"
 #include "FrameworkFixture.h"
 
 namespace frameworktest {
 namespace {
 
+using framework::DBGrid;
 using framework::TF_PesquisaGlobalXE;
 using Style = TF_PesquisaGlobalXE::pgStyle;
 
@@ -54,6 +56,23 @@ protected:
 
     std::unique_ptr<TF_PesquisaGlobalXE> dialog;
 };
+
+TEST_F(PesquisaGlobalTest, NamesUseTheDialogsWidth) {
+    WhenShown([&] {
+        DBGrid& grid = *dialog->DBGrid1;
+        int widths = 0, widest = 0;
+        for (int column = 0; column < grid.model()->columnCount(); ++column) {
+            widths += grid.columnWidth(column);
+            widest = std::max(widest, grid.columnWidth(column));
+        }
+        // The columns fill the grid; the names, the widest, take the room the others leave.
+        EXPECT_EQ(widths, grid.viewport()->width());
+        EXPECT_EQ(grid.columnWidth(1), widest);
+        EXPECT_GT(grid.columnWidth(1), grid.viewport()->width() / 2);
+        QTest::keyClick(dialog->DBGrid1, Qt::Key_Escape);
+    });
+    dialog->Open(kFornecedores, 1, 2, 1, Style::pgWordSearch, "");
+}
 
 TEST_F(PesquisaGlobalTest, Searches) {
     enum LetterCase { kMai, kMin, kIde };

@@ -41,7 +41,7 @@ TEST_F(GenerationRun, SelectsActiveIntegrationsWithProducts) {
         // a run that selects nothing says why (below)
         if (c.processed.empty()) continue;
         ASSERT_EQ(heard.messages.size(), 1u) << c.name;
-        EXPECT_EQ(heard.messages[0].text, "Arquivos gerados com suceso!") << c.name;
+        EXPECT_EQ(heard.messages[0].text, "Arquivos gerados com sucesso!") << c.name;
     }
     // one history row per processed integration: 1 and 2, then 2
     const std::string history = History();
@@ -229,7 +229,7 @@ TEST_F(GenerationRun, ClosingMessageReportsEveryFailedIntegration) {
               missing,
               {"Integração 1: Erro: A integração não tem pasta de arquivos",
                "Integração 2: Erro: arquivo CADPROD (12_ACC_CADPROD_20240630.txt): Não foi possível criar o arquivo " +
-                   missing + "/12_ACC_CADPROD_20240630.txt"}}}) {
+                   missing + "/12_ACC_CADPROD_20240630.txt: Arquivo ou pasta inexistente"}}}) {
         Exec("update korax_ven__integracao_neogrid set integracao_neogrid_caminho = '" + c.folder1 +
              "' where id_integracao_neogrid = 1; update korax_ven__integracao_neogrid set integracao_neogrid_caminho = "
              "'" +
@@ -246,6 +246,10 @@ TEST_F(GenerationRun, ClosingMessageReportsEveryFailedIntegration) {
         // nothing lands in the working folder
         EXPECT_FALSE(std::filesystem::exists("07_ACC_CADPROD_20240630.txt"));
     }
+    // the history says the system's reason in the module's language
+    EXPECT_NE(History().find(missing + "/12_ACC_CADPROD_20240630.txt: Arquivo ou pasta inexistente"), std::string::npos)
+        << History();
+    EXPECT_EQ(History().find("No such file"), std::string::npos) << History();
 }
 
 TEST_F(GenerationRun, LaterIntegrationDoesNotReplaceFilesOfTheSameRun) {

@@ -51,7 +51,7 @@ TEST_F(GoldenFiles, EveryActiveIntegrationWithSummary) {
                   out2.string() + "/||20240701092005\n");
     ASSERT_EQ(listener.messages.size(), 1u);
     EXPECT_EQ(listener.messages[0].kind, generation::MessageKind::Information);
-    EXPECT_EQ(listener.messages[0].text, "Arquivos gerados com suceso!");
+    EXPECT_EQ(listener.messages[0].text, "Arquivos gerados com sucesso!");
 }
 
 TEST_F(GoldenFiles, TimeOfDayOfThePeriodIsIgnored) {
@@ -131,7 +131,7 @@ TEST_F(MtrixGoldenFiles, EveryActiveIntegration) {
     ExpectSameFiles(DataFolder() / "mtrix" / "expected" / "integracao1", out1);
     ExpectSameFiles(DataFolder() / "mtrix" / "expected" / "integracao2", out2);
     ASSERT_EQ(listener.messages.size(), 1u);
-    EXPECT_EQ(listener.messages[0].text, "Arquivos gerados com suceso!");
+    EXPECT_EQ(listener.messages[0].text, "Arquivos gerados com sucesso!");
 }
 
 TEST_F(MtrixGoldenFiles, ValueBeyondItsFieldFailsTheIntegration) {

@@ -108,7 +108,7 @@ TEST(DisplayCheckTest, RefusesWhatQtCouldNotStartAndOnlyThat) {
         {"Wayland whose compositor left its socket behind",
          {{"QT_QPA_PLATFORM", "wayland"}, {"QT_QPA_PLATFORM_PLUGIN_PATH", plugins}, {"XDG_RUNTIME_DIR", run},
           {"WAYLAND_DISPLAY", "wayland-2"}},
-         "não aceitou a conexão em " + run + "/wayland-2: Connection refused"},
+         "não aceitou a conexão em " + run + "/wayland-2: Conexão recusada"},
         {"Wayland's default socket name",
          {{"QT_QPA_PLATFORM", "wayland"}, {"QT_QPA_PLATFORM_PLUGIN_PATH", plugins}, {"XDG_RUNTIME_DIR", run}},
          "\"wayland-0\""},
@@ -118,7 +118,7 @@ TEST(DisplayCheckTest, RefusesWhatQtCouldNotStartAndOnlyThat) {
         {"a Wayland session tries Wayland, then X",
          {{"XDG_SESSION_TYPE", "wayland"}, {"QT_QPA_PLATFORM_PLUGIN_PATH", plugins}, {"XDG_RUNTIME_DIR", run},
           {"WAYLAND_DISPLAY", "wayland-97"}},
-         "não aceitou a conexão em " + run + "/wayland-97: No such file or directory; plataforma \"xcb\": DISPLAY não "
+         "não aceitou a conexão em " + run + "/wayland-97: Arquivo ou pasta inexistente; plataforma \"xcb\": DISPLAY não "
          "definido"},
         {"a Wayland session whose compositor answers",
          {{"XDG_SESSION_TYPE", "wayland"}, {"QT_QPA_PLATFORM_PLUGIN_PATH", plugins}, {"XDG_RUNTIME_DIR", run},

@@ -1,7 +1,7 @@
 select i.*,
        f.razao_social razao_social_fornecedor,
        case when i.layout_integracao = 'N' then 'Neogrid'
-            when i.layout_integracao = 'Mv11' then 'Matrix V.11'
+            when i.layout_integracao = 'Mv11' then 'Mtrix V.11'
        end descricao_layout
 from korax_ven.integracao_neogrid i,
      korax_fis.empresa e,

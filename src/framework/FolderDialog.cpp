@@ -1,0 +1,88 @@
+#include "FolderDialog.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QTreeView>
+#include <filesystem>
+
+#include "Dialogs.h"
+#include "QtPortuguese.h"
+#include "SystemErrorText.h"
+
+namespace framework {
+
+namespace {
+
+class FolderDialog final : public QFileDialog {
+public:
+    FolderDialog(QWidget* parent, const QString& caption) : QFileDialog(parent, caption) {
+        setObjectName(QStringLiteral("EscolhePasta"));
+        setOption(QFileDialog::DontUseNativeDialog);
+        setOption(QFileDialog::ShowDirsOnly);
+        setFileMode(QFileDialog::Directory);
+        // The texts that matter most, whatever translations the system has.
+        setLabelText(QFileDialog::LookIn, QStringLiteral("Examinar:"));
+        setLabelText(QFileDialog::FileName, QStringLiteral("Pasta:"));
+        setLabelText(QFileDialog::FileType, QStringLiteral("Mostrar:"));
+        setLabelText(QFileDialog::Accept, QStringLiteral("&Escolher"));
+        setLabelText(QFileDialog::Reject, QStringLiteral("&Cancelar"));
+        // Room for the long Portuguese column titles ("Data de modificação").
+        resize(sizeHint().expandedTo(QSize(760, 460)));
+        if (auto* details = findChild<QTreeView*>(QStringLiteral("treeView")))
+            details->header()->setStretchLastSection(true);
+    }
+
+    void accept() override {
+        const QStringList chosen = selectedFiles();
+        if (!chosen.isEmpty()) {
+            const QFileInfo folder(chosen.first());
+            if (!folder.exists() && !Create(folder.absoluteFilePath())) return;
+            if (folder.exists() && !folder.isDir()) {
+                MessageDlg(folder.absoluteFilePath().toStdString() + " é um arquivo, não uma pasta.",
+                           MessageStyle::Warning, MessageButtons::OK);
+                return;
+            }
+        }
+        QFileDialog::accept();
+    }
+
+private:
+    static bool Create(const QString& folder) {
+        if (MessageDlg("A pasta " + folder.toStdString() + " não existe. Deseja criá-la?", MessageStyle::Confirmation,
+                       MessageButtons::YesNo) != mrYes)
+            return false;
+        std::error_code error;
+        std::filesystem::create_directories(folder.toStdString(), error);
+        if (error) {
+            MessageDlg("Não foi possível criar a pasta " + folder.toStdString() + ": " + data::SystemErrorText(error),
+                       MessageStyle::Error, MessageButtons::OK);
+            return false;
+        }
+        return true;
+    }
+};
+
+}  // namespace
+
+std::optional<std::string> ChooseFolderDialog(const std::string& caption, const std::string& folder) {
+    UseQtPortuguese();  // before the dialog takes its texts
+    FolderDialog dialog(QApplication::activeWindow(), QString::fromStdString(caption));
+    // The nearest folder that exists; what is missing below it is typed in.
+    QString start = QDir::cleanPath(QString::fromStdString(folder));
+    QString missing;
+    while (!start.isEmpty() && !QFileInfo(start).isDir()) {
+        const QFileInfo step(start);
+        if (step.fileName().isEmpty()) break;
+        missing = missing.isEmpty() ? step.fileName() : step.fileName() + QLatin1Char('/') + missing;
+        start = step.path();
+    }
+    if (QFileInfo(start).isDir()) dialog.setDirectory(start);
+    if (!missing.isEmpty()) dialog.selectFile(missing);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+    return QDir::cleanPath(dialog.selectedFiles().first()).toStdString();
+}
+
+}  // namespace framework
