@@ -117,6 +117,7 @@ void TF_IntegracaoNeoGridUnileverPeriodoSelecionado::SetupLayout() {
     ChckBxResumoVendas->setObjectName(QStringLiteral("ChckBxResumoVendas"));
     lblProgresso = new QLabel(ClientArea);
     lblProgresso->setObjectName(QStringLiteral("lblProgresso"));
+    lblProgresso->setWordWrap(true);  // a long file name goes on the next line, never cut
     lblProgresso->setStyleSheet(QStringLiteral("color: navy;"));
     grid->addWidget(Label1, 0, 0);
     grid->addWidget(Label2, 0, 1);

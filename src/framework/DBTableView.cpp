@@ -107,9 +107,11 @@ void DBTableView::FitColumns() {
         if (isColumnHidden(column)) continue;
         if (columnWidth(column) > widest) setColumnWidth(column, widest);
         // Undeclared, the column with the longest values (the names, not a long title) takes the room.
-        if (declaredFill_ < 0 && sizeHintForColumn(column) > widestValues) {
-            widestValues = sizeHintForColumn(column);
-            fill_ = column;
+        if (declaredFill_ < 0) {
+            if (const int values = sizeHintForColumn(column); values > widestValues) {
+                widestValues = values;
+                fill_ = column;
+            }
         }
     }
     if (fill_ >= 0) {

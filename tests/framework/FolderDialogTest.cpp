@@ -5,6 +5,8 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSettings>
+#include <QStandardPaths>
 #include <QTest>
 #include <QTreeView>
 #include <fstream>
@@ -30,8 +32,17 @@ QStringList TextsOf(QFileDialog& chooser) {
 
 class FolderDialogTest : public ::testing::Test {
 protected:
-    void SetUp() override { framework::SetDialogs(&dialogs); }
-    void TearDown() override { framework::SetDialogs(nullptr); }
+    // The chooser remembers its folders in the user's Qt settings: here, in the test's folder.
+    void SetUp() override {
+        userSettings = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QString::fromStdString(dir.File("config").string()));
+        framework::SetDialogs(&dialogs);
+    }
+    void TearDown() override {
+        framework::SetDialogs(nullptr);
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, userSettings);
+    }
+    QString userSettings;
     testsupport::TempDir dir;
     ScriptedDialogs dialogs;
 };
