@@ -343,8 +343,9 @@ TEST_F(DetailEditorTest, TextsNameTheRightThingsSpelledRight) {
 }
 
 TEST_F(DetailEditorTest, NothingCutTheLogsValuesFitAndTheWindowGrows) {
+    // As long as the column holds (100 characters), far longer than its box.
     const std::string longName = "DISTRIBUIDORA DE PRODUTOS DE HIGIENE PESSOAL, LIMPEZA E COSMÉTICOS DO NORDESTE "
-                                 "BRASILEIRO LTDA - FILIAL RECIFE";
+                                 "BRASILEIRO - RECIFE";
     Exec("update " + Table("korax_mat", "fornecedor") + " set razao_social = '" + longName +
          "' where codigo_fornecedor = 101");
     Edit(1, [&](TF_IntegracaoNeoGridUnileverDetalhe& editor) {
