@@ -167,7 +167,6 @@ void TF_IntegracaoNeoGridDataModule::gerar_arquivos(std::int32_t id_integracao_n
     Automatico_ = Automatico;
     outcomes_.clear();
     Run run;
-    clock_gettime(CLOCK_REALTIME, &run.start);
     run_ = &run;
     struct EndsRun {
         Run*& run;
@@ -179,6 +178,13 @@ void TF_IntegracaoNeoGridDataModule::gerar_arquivos(std::int32_t id_integracao_n
     BindId(Q_EmpresaSelecionada, id_integracao_neogrid_);
     BindDate(Q_EmpresaSelecionada, "data_final", data_final_);
     Q_EmpresaSelecionada.Open();
+    // What the integrations' folders hold as the run begins: a file that another run puts in
+    // place later, while this one waits for it or works on an earlier integration, is told
+    // from this, never by the clocks.
+    for (Q_EmpresaSelecionada.First(); !Q_EmpresaSelecionada.Eof(); Q_EmpresaSelecionada.Next()) {
+        const std::string folder = Q_EmpresaSelecionada.FieldByName("integracao_neogrid_caminho").AsText();
+        if (!run.foldersAtStart.contains(folder)) run.foldersAtStart.emplace(folder, FolderState::Read(folder));
+    }
     for (Q_EmpresaSelecionada.First(); !Q_EmpresaSelecionada.Eof(); Q_EmpresaSelecionada.Next()) {
         IntegrationOutcome& outcome = run.outcomes.emplace_back();
         outcome.id = static_cast<std::int32_t>(Q_EmpresaSelecionada.FieldByName("id_integracao_neogrid").AsInteger());
@@ -209,6 +215,7 @@ void TF_IntegracaoNeoGridDataModule::GerarIntegracao(Run& run, IntegrationOutcom
     // Departs from the ERP's design: one run of an integration at a time, in any process of
     // this host, so that two runs never replace each other's files.
     // On a server the lock lies in the integration's folder, which every host writing it shares.
+    FileSet files(run.foldersAtStart[outcome.folder]);
     const std::filesystem::path database = connection_.Database();
     const bool databaseFile = std::filesystem::is_regular_file(database);
     const IntegrationLock lock(databaseFile ? IntegrationLockFile(database)
@@ -217,7 +224,6 @@ void TF_IntegracaoNeoGridDataModule::GerarIntegracao(Run& run, IntegrationOutcom
     // Holding the integration, whatever a killed run of it left is litter.
     if (outcome.folder.starts_with("/")) RemoveLeftoversOfDeadRuns(outcome.folder);
 
-    FileSet files;
     run.files = &files;
     struct ForgetsFiles {
         Run& run;
@@ -281,7 +287,7 @@ void TF_IntegracaoNeoGridDataModule::ConcluirIntegracao(Run& run, IntegrationOut
         // TERM or INT never leaves the set half replaced, nor in place without its row.
         const SignalsHeld held;
         try {
-            files.Place(run.start);
+            files.Place();
             if (ownTransaction) NoBancoLivre(connection_, [&] { connection_.Commit(); });
         } catch (...) {
             files.Revert();

@@ -87,7 +87,8 @@ private:
 
     // What one call of gerar_arquivos owns from its start to its end.
     struct Run {
-        timespec start{};  // the system's clock as the run began
+        // Each integration's folder as the run found it when it began.
+        std::map<std::string, FolderState> foldersAtStart;
         std::vector<IntegrationOutcome> outcomes;
         // Files put in place in this run, by the integration that wrote them.
         std::map<std::filesystem::path, std::int32_t> writtenFiles;
