@@ -15,6 +15,7 @@
 #include "Settings.h"
 #include "SqlRunner.h"
 #include "SqlScript.h"
+#include "TemporaryFiles.h"
 
 namespace app {
 
@@ -32,6 +33,8 @@ int CreateDatabaseCommand(const std::vector<std::string>& arguments, std::ostrea
         options.escala = IntegerInRange(*scale, "--escala", 1, erp::kMaxDemoScale);
     }
 
+    // TERM or INT leaves no hidden copy of the settings (passwords) nor a work folder behind.
+    generation::RemoveTemporaryFilesOnSignal();
     const Installation result = InstallDatabase(args[0], options);
     out << "Banco criado: " << result.database.string() << '\n'
         << "Configuração (senhas do papel KORAX_USER e do usuário " << erp::kAdminUser

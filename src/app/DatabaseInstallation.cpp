@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "Commands.h"
+#include "CreationLitter.h"
 #include "DatabaseCreation.h"
 #include "DatabaseLock.h"
 #include "ErpEngine.h"
@@ -141,8 +142,12 @@ Installation InstallDatabase(const fs::path& database, const InstallationOptions
         session::Wipe(rolePassword);
         session::Wipe(adminPassword);
     }
+    session::StagedFile::RemoveLeftoversOfDeadProcesses(result.settingsFile);
+    session::StagedFile::RemoveLeftoversOfDeadProcesses(database);
     session::StagedFile stagedSettings = settings.Stage(result.settingsFile);
+    const RemovedOnSignal settingsOnSignal({stagedSettings.Temporary()});
     session::StagedFile stagedDatabase(database, session::StagedFile::Access::Shared);
+    const RemovedOnSignal databaseOnSignal(RemovedOnSignal::DatabaseFiles(stagedDatabase.Temporary()));
     if (replaced) stagedDatabase.SetMode(replacedMode);
     result.demo = erp::CreateDatabase(stagedDatabase.Temporary(), creation);
 
@@ -200,7 +205,12 @@ Installation InstallServerDatabase(const std::string& connectionText, const Inst
     settings.Set(session::Settings::kSecretsSection, session::Settings::kRolePassword, rolePassword);
     settings.Set(session::Settings::kSecretsSection, session::Settings::kDefaultPassword, adminPassword);
     session::Wipe(rolePassword);
+    session::StagedFile::RemoveLeftoversOfDeadProcesses(result.settingsFile);
+    WorkFolder::RemoveLeftoversOfDeadProcesses();
     session::StagedFile stagedSettings = settings.Stage(result.settingsFile);
+    const RemovedOnSignal settingsOnSignal({stagedSettings.Temporary()});
+    const WorkFolder work;
+    creation.workFolder = work.Path();
     try {
         result.demo = erp::CreateServerDatabase(server, result.database, creation, adminPassword, options.replace);
     } catch (...) {

@@ -127,6 +127,7 @@ int DemoCommand(const std::vector<std::string>& arguments, std::ostream& out, st
         throw UsageError("a pasta " + folder.string() + " já tem um banco de demonstração; use --substituir");
     options.settingsFile = folder / "integracao-neogrid.ini";
 
+    generation::RemoveTemporaryFilesOnSignal();
     const Installation created = [&] {
         if (!server) {
             out << "Criando o banco de demonstração em " << database.string() << " ...\n" << std::flush;
@@ -144,7 +145,6 @@ int DemoCommand(const std::vector<std::string>& arguments, std::ostream& out, st
 
     ModuleSession session(database, created.settingsFile);
     RunPrinter printer(out, err, ErrorIsTerminal(err));
-    generation::RemoveTemporaryFilesOnSignal();
     generation::TF_IntegracaoNeoGridDataModule dataModule(&printer);
     dataModule.gerar_arquivos(0, start, end, false, true);
 

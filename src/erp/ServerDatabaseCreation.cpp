@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 
 #include "ErpError.h"
 #include "PgCopy.h"
@@ -121,9 +122,11 @@ void CreateRoles(data::PgSession& session, const std::string& adminPassword) {
 
 std::optional<DemoSummary> Fill(data::PgSession& session, const std::string& where, const CreationOptions& options,
                                 const std::string& adminPassword, bool replace) {
+    // A database that already holds the ERP is refused before the demo is built.
+    if (!replace) ClearPlace(session, where, false);
     // The rows are made by the embedded database's own code, then loaded.
-    const ScratchFolder scratch;
-    const fs::path copyFile = scratch.Path() / "erp.db";
+    std::optional<ScratchFolder> scratch;
+    const fs::path copyFile = (options.workFolder.empty() ? scratch.emplace().Path() : options.workFolder) / "erp.db";
     std::optional<DemoSummary> summary = CreateDatabase(copyFile, options);
     sqlite3* raw = nullptr;
     const int rc = sqlite3_open_v2(copyFile.c_str(), &raw, SQLITE_OPEN_READONLY, nullptr);
