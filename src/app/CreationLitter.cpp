@@ -60,16 +60,9 @@ int WorkFolder::RemoveLeftoversOfDeadProcesses(const fs::path& parent) {
     int removed = 0;
     for (const auto& entry : fs::directory_iterator(folder, error)) {
         const std::string name = entry.path().filename().string();
-        if (!name.starts_with(prefix)) continue;
         // "<pid>-" and six random characters follow the host
-        const std::string rest = name.substr(prefix.size());
-        const std::size_t dash = rest.find('-');
-        if (dash == 0 || dash == std::string::npos || rest.find_first_not_of("0123456789") != dash ||
-            rest.size() - dash - 1 != 6)
-            continue;
-        const long pid = std::strtol(rest.substr(0, dash).c_str(), nullptr, 10);
         std::error_code ignored;
-        if (pid == getpid() || session::ProcessRuns(pid) || !entry.is_directory(ignored)) continue;
+        if (!session::LeftByDeadProcess(name, prefix, '-', 6) || !entry.is_directory(ignored)) continue;
         if (fs::remove_all(entry.path(), ignored) > 0) ++removed;
     }
     return removed;

@@ -16,7 +16,6 @@ namespace generation {
 
 namespace {
 
-using session::ProcessRuns;
 using session::ThisHost;
 
 constexpr std::string_view kPrefix = ".integracao-neogrid.";
@@ -136,13 +135,8 @@ int RemoveLeftoversOfDeadRuns(const std::filesystem::path& folder) {
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
         const std::string name = entry.path().filename().string();
-        if (!name.starts_with(hostPart) || !name.ends_with(kSuffix)) continue;
         // "<pid>.<counter>.<final name>.tmp" follows the host
-        const std::string rest = name.substr(hostPart.size());
-        const std::size_t dot = rest.find('.');
-        if (dot == 0 || dot == std::string::npos || rest.find_first_not_of("0123456789") != dot) continue;
-        const long pid = std::strtol(rest.substr(0, dot).c_str(), nullptr, 10);
-        if (pid == getpid() || ProcessRuns(pid)) continue;
+        if (!name.ends_with(kSuffix) || !session::LeftByDeadProcess(name, hostPart, '.')) continue;
         std::error_code ignored;
         if (entry.is_regular_file(ignored) && std::filesystem::remove(entry.path(), ignored)) ++removed;
     }

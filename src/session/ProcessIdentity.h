@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace session {
 
@@ -13,5 +14,11 @@ const std::string& ThisHost();
 // Whether process `pid` of this host still runs (a number that is not a
 // process of ours counts as running: its files are kept).
 bool ProcessRuns(long pid);
+
+// Whether the file name `name` is one that a process of this host made and
+// left when it was killed: `prefix` (which names this host), the process
+// number, `separator`, then `restLength` characters (any number when 0), and
+// that process no longer runs.
+bool LeftByDeadProcess(std::string_view name, std::string_view prefix, char separator, std::size_t restLength = 0);
 
 }  // namespace session

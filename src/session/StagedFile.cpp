@@ -125,15 +125,8 @@ int StagedFile::RemoveLeftoversOfDeadProcesses(const std::filesystem::path& targ
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator(FolderOf(target), error)) {
         const std::string name = entry.path().filename().string();
-        if (!name.starts_with(prefix)) continue;
-        // "<pid>." and the random suffix follow the host
-        const std::string rest = name.substr(prefix.size());
-        const std::size_t dot = rest.find('.');
-        if (dot == 0 || dot == std::string::npos || rest.find_first_not_of("0123456789") != dot ||
-            rest.size() - dot - 1 != 6)
-            continue;
-        const long pid = std::strtol(rest.substr(0, dot).c_str(), nullptr, 10);
-        if (pid == getpid() || ProcessRuns(pid)) continue;
+        // "<pid>." and six random characters follow the host
+        if (!LeftByDeadProcess(name, prefix, '.', 6)) continue;
         // The file and what SQLite kept beside it while the maker wrote it.
         std::error_code ignored;
         for (const char* companion : {"", "-journal", "-wal", "-shm"})
