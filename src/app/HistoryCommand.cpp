@@ -237,7 +237,7 @@ int HistoryCommand(const std::vector<std::string>& arguments, std::ostream& out,
         throw;
     } catch (const std::exception& error) {
         // Told apart from exit 1 (days missing): a monitoring job must not take a dead database for a gap.
-        err << "Erro: " << error.what() << '\n';
+        err << "Erro: " << TerminalSafe(error.what(), LineBreaks::Kept) << '\n';
         return 2;
     }
 }

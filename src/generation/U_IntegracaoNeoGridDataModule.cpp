@@ -63,8 +63,24 @@ void NoBancoLivre(const data::Connection& connection, Step step) {
     } catch (const data::EngineError& error) {
         if (error.Code() != kResourceBusy) throw;
         throw GenerationError("banco ocupado por outro processo: " + connection.Database() +
-                              "; o histórico e os arquivos da integração não foram gravados (" + error.what() + ")");
+                              "; o histórico e os arquivos da integração não foram gravados (" +
+                              data::ErrorReason(error) + ")");
     }
+}
+
+// A failure as the run's line and history row say it: the reason without the
+// statement's text, on one line.
+std::string MotivoDaFalha(const std::exception_ptr& failure) {
+    std::string reason;
+    try {
+        std::rethrow_exception(failure);
+    } catch (const std::exception& error) {
+        reason = data::ErrorReason(error);
+    } catch (...) {
+        reason = session::FailureText(failure);
+    }
+    std::replace_if(reason.begin(), reason.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
+    return reason;
 }
 
 // The one key of a file's place, however its folder was written.
@@ -102,6 +118,8 @@ TF_IntegracaoNeoGridDataModule::TF_IntegracaoNeoGridDataModule(RunListener* list
       Q_MTrixv11IdentificacaoProduto(connection_, "Q_MTrixv11IdentificacaoProduto"),
       Q_MTrixv11MovimentoProduto(connection_, "Q_MTrixv11MovimentoProduto") {
     Q_EmpresaSelecionada.SetSQLText(statements::Q_EmpresaSelecionada());
+    // Departs from the ERP's design: the history is opened only to append a row, so its
+    // statement selects none of the rows already there (the same columns, the same INSERT).
     Q_historico.SetSQLText(statements::Q_historico());
     Q_historico.SetCachedUpdates(true);
     Q_historico.AfterInsert = [this](data::Query& dataSet) { Q_historicoAfterInsert(dataSet); };
@@ -196,15 +214,14 @@ void TF_IntegracaoNeoGridDataModule::gerar_arquivos(std::int32_t id_integracao_n
         outcome.tag = Q_EmpresaSelecionada.FieldByName("sigla_nome_arquivo").AsText();
         outcome.periodStart = data_inicial_;
         outcome.periodEnd = data_final_;
+        // The outcome carries this integration's message from its start to its row.
         try {
             GerarIntegracao(run, outcome, GerarResumo);
-            mensagem.clear();
         } catch (...) {
-            mensagem = "Erro: " + session::FailureText(std::current_exception());
+            outcome.mensagem = "Erro: " + MotivoDaFalha(std::current_exception());
         }
-        outcome.mensagem = mensagem;
         // A success was recorded with its files; a failure gets its row here.
-        if (!mensagem.empty()) GravarHistorico(outcome);
+        if (!outcome.mensagem.empty()) GravarHistorico(outcome);
         if (listener_) listener_->IntegrationFinished(outcome);
     }
     outcomes_ = std::move(run.outcomes);
@@ -324,8 +341,9 @@ void TF_IntegracaoNeoGridDataModule::GravarArquivo(const char* tipo, std::int32_
             file->Commit();
         }
     } catch (const std::exception& error) {
-        // The data layer's errors already start with the statement's name.
-        std::string what = error.what();
+        // The data layer's errors already start with the statement's name; the
+        // statement's text stays out of the line (a run's message is one line).
+        std::string what = data::ErrorReason(error);
         if (!consulta.empty() && what.starts_with(consulta + ": ")) what.erase(0, consulta.size() + 2);
         throw GenerationError(std::string("arquivo ") + tipo + " (" + arquivo + ")" +
                               (consulta.empty() ? "" : ", consulta " + consulta) + ": " + what);
@@ -468,10 +486,10 @@ void TF_IntegracaoNeoGridDataModule::InserirHistorico(const IntegrationOutcome& 
     Q_historico.FieldByName("data_final").SetDateTime(data_final_);
     Q_historico.FieldByName("automatico").SetNumber(Automatico_ ? 1 : 0);
     Q_historico.FieldByName("caminho_arquivos").SetText(outcome.folder);
-    if (mensagem.empty())
+    if (outcome.mensagem.empty())
         Q_historico.FieldByName("mensagem_integracao").Clear();
     else
-        Q_historico.FieldByName("mensagem_integracao").SetText(mensagem);
+        Q_historico.FieldByName("mensagem_integracao").SetText(outcome.mensagem);
     Q_historico.Post();
 }
 
@@ -491,7 +509,7 @@ void TF_IntegracaoNeoGridDataModule::GravarHistorico(IntegrationOutcome& outcome
         InserirHistorico(outcome);
         Q_historico.CommitUpdates();
     } catch (...) {
-        outcome.historyError = session::FailureText(std::current_exception());
+        outcome.historyError = MotivoDaFalha(std::current_exception());
         CancelarHistorico();
     }
 }

@@ -36,6 +36,11 @@ public:
     // The outcome of every integration of the last run, in order.
     const std::vector<IntegrationOutcome>& Resultados() const { return outcomes_; }
 
+    // Why the selection of the last run held no integration: the integration
+    // asked for is not recorded, not active or has no products, or none is
+    // active with products.
+    std::string MotivoSemSelecao() const;
+
     // The workstation's clock that dates the history rows (local time by default).
     void SetClock(std::function<double()> clock) { clock_ = std::move(clock); }
 
@@ -117,8 +122,6 @@ private:
     void Q_historicoAfterInsert(data::Query& dataSet);
     void Q_historicoAfterPost(data::Query& dataSet);
     void MostrarMensagemFinal() const;
-    // Why the selection of the run held no integration.
-    std::string MotivoSemSelecao() const;
 
     static void BindId(data::Query& query, std::int32_t id);
     static void BindDate(data::Query& query, const char* name, double date);
@@ -145,7 +148,6 @@ private:
     std::int32_t id_integracao_neogrid_ = 0;
     double data_inicial_ = 0, data_final_ = 0;
     bool Automatico_ = false;
-    std::string mensagem;
     Run* run_ = nullptr;
     // The outcomes of the last run, kept for the caller.
     std::vector<IntegrationOutcome> outcomes_;
