@@ -225,6 +225,7 @@ public:
     void Commit() override { pg_.Commit(); }
     void Rollback() override { pg_.Rollback(); }
     std::string LastError() const override { return pg_.LastError(); }
+    bool Lost() const override { return pg_.Lost(); }
 
     data::PgSession& Server() { return pg_; }
     SessionState& State() { return state_; }
