@@ -75,7 +75,7 @@ std::unique_ptr<EngineSession> PgEngine::Open(const ParameterList& parameters) {
     PgConnection connection(PQconnectdbParams(keywords.data(), values.data(), 1));
     if (!connection) throw EngineError("Sem memória para abrir a conexão com o PostgreSQL");
     if (PQstatus(connection.get()) != CONNECTION_OK) {
-        const std::string reason(Trim(PQerrorMessage(connection.get())));
+        const std::string reason = OneLine(Trim(PQerrorMessage(connection.get())));
         const bool refusedLogon = PQconnectionNeedsPassword(connection.get()) ||
                                   reason.find("authentication failed") != std::string::npos;
         std::string message = "Não foi possível conectar ao PostgreSQL " + ServerTarget(connection.get()) + ": " + reason;

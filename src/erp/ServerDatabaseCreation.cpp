@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "DataError.h"
 #include "ErpError.h"
 #include "LockWait.h"
 #include "PgCopy.h"

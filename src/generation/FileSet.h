@@ -34,6 +34,8 @@ public:
     void Place(const timespec& runStart);
     void Confirm();
     void Revert();
+    // Nothing put in place: the new files stay under their temporary names.
+    void KeepUnderTemporaryNames();
 
 private:
     struct Placed {
