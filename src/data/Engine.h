@@ -71,6 +71,9 @@ public:
     // restarted, or stopped answering): nothing more runs on it, and whether
     // its last commit took effect is for the server to tell a new session.
     virtual bool Lost() const { return false; }
+    // The server's process of the session (PostgreSQL's backend), 0 where
+    // there is none: a lost session's process may still be finishing its work.
+    virtual long long ServerProcess() const { return 0; }
 };
 
 // Reaches a kind of database. `Open` receives the connection's parameter lines

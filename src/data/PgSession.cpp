@@ -83,6 +83,8 @@ void PgSession::Rollback() { Execute("ROLLBACK"); }
 
 std::string PgSession::LastError() const { return std::string(Trim(PQerrorMessage(Handle()))); }
 
+long long PgSession::ServerProcess() const { return PQbackendPID(Handle()); }
+
 bool PgSession::Lost() const { return givenUp_ || PQstatus(Handle()) == CONNECTION_BAD; }
 
 PgResult PgSession::RunStatement(const std::function<int()>& send) {

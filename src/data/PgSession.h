@@ -58,6 +58,7 @@ public:
     void Rollback() override;
     std::string LastError() const override;
     bool Lost() const override;
+    long long ServerProcess() const override;
 
     // The server's statement timeout that bounds the wait for each answer.
     void SetStatementTimeout(int milliseconds) { statementTimeout_ = milliseconds; }

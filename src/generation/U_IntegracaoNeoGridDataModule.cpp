@@ -304,7 +304,7 @@ void TF_IntegracaoNeoGridDataModule::ConcluirIntegracao(Run& run, IntegrationOut
                     throw;
                 }
                 CancelarHistorico();
-                AcertarConfirmacaoIncerta(run, historyId, files, session::FailureText(std::current_exception()));
+                AcertarConfirmacaoIncerta(run, historyId, connection_.ServerProcess(), files);
             }
         }
         try {
@@ -336,8 +336,8 @@ void TF_IntegracaoNeoGridDataModule::ConcluirIntegracao(Run& run, IntegrationOut
     outcome.totals = run.totals;
 }
 
-void TF_IntegracaoNeoGridDataModule::AcertarConfirmacaoIncerta(Run& run, std::int64_t historyId, FileSet& files,
-                                                               const std::string& lostAnswer) {
+void TF_IntegracaoNeoGridDataModule::AcertarConfirmacaoIncerta(Run& run, std::int64_t historyId,
+                                                               long long serverProcess, FileSet& files) {
     const std::string row = "o histórico " + std::to_string(historyId);
     std::string unreachable;
     try {
@@ -345,12 +345,17 @@ void TF_IntegracaoNeoGridDataModule::AcertarConfirmacaoIncerta(Run& run, std::in
         const data::Value key = data::Value::Integer(historyId);
         if (session::BuscaCampo("korax_ven.historico_neogrid", "id_historico_neogrid", "id_historico_neogrid", "", key))
             return;  // committed: the files go in place
+        // A commit still waiting (for a synchronous standby) is not seen yet, and may still happen.
+        if (serverProcess != 0 &&
+            session::BuscaCampo("pg_catalog.pg_stat_activity", "pid", "pid", "", data::Value::Integer(serverProcess)))
+            unreachable = "o processo " + std::to_string(serverProcess) +
+                          " do servidor, que recebeu a confirmação, ainda existe e pode concluí-la";
     } catch (...) {
         unreachable = session::FailureText(std::current_exception());
     }
     if (unreachable.empty())
-        throw GenerationError("a resposta à confirmação do histórico se perdeu (" + lostAnswer + ") e o servidor não tem " +
-                              row + ": nada foi gravado e os arquivos novos da integração foram removidos");
+        throw GenerationError("a resposta à confirmação do histórico se perdeu e o servidor não tem " + row +
+                              ": nada foi gravado e os arquivos novos da integração foram removidos");
     files.KeepUnderTemporaryNames();
     const std::filesystem::path first = files.Files().empty() ? std::filesystem::path() : files.Files().front()->TemporaryPath();
     // ".integracao-neogrid.HOST.PID." names every file of this run.

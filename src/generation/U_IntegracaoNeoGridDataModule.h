@@ -114,9 +114,10 @@ private:
     void ConcluirIntegracao(Run& run, IntegrationOutcome& outcome, FileSet& files);
     // The commit's answer was lost: a new session asks the server whether
     // the row `historyId` is there. Returns when it is; raises otherwise,
-    // the files removed (the row is not there) or left under their
-    // temporary names (the server could not be asked).
-    void AcertarConfirmacaoIncerta(Run& run, std::int64_t historyId, FileSet& files, const std::string& lostAnswer);
+    // the files removed (the row is not there and `serverProcess`, which
+    // received the commit, is gone) or left under their temporary names
+    // (the server could not be asked, or that process may still commit).
+    void AcertarConfirmacaoIncerta(Run& run, std::int64_t historyId, long long serverProcess, FileSet& files);
     // A new session when the server's connection was lost (once per run).
     void RetomarConexao(Run& run);
     void InserirHistorico(const IntegrationOutcome& outcome);

@@ -116,13 +116,15 @@ protected:
     }
     static void ReleaseCommits() { Cluster().Configure("synchronous_standby_names", ""); }
 
-    // A run of integration `id` (0: all) of the demo's period in this process.
-    std::vector<generation::IntegrationOutcome> Generate(std::int32_t id, generation::RunListener* listener = nullptr) {
+    // A run of integration `id` (0: all) of the demo's period in this process,
+    // logged on through `database` (the administrator's text by default).
+    std::vector<generation::IntegrationOutcome> Generate(std::int32_t id, generation::RunListener* listener = nullptr,
+                                                         std::string database = {}) {
         auto engine = erp::CreateErpEngine();
         session::TGlobal_Library library(engine, dir.Path());
         session::Global_Library = &library;
         data::Connection& connection = library.DBXConnection();
-        connection.SetDatabase(admin);
+        connection.SetDatabase(database.empty() ? admin : database);
         connection.SetUserName(erp::kAdminUser);
         connection.SetPassword(kAdminPassword);
         connection.Params().Set("DEFAULT COMPANY", "0");
@@ -223,50 +225,70 @@ TEST_F(ServerOutages, AServerRestartedDuringAnIntegrationIsReachedAgainAndEveryF
 
 TEST_F(ServerOutages, ACommitWhoseAnswerIsLostIsSettledByTheServerBeforeTheFilesAreKeptOrLeft) {
     ASSERT_EQ(Create({"--demo"}), 0);
+    enum class Outage { ServerRestarts, ServerStaysDown, ItsServerProcessStops };
     struct Case {
         const char* why;
-        bool serverComesBack;
+        Outage outage;
     };
-    for (const Case& c : {Case{"the server comes back: the row is there, the files go in place", true},
-                          Case{"the server stays down: the files stay under their temporary names", false}}) {
+    const Case cases[] = {
+        {"the server comes back: the row is there, the files go in place", Outage::ServerRestarts},
+        {"the server stays down: the files stay under their temporary names", Outage::ServerStaysDown},
+        {"the server process that got the commit stops: it may still commit, the files wait",
+         Outage::ItsServerProcessStops},
+    };
+    const std::filesystem::path folder = Folder("integracao_3_HBNE");
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
         HoldCommits();
-        auto run = std::async(std::launch::async, [&] { return Generate(3); });
-        // The server stops while the run waits for the commit's answer: it had written the row.
+        const FolderFiles before = FilesIn(folder);
+        // A stopped server process is given up after its statement timeout and as much again.
+        const std::string database =
+            c.outage == Outage::ItsServerProcessStops ? admin + "&options=-c%20statement_timeout%3D2000" : admin;
+        auto run = std::async(std::launch::async, [&] { return Generate(3, nullptr, database); });
+        // The outage comes while the run waits for the commit's answer: the server had written the row.
         const bool held = CommitHeldForTheStandby(name);
-        if (held) Cluster().Stop();
-        if (held && c.serverComesBack) Cluster().Start();
+        const std::string backend = ServerValue("postgres", "SELECT pid FROM pg_stat_activity WHERE wait_event = 'SyncRep'");
+        const pid_t stopped = held && c.outage == Outage::ItsServerProcessStops && !backend.empty() ? std::stoi(backend) : 0;
+        if (stopped) kill(stopped, SIGSTOP);
+        if (held && c.outage != Outage::ItsServerProcessStops) Cluster().Stop();
+        if (held && c.outage == Outage::ServerRestarts) Cluster().Start();
         const bool waitedWithoutLimit = run.wait_for(kWatchdog) != std::future_status::ready;
-        if (held && !c.serverComesBack) Cluster().Start();
+        if (held && c.outage == Outage::ServerStaysDown) Cluster().Start();
+        if (stopped) kill(stopped, SIGCONT);
         ReleaseCommits();
         const auto outcomes = run.get();
         ASSERT_TRUE(held);
         EXPECT_FALSE(waitedWithoutLimit);
         ASSERT_EQ(outcomes.size(), 1u);
-        const FolderFiles files = FilesIn(Folder("integracao_3_HBNE"));
-        if (c.serverComesBack) {
+        const FolderFiles files = FilesIn(folder);
+        if (c.outage == Outage::ServerRestarts) {
             EXPECT_TRUE(outcomes[0].Succeeded()) << outcomes[0].mensagem << outcomes[0].historyError;
             EXPECT_EQ(files.placed, 5);
-            EXPECT_EQ(files.temporary, 0);
+            EXPECT_EQ(files.temporary, before.temporary);
             EXPECT_EQ(History(), "3|ok\n");
-        } else {
-            const std::string& line = outcomes[0].mensagem;
-            EXPECT_NE(line.find("não foi possível saber se o histórico "), std::string::npos) << line;
-            EXPECT_NE(line.find("os arquivos novos ficaram com nomes temporários " + Folder("integracao_3_HBNE").string()),
+            continue;
+        }
+        const std::string& line = outcomes[0].mensagem;
+        EXPECT_NE(line.find("não foi possível saber se o histórico "), std::string::npos) << line;
+        EXPECT_NE(line.find("os arquivos novos ficaram com nomes temporários " + folder.string()), std::string::npos)
+            << line;
+        EXPECT_EQ(line.find('\n'), std::string::npos) << line;
+        if (c.outage == Outage::ItsServerProcessStops) {
+            EXPECT_NE(line.find("o processo " + backend + " do servidor, que recebeu a confirmação, ainda existe"),
                       std::string::npos)
                 << line;
-            EXPECT_EQ(line.find('\n'), std::string::npos) << line;
-            EXPECT_EQ(files.temporary, 5);
-            EXPECT_EQ(files.placed, 5);  // the first case's, as they were
-            // The key the line names is the row the server kept.
-            const auto at = line.find("id_historico_neogrid = ");
-            ASSERT_NE(at, std::string::npos) << line;
-            const std::string key = line.substr(at + 23, line.find(':', at) - at - 23);
-            EXPECT_EQ(ServerValue(name, "SELECT coalesce(mensagem_integracao, 'ok') FROM korax_ven.historico_neogrid "
-                                        "WHERE id_historico_neogrid = " + key),
-                      "ok")
-                << key;
         }
+        EXPECT_EQ(files.temporary, before.temporary + 5);
+        EXPECT_EQ(files.placed, before.placed);  // the first case's, as they were
+        // The key the line names is the row the server kept once its process went on.
+        const auto at = line.find("id_historico_neogrid = ");
+        ASSERT_NE(at, std::string::npos) << line;
+        const std::string key = line.substr(at + 23, line.find(':', at) - at - 23);
+        std::string kept;
+        for (int i = 0; i < 100 && kept.empty(); ++i, std::this_thread::sleep_for(100ms))
+            kept = ServerValue(name, "SELECT coalesce(mensagem_integracao, 'ok') FROM korax_ven.historico_neogrid "
+                                     "WHERE id_historico_neogrid = " + key);
+        EXPECT_EQ(kept, "ok") << key;
     }
 }
 

@@ -7,10 +7,12 @@
 #include <string>
 #include <thread>
 
+#include "Connection.h"
 #include "DataError.h"
 #include "PgError.h"
 #include "PgFixture.h"
 #include "PgSession.h"
+#include "Query.h"
 
 namespace {
 
@@ -153,6 +155,40 @@ TEST_F(PgTimeouts, ALockHeldByAnotherSessionIsWaitedForTheModulesWaitOnly) {
     const std::string failure = FailureOf([&] { Rows("SELECT count(*) FROM busy"); }, [&] { holder->Rollback(); });
     holder->Rollback();  // a second ROLLBACK only warns
     EXPECT_NE(failure.find("ORA-00054"), std::string::npos) << failure;
+}
+
+TEST_F(PgTimeouts, AConnectionLostToARestartIsReopenedWithItsLogonRunAgain) {
+    Exec("CREATE TABLE t (id integer)");
+    Exec("INSERT INTO t SELECT generate_series(1, 2500)");
+    data::Connection connection(std::make_shared<data::PgEngine>());
+    connection.Params() = Parameters();
+    int logons = 0;
+    connection.AfterConnect = [&](data::Connection&) { ++logons; };
+    connection.Open();
+    data::Query whole(connection, "whole");
+    whole.SetSQLText("SELECT id FROM t ORDER BY id");
+    whole.Open();
+    whole.Next();
+    data::Query forward(connection, "forward");
+    forward.SetSQLText("SELECT id FROM t ORDER BY id");
+    forward.SetUnidirectional(true);
+    forward.Open();
+    connection.StartTransaction();
+    EXPECT_FALSE(connection.Lost());
+
+    cluster.Stop();
+    cluster.Start();
+    EXPECT_ANY_THROW(connection.ExecSQL("INSERT INTO t VALUES (0)"));
+    EXPECT_TRUE(connection.Lost());
+    connection.Reconnect();
+    EXPECT_EQ(logons, 2);
+    EXPECT_FALSE(connection.Lost());
+    EXPECT_FALSE(connection.InTransaction());
+    // the rows held whole stay where they were; a cursor of the old session is gone
+    ASSERT_TRUE(whole.Active());
+    EXPECT_EQ(whole.FieldByName("id").AsInteger(), 2);
+    EXPECT_FALSE(forward.Active());
+    EXPECT_EQ(connection.ExecSQL("INSERT INTO t VALUES (0)"), 1);
 }
 
 }  // namespace
