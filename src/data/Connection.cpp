@@ -53,6 +53,20 @@ void Connection::Close() {
     session_.reset();
 }
 
+void Connection::Reconnect() {
+    // A copy: closing a data set may create or release others.
+    for (Query* dataSet : std::vector<Query*>(dataSets_))
+        if (std::find(dataSets_.begin(), dataSets_.end(), dataSet) != dataSets_.end() && dataSet->cursorStatement_)
+            dataSet->Close();
+    if (inTransaction_) {
+        inTransaction_ = false;
+        for (Query* dataSet : dataSets_) dataSet->ForgetAppliedInTransaction();
+    }
+    // A lost session has nothing to roll back: the server ended it.
+    session_.reset();
+    Open();
+}
+
 void Connection::RequireSession(const char* operation) const {
     if (!session_) throw DataError(std::string(operation) + ": a conexão " + name_ + " não está aberta");
 }

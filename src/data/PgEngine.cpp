@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "LockWait.h"
 #include "ParameterList.h"
 #include "PgError.h"
 #include "PgSession.h"
@@ -18,10 +19,38 @@ namespace {
 // print them on standard error.
 void IgnoreNotice(void*, const char*) {}
 
-// The session's settings that the value conversions rely on.
-constexpr const char* kSessionSettings =
+// A connection option as libpq took it ("" when unset).
+std::string ConnectionOption(pg_conn* connection, const char* keyword) {
+    std::string value;
+    if (PQconninfoOption* options = PQconninfo(connection)) {
+        for (const PQconninfoOption* option = options; option->keyword; ++option)
+            if (std::string(option->keyword) == keyword && option->val) value = option->val;
+        PQconninfoFree(options);
+    }
+    return value;
+}
+
+// The session's settings that the value conversions rely on; a lock that
+// another session holds is waited for as long as the module waits for any
+// (then ORA-00054), never without limit.
+const std::string kSessionSettings =
     "SET datestyle TO ISO, YMD; SET intervalstyle TO postgres; SET bytea_output TO hex;"
-    " SET standard_conforming_strings TO on";
+    " SET standard_conforming_strings TO on; SET lock_timeout TO " + std::to_string(kLockWaitMilliseconds);
+
+// The server's statement timeout in milliseconds, as the connection text
+// (options=-c statement_timeout=...), the role or the database set it;
+// the module's default where none did.
+int SetStatementTimeout(PgSession& session) {
+    const PgResult result =
+        session.Execute("SELECT setting FROM pg_catalog.pg_settings WHERE name = 'statement_timeout'");
+    int timeout = PQntuples(result.get()) == 1 ? std::atoi(PQgetvalue(result.get(), 0, 0)) : 0;
+    if (timeout <= 0) {
+        timeout = PgEngine::kDefaultStatementTimeoutSeconds * 1000;
+        session.Execute("SET statement_timeout TO " + std::to_string(timeout));
+    }
+    session.SetStatementTimeout(timeout);
+    return timeout;
+}
 
 }  // namespace
 
@@ -32,19 +61,27 @@ std::unique_ptr<EngineSession> PgEngine::Open(const ParameterList& parameters) {
     const std::string user = parameters.Value("User_Name");
     const std::string password = parameters.Value("Password");
     // libpq reads the keywords in order, a later one over an earlier: the
-    // database text first, then what the parameter lines fix. An empty
-    // value is skipped, so an absent user or password leaves libpq's.
-    const std::vector<const char*> keywords = {"dbname", "user", "password", "client_encoding", "application_name",
+    // module's time limits first (the database text may set its own), the
+    // database text, then what the parameter lines fix. An empty value is
+    // skipped, so an absent user or password leaves libpq's.
+    const std::string connectTimeout = std::to_string(PgEngine::kConnectTimeoutSeconds);
+    const std::vector<const char*> keywords = {"connect_timeout", "keepalives", "keepalives_idle",
+                                               "keepalives_interval", "keepalives_count", "tcp_user_timeout",
+                                               "dbname", "user", "password", "client_encoding", "application_name",
                                                nullptr};
-    const std::vector<const char*> values = {database.c_str(), user.c_str(), password.c_str(), "UTF8",
+    const std::vector<const char*> values = {connectTimeout.c_str(), "1", "30", "10", "3", "60000",
+                                             database.c_str(), user.c_str(), password.c_str(), "UTF8",
                                              "integracao-neogrid", nullptr};
     PgConnection connection(PQconnectdbParams(keywords.data(), values.data(), 1));
     if (!connection) throw EngineError("Sem memória para abrir a conexão com o PostgreSQL");
     if (PQstatus(connection.get()) != CONNECTION_OK) {
-        const std::string reason(Trim(PQerrorMessage(connection.get())));
+        const std::string reason = OneLine(Trim(PQerrorMessage(connection.get())));
         const bool refusedLogon = PQconnectionNeedsPassword(connection.get()) ||
                                   reason.find("authentication failed") != std::string::npos;
         std::string message = "Não foi possível conectar ao PostgreSQL " + ServerTarget(connection.get()) + ": " + reason;
+        if (reason.find("timeout expired") != std::string::npos)
+            message += " (o servidor não respondeu dentro do tempo limite de conexão, connect_timeout=" +
+                       std::string(ConnectionOption(connection.get(), "connect_timeout")) + " s)";
         if (refusedLogon)
             throw PgError("ORA-01017: invalid username/password; logon denied: " + message, 1017, "28P01");
         throw PgError(message, 0, "08001");
@@ -52,6 +89,7 @@ std::unique_ptr<EngineSession> PgEngine::Open(const ParameterList& parameters) {
     PQsetNoticeProcessor(connection.get(), IgnoreNotice, nullptr);
     auto session = std::make_unique<PgSession>(std::move(connection));
     session->Execute(kSessionSettings);
+    SetStatementTimeout(*session);
     return session;
 }
 

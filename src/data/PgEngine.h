@@ -11,8 +11,17 @@ namespace data {
 // "Password", which take the place of any user or password in "Database".
 // The password travels to libpq as a value of its own, never inside a
 // connection text, and no message shows it. Errors are PgError.
+// Nothing waits without limit: a connection is made within connect_timeout
+// (kConnectTimeoutSeconds unless the database text sets its own), TCP
+// keepalives find a peer that vanished, every statement is bounded by the
+// server's statement_timeout (kDefaultStatementTimeoutSeconds unless the
+// database text, through options=-c statement_timeout=..., the role or the
+// database set one), and a lock is waited for kLockWaitMilliseconds.
 class PgEngine : public Engine {
 public:
+    static constexpr int kConnectTimeoutSeconds = 15;
+    static constexpr int kDefaultStatementTimeoutSeconds = 3600;
+
     std::unique_ptr<EngineSession> Open(const ParameterList& parameters) override;
 };
 

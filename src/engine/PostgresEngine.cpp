@@ -225,6 +225,8 @@ public:
     void Commit() override { pg_.Commit(); }
     void Rollback() override { pg_.Rollback(); }
     std::string LastError() const override { return pg_.LastError(); }
+    bool Lost() const override { return pg_.Lost(); }
+    long long ServerProcess() const override { return pg_.ServerProcess(); }
 
     data::PgSession& Server() { return pg_; }
     SessionState& State() { return state_; }

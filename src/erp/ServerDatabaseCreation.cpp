@@ -7,7 +7,9 @@
 #include <filesystem>
 #include <optional>
 
+#include "DataError.h"
 #include "ErpError.h"
+#include "LockWait.h"
 #include "PgCopy.h"
 #include "PgSession.h"
 #include "PgValues.h"
@@ -24,6 +26,9 @@ namespace erp {
 namespace {
 
 namespace fs = std::filesystem;
+
+// ORA-00054: a lock that another session holds past the module's wait.
+constexpr int kResourceBusy = 54;
 
 // A private folder for the embedded copy the server's rows are made from.
 class ScratchFolder {
@@ -56,7 +61,15 @@ void ClearPlace(data::PgSession& session, const std::string& where, bool replace
         if (!replace)
             throw ErpError("O banco " + where + " já tem o esquema " + schema +
                            " do ERP; use --substituir para recriá-lo (apaga os esquemas do ERP e seus dados)");
-        session.Execute("DROP SCHEMA " + ServerSchemaName(schema) + " CASCADE");
+        try {
+            session.Execute("DROP SCHEMA " + ServerSchemaName(schema) + " CASCADE");
+        } catch (const data::EngineError& error) {
+            // The session waits for a lock as long as the module waits for any, then gives up.
+            if (error.Code() != kResourceBusy) throw;
+            throw ErpError("O banco " + where + " está em uso: outra sessão usa o esquema " + schema +
+                           " do ERP e não o liberou em " + std::to_string(data::kLockWaitMilliseconds / 1000) +
+                           " s; nada foi alterado (" + error.what() + ")");
+        }
     }
 }
 

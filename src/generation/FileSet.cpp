@@ -87,6 +87,10 @@ void FileSet::Confirm() {
 
 void FileSet::Revert() { Undo(placed_); }
 
+void FileSet::KeepUnderTemporaryNames() {
+    for (const auto& file : files_) file->KeepUnderTemporaryName();
+}
+
 void FileSet::Undo(std::vector<Placed>& placed) {
     // Last placed first; an older file goes back under its name in one rename,
     // which also takes the new file away.

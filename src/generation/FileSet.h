@@ -35,6 +35,8 @@ public:
     void Place();
     void Confirm();
     void Revert();
+    // Nothing put in place: the new files stay under their temporary names.
+    void KeepUnderTemporaryNames();
 
 private:
     struct Placed {

@@ -10,6 +10,7 @@
 #include "GenerationError.h"
 #include "IntegrationLock.h"
 #include "MtrixLayouts.h"
+#include "ServerReconnection.h"
 #include "Statements.h"
 #include "TemporaryFiles.h"
 #include "U_Global_Library.h"
@@ -216,12 +217,21 @@ void TF_IntegracaoNeoGridDataModule::gerar_arquivos(std::int32_t id_integracao_n
         outcome.periodEnd = data_final_;
         // The outcome carries this integration's message from its start to its row.
         try {
+            // Departs from the ERP's design: a server that restarted is reached again.
+            RetomarConexao(run);
             GerarIntegracao(run, outcome, GerarResumo);
         } catch (...) {
             outcome.mensagem = "Erro: " + MotivoDaFalha(std::current_exception());
         }
         // A success was recorded with its files; a failure gets its row here.
-        if (!outcome.mensagem.empty()) GravarHistorico(outcome);
+        if (!outcome.mensagem.empty()) {
+            try {
+                RetomarConexao(run);
+            } catch (...) {
+                // The row's own failure says that the server is gone.
+            }
+            GravarHistorico(outcome);
+        }
         if (listener_) listener_->IntegrationFinished(outcome);
     }
     outcomes_ = std::move(run.outcomes);
@@ -280,7 +290,9 @@ void TF_IntegracaoNeoGridDataModule::EscreverArquivos(const IntegrationOutcome& 
 }
 
 // Departs from the ERP's design: the files go in place only with their history row, all
-// of an integration together, so that a failure never leaves a mixed set.
+// of an integration together, so that a failure never leaves a mixed set. The row is
+// committed first and the files go in place only once the commit is known, so that
+// they are never under their final names while its outcome is unknown.
 void TF_IntegracaoNeoGridDataModule::ConcluirIntegracao(Run& run, IntegrationOutcome& outcome, FileSet& files) {
     const bool ownTransaction = !connection_.InTransaction();
     const auto undo = [&] {
@@ -300,15 +312,43 @@ void TF_IntegracaoNeoGridDataModule::ConcluirIntegracao(Run& run, IntegrationOut
         undo();
         throw;
     }
+    // Known before the commit: the one thing a new session can look for.
+    const std::int64_t historyId = Q_historico.FieldByName("id_historico_neogrid").AsInteger();
     {
-        // TERM or INT never leaves the set half replaced, nor in place without its row.
+        // TERM or INT waits for the commit's answer (a wait for it is cancelled), then
+        // for the files to be in place: never the row without its files, nor a set half replaced.
         const SignalsHeld held;
+        if (ownTransaction) {
+            try {
+                NoBancoLivre(connection_, [&] { connection_.Commit(); });
+            } catch (...) {
+                if (!connection_.Lost()) {
+                    undo();
+                    throw;
+                }
+                CancelarHistorico();
+                AcertarConfirmacaoIncerta(run, historyId, connection_.ServerProcess(), files);
+            }
+        }
         try {
             files.Place();
-            if (ownTransaction) NoBancoLivre(connection_, [&] { connection_.Commit(); });
         } catch (...) {
-            files.Revert();
-            undo();
+            if (!ownTransaction) {
+                undo();
+                throw;
+            }
+            // The row was committed for files that did not go in place: it goes, and the
+            // failure gets a row of its own.
+            CancelarHistorico();
+            const std::string failure = session::FailureText(std::current_exception());
+            try {
+                connection_.ExecSQL("DELETE FROM korax_ven.historico_neogrid WHERE id_historico_neogrid = :1",
+                                    {data::Value::Integer(historyId)});
+            } catch (...) {
+                throw GenerationError(failure + "; o histórico " + std::to_string(historyId) +
+                                      " diz que a integração teve sucesso e não pôde ser apagado: " +
+                                      session::FailureText(std::current_exception()));
+            }
             throw;
         }
         files.Confirm();
@@ -317,6 +357,52 @@ void TF_IntegracaoNeoGridDataModule::ConcluirIntegracao(Run& run, IntegrationOut
     for (const auto& file : files.Files()) run.writtenFiles[PlaceKey(file->Path())] = outcome.id;
     outcome.files = run.written;
     outcome.totals = run.totals;
+}
+
+void TF_IntegracaoNeoGridDataModule::AcertarConfirmacaoIncerta(Run& run, std::int64_t historyId,
+                                                               long long serverProcess, FileSet& files) {
+    const std::string row = "o histórico " + std::to_string(historyId);
+    std::string unreachable;
+    try {
+        RetomarConexao(run);
+        const data::Value key = data::Value::Integer(historyId);
+        if (session::BuscaCampo("korax_ven.historico_neogrid", "id_historico_neogrid", "id_historico_neogrid", "", key))
+            return;  // committed: the files go in place
+        // A commit still waiting (for a synchronous standby) is not seen yet, and may still happen.
+        if (serverProcess != 0 &&
+            session::BuscaCampo("pg_catalog.pg_stat_activity", "pid", "pid", "", data::Value::Integer(serverProcess)))
+            unreachable = "o processo " + std::to_string(serverProcess) +
+                          " do servidor, que recebeu a confirmação, ainda existe e pode concluí-la";
+    } catch (...) {
+        unreachable = session::FailureText(std::current_exception());
+    }
+    if (unreachable.empty())
+        throw GenerationError("a resposta à confirmação do histórico se perdeu e o servidor não tem " + row +
+                              ": nada foi gravado e os arquivos novos da integração foram removidos");
+    files.KeepUnderTemporaryNames();
+    const std::filesystem::path first = files.Files().empty() ? std::filesystem::path() : files.Files().front()->TemporaryPath();
+    // ".integracao-neogrid.HOST.PID." names every file of this run.
+    std::string names = first.filename().string();
+    std::size_t cut = 0;
+    for (int dot = 0; dot < 4 && cut != std::string::npos; ++dot) cut = names.find('.', cut + (dot ? 1 : 0));
+    if (cut != std::string::npos) names = names.substr(0, cut + 1) + "*.tmp";
+    throw GenerationError("não foi possível saber se " + row + " foi gravado (a resposta à confirmação se perdeu e " +
+                          unreachable + "): os arquivos novos ficaram com nomes temporários " + (first.parent_path() / names).string() +
+                          "; verifique no servidor se korax_ven.historico_neogrid tem id_historico_neogrid = " +
+                          std::to_string(historyId) +
+                          ": se tiver, dê a cada arquivo o nome que segue o número do processo e do arquivo, sem .tmp;"
+                          " se não tiver, apague-os (a próxima execução desta integração os apaga)");
+}
+
+void TF_IntegracaoNeoGridDataModule::RetomarConexao(Run& run) {
+    if (!run.semServidor.empty()) throw GenerationError(run.semServidor);
+    if (!connection_.Lost()) return;
+    try {
+        ReconnectWithinWait(connection_);
+    } catch (const std::exception& error) {
+        run.semServidor = error.what();
+        throw;
+    }
 }
 
 void TF_IntegracaoNeoGridDataModule::GravarArquivo(const char* tipo, std::int32_t id, const std::string& pasta,

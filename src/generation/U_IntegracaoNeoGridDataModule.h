@@ -102,6 +102,9 @@ private:
         FileSet* files = nullptr;
         std::vector<GeneratedFile> written;
         ControlTotals totals;
+        // Why the server could not be reached again once its connection was
+        // lost; the run then tries no more.
+        std::string semServidor;
     };
 
     void GerarIntegracao(Run& run, IntegrationOutcome& outcome, bool GerarResumo);
@@ -112,8 +115,17 @@ private:
     std::int64_t EscreverLinhas(ExchangeFile& file, std::int32_t id, const std::string& arquivo,
                                 std::initializer_list<FileStep> steps, std::string& consulta);
     // The history row of an integration and its files go in together: the row
-    // is recorded in a transaction, the files put in place, then committed.
+    // is committed, then the files put in place; they are never under their
+    // final names while the commit's outcome is unknown.
     void ConcluirIntegracao(Run& run, IntegrationOutcome& outcome, FileSet& files);
+    // The commit's answer was lost: a new session asks the server whether
+    // the row `historyId` is there. Returns when it is; raises otherwise,
+    // the files removed (the row is not there and `serverProcess`, which
+    // received the commit, is gone) or left under their temporary names
+    // (the server could not be asked, or that process may still commit).
+    void AcertarConfirmacaoIncerta(Run& run, std::int64_t historyId, long long serverProcess, FileSet& files);
+    // A new session when the server's connection was lost (once per run).
+    void RetomarConexao(Run& run);
     void InserirHistorico(const IntegrationOutcome& outcome);
     void CancelarHistorico();
     // The history row of a failed integration; a row that cannot be recorded

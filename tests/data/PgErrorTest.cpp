@@ -165,3 +165,26 @@ TEST_F(PgFixture, MissingDatabaseIsRefusedNamingIt) {
     parameters.Set("Database", "");
     EXPECT_THROW(Open(parameters), data::EngineError);
 }
+
+TEST(PgErrorText, LibpqsTextsOfSeveralLinesReadAsOneLine) {
+    struct Case {
+        const char* why;
+        const char* text;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"a lost connection's explanation",
+         "server closed the connection unexpectedly\n\tThis probably means the server terminated abnormally\n\tbefore "
+         "or while processing the request.",
+         "server closed the connection unexpectedly This probably means the server terminated abnormally before or "
+         "while processing the request."},
+        {"a refused socket and libpq's hint",
+         "connection to server on socket \"/tmp/x/.s.PGSQL.5432\" failed: No such file or directory\n\tIs the server "
+         "running locally and accepting connections on that socket?",
+         "connection to server on socket \"/tmp/x/.s.PGSQL.5432\" failed: No such file or directory Is the server "
+         "running locally and accepting connections on that socket?"},
+        {"CR LF and runs of blanks", "a\r\n  b", "a b"},
+        {"one line stays as it is", "timeout expired", "timeout expired"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(data::OneLine(c.text), c.expected) << c.why;
+}

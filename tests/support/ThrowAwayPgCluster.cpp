@@ -170,10 +170,31 @@ PgCluster::PgCluster() {
             << "local all all scram-sha-256\n";
         if (!config || !hba) throw std::runtime_error("não foi possível configurar o servidor em " + data);
     }
-    Run("pg_ctl", {"start", "-D", data, "-l", (folder_ / "server.log").string(), "-w", "-t", "60", "-s"});
+    Start();
 }
 
 PgCluster::~PgCluster() = default;  // the guard stops the server and removes the folder
+
+pid_t PgCluster::PostmasterPid() const {
+    std::ifstream file(folder_ / "data" / "postmaster.pid");
+    long pid = 0;
+    if (!(file >> pid) || pid <= 0) throw std::runtime_error("postmaster.pid ilegível em " + folder_.string());
+    return static_cast<pid_t>(pid);
+}
+
+void PgCluster::Stop() const { Run("pg_ctl", {"stop", "-D", (folder_ / "data").string(), "-m", "fast", "-w", "-s"}); }
+
+void PgCluster::Start() const {
+    Run("pg_ctl", {"start", "-D", (folder_ / "data").string(), "-l", (folder_ / "server.log").string(), "-w", "-t",
+                   "60", "-s"});
+}
+
+void PgCluster::Configure(const std::string& name, const std::string& value) const {
+    std::string quoted = "'";
+    for (char c : value) quoted += c == '\'' ? std::string("''") : std::string(1, c);
+    Execute("postgres", "ALTER SYSTEM SET " + name + " = " + quoted + "'");
+    Execute("postgres", "SELECT pg_catalog.pg_reload_conf()");
+}
 
 void PgCluster::Run(const std::string& program, const std::vector<std::string>& arguments) const {
     std::vector<std::string> argv = AsServerOwner();
