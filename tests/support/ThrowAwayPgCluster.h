@@ -36,6 +36,10 @@ public:
     // raises std::runtime_error with the server's message.
     void Execute(const std::string& database, const std::string& sql) const;
 
+    // From now on the server asks for passwords in `database` in clear text
+    // (pg_hba.conf method "password"), the superuser's trust aside.
+    void AskClearTextPasswords(const std::string& database);
+
     // How libpq reaches `database`: "host=... port=... dbname=..." text.
     std::string KeywordText(const std::string& database) const;
     // The same as a "postgresql://" URI.
