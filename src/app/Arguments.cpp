@@ -7,6 +7,7 @@
 
 #include "Commands.h"
 #include "DataError.h"
+#include "TextUtil.h"
 #include "Value.h"
 
 namespace app {
@@ -68,6 +69,8 @@ int IntegerInRange(const std::string& text, const std::string& option, int minim
 }
 
 data::DatabaseText DatabaseArgument(const std::string& text) {
+    if (data::Trim(text).empty())
+        throw UsageError("informe o banco (BANCO): um arquivo, uma URI postgresql:// ou parâmetros do libpq");
     try {
         return data::DatabaseText::Read(text);
     } catch (const data::DataError& error) {
