@@ -168,7 +168,10 @@ TEST_F(ServerCommands, TheSettingsPasswordGoesOnlyToTheAdministratorOnItsServer)
     {
         std::ifstream in(settings);
         std::string text(std::istreambuf_iterator<char>(in), {});
-        text.erase(text.find("[servidor]"));
+        const std::size_t section = text.find("[servidor]");
+        ASSERT_NE(section, std::string::npos) << text;
+        text.erase(section, text.find("banco=", section) + 6 + name.size() + 1 - section);
+        ASSERT_NE(text.find("senha_padrao="), std::string::npos) << text;
         std::ofstream(dir.File("antiga.ini")) << text;
         chmod(dir.File("antiga.ini").c_str(), 0600);
     }
