@@ -12,6 +12,7 @@
 #include "DatabaseInstallation.h"
 #include "ModuleSession.h"
 #include "ErpEngine.h"
+#include "ServerSchema.h"
 #include "Settings.h"
 #include "SqlRunner.h"
 #include "SqlScript.h"
@@ -28,6 +29,7 @@ int CreateDatabaseCommand(const std::vector<std::string>& arguments, std::ostrea
     options.replace = TakeFlag(args, "--substituir");
     RefuseUnknownOptions(args);
     if (args.size() != 1) throw UsageError("informe um arquivo de banco (BANCO)");
+    DatabaseArgument(args[0]);
     if (scale) {
         if (!options.demo) throw UsageError("--escala só vale com --demo");
         options.escala = IntegerInRange(*scale, "--escala", 1, erp::kMaxDemoScale);
@@ -51,9 +53,9 @@ int SqlCommand(const std::vector<std::string>& arguments, std::istream& in, std:
     const auto config = TakeOption(args, "--config");
     RefuseUnknownOptions(args);
     if (args.empty()) throw UsageError("informe o arquivo de banco (BANCO)");
-    const std::filesystem::path database = args[0];
     // A postgresql:// URI or libpq keywords name a server; anything else the embedded file.
-    const bool server = erp::IsServerDatabase(args[0]);
+    const bool server = DatabaseArgument(args[0]).IsServer();
+    const std::filesystem::path database = args[0];
 
     const auto settingsFile = session::Settings::Locate(
         config ? std::optional<std::filesystem::path>(*config) : std::nullopt,
@@ -63,10 +65,10 @@ int SqlCommand(const std::vector<std::string>& arguments, std::istream& in, std:
     data::Connection connection(erp::CreateErpEngine(), "sql");
     connection.SetDatabase(args[0]);
     if (server) {
-        // The user is the database text's; the password the settings' when
-        // they hold one, else libpq's password file, else none (trust, peer).
-        connection.SetPassword(
-            settings.Find(session::Settings::kSecretsSection, session::Settings::kDefaultPassword).value_or(""));
+        // The user is the database text's; the settings' password goes only to
+        // the administrator on the server it was made for, else libpq's own
+        // sources answer (password file, service file; trust, peer).
+        settings.ChooseServerPassword(connection.Params(), erp::kServerAdminRole);
     } else {
         connection.SetUserName(erp::kAdminUser);
         connection.SetPassword(

@@ -14,6 +14,7 @@
 #include "PgSession.h"
 #include "ServerDatabaseCreation.h"
 #include "PasswordHash.h"
+#include "PgLogon.h"
 #include "Settings.h"
 #include "StagedFile.h"
 #include "Wipe.h"
@@ -193,6 +194,8 @@ Installation InstallServerDatabase(const std::string& connectionText, const Inst
     const auto opened = data::PgEngine().Open(parameters);
     auto& server = dynamic_cast<data::PgSession&>(*opened);
     result.database = data::ServerTarget(server.Handle());
+    // The administrator's password goes to this server, port and database only.
+    settings.SetServer(data::LogonTargetOf(server.Handle()));
 
     erp::CreationOptions creation;
     creation.demo = options.demo;

@@ -77,6 +77,7 @@ int GenerateCommand(const std::vector<std::string>& arguments, std::ostream& out
     const auto totals = TakeOption(args, "--totais");
     RefuseUnknownOptions(args);
     if (args.size() != 1) throw UsageError("informe um arquivo de banco (BANCO)");
+    DatabaseArgument(args[0]);
     if (!from || !to) throw UsageError("informe o período: --de AAAA-MM-DD --ate AAAA-MM-DD");
     const double start = DateArgument(*from, "--de");
     const double end = DateArgument(*to, "--ate");
@@ -119,7 +120,7 @@ int DemoCommand(const std::vector<std::string>& arguments, std::ostream& out, st
     const auto server = TakeOption(args, "--servidor");
     RefuseUnknownOptions(args);
     if (args.size() > 1) throw UsageError("informe no máximo uma pasta");
-    if (server && !erp::IsServerDatabase(*server))
+    if (server && !DatabaseArgument(*server).IsServer())
         throw UsageError("--servidor espera uma URI postgresql://... ou parâmetros do libpq (host=... dbname=...)");
     const std::filesystem::path folder = std::filesystem::absolute(args.empty() ? "demo" : args[0]);
 

@@ -46,7 +46,7 @@ Options ParseOptions(const std::vector<std::string>& arguments) {
     options.missing = TakeFlag(args, "--faltando");
     RefuseUnknownOptions(args);
     if (args.size() != 1) throw UsageError("informe um arquivo de banco (BANCO)");
-    options.database = args[0];
+    options.database = DatabaseArgument(args[0]).Text();
     if (integration) options.integration = NonNegativeInteger(*integration, "--integracao");
     if (from) options.from = DateArgument(*from, "--de");
     if (to) options.to = DateArgument(*to, "--ate");

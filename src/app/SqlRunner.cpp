@@ -88,7 +88,7 @@ void Run(data::Connection& connection, data::Query& query, const std::string& st
 std::string Describe(const std::exception& error, const std::string& statement, const data::Connection& connection) {
     std::string message = MaskSecrets(error.what(), statement);
     if (message.find("database is locked") != std::string::npos)
-        message = "banco ocupado por outro processo: " + connection.Database() + "; nada foi gravado\n" + message;
+        message = "banco ocupado por outro processo: " + connection.DatabaseShown() + "; nada foi gravado\n" + message;
     return message;
 }
 

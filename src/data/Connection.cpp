@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "DataError.h"
+#include "DatabaseText.h"
 #include "Query.h"
 
 namespace data {
@@ -19,6 +20,8 @@ Connection::~Connection() {
         // A destructor cannot report; the session is released below in any case.
     }
 }
+
+std::string Connection::DatabaseShown() const { return DatabaseText::Show(Database()); }
 
 void Connection::Open() {
     if (session_ || connecting_) return;

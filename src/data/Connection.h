@@ -30,6 +30,8 @@ public:
     // Shortcuts for the parameter lines "Database", "User_Name", "Password".
     std::string Database() const { return params_.Value("Database"); }
     void SetDatabase(const std::string& value) { params_.Set("Database", value); }
+    // The database as a message shows it: any password masked, cut (DatabaseText::Show).
+    std::string DatabaseShown() const;
     std::string UserName() const { return params_.Value("User_Name"); }
     void SetUserName(const std::string& value) { params_.Set("User_Name", value); }
     void SetPassword(const std::string& value) { params_.Set("Password", value); }

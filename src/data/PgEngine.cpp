@@ -6,8 +6,10 @@
 #include <vector>
 
 #include "LockWait.h"
+#include "DatabaseText.h"
 #include "ParameterList.h"
 #include "PgError.h"
+#include "PgLogon.h"
 #include "PgSession.h"
 #include "TextUtil.h"
 
@@ -58,22 +60,38 @@ std::unique_ptr<EngineSession> PgEngine::Open(const ParameterList& parameters) {
     const std::string database = parameters.Value("Database");
     if (Trim(database).empty())
         throw EngineError("Banco de dados PostgreSQL não informado (parâmetro Database)");
+    DatabaseText::Read(database);  // a text holding a password, or one libpq cannot read, goes no further
     const std::string user = parameters.Value("User_Name");
     const std::string password = parameters.Value("Password");
+    const std::string passwordFor = parameters.Value("Password_For");
     // libpq reads the keywords in order, a later one over an earlier: the
     // module's time limits first (the database text may set its own), the
     // database text, then what the parameter lines fix. An empty value is
     // skipped, so an absent user or password leaves libpq's.
     const std::string connectTimeout = std::to_string(PgEngine::kConnectTimeoutSeconds);
-    const std::vector<const char*> keywords = {"connect_timeout", "keepalives", "keepalives_idle",
-                                               "keepalives_interval", "keepalives_count", "tcp_user_timeout",
-                                               "dbname", "user", "password", "client_encoding", "application_name",
-                                               nullptr};
-    const std::vector<const char*> values = {connectTimeout.c_str(), "1", "30", "10", "3", "60000",
-                                             database.c_str(), user.c_str(), password.c_str(), "UTF8",
-                                             "integracao-neogrid", nullptr};
-    PgConnection connection(PQconnectdbParams(keywords.data(), values.data(), 1));
-    if (!connection) throw EngineError("Sem memória para abrir a conexão com o PostgreSQL");
+    const auto connect = [&](const std::string& withPassword) {
+        const std::vector<const char*> keywords = {"connect_timeout", "keepalives", "keepalives_idle",
+                                                   "keepalives_interval", "keepalives_count", "tcp_user_timeout",
+                                                   "dbname", "user", "password", "client_encoding",
+                                                   "application_name", nullptr};
+        const std::vector<const char*> values = {connectTimeout.c_str(), "1", "30", "10", "3", "60000",
+                                                 database.c_str(), user.c_str(), withPassword.c_str(), "UTF8",
+                                                 "integracao-neogrid", nullptr};
+        return ConnectWithoutClearTextPassword(keywords, values);
+    };
+    // A password made for one target goes there only: libpq's own sources
+    // (password file, service file) answer first, and it follows only when
+    // the server asked that very target for a password.
+    PgConnection connection = connect(passwordFor.empty() ? password : std::string());
+    std::string onlyFor;
+    if (!passwordFor.empty() && PQstatus(connection.get()) != CONNECTION_OK &&
+        PQconnectionNeedsPassword(connection.get())) {
+        const PgLogonTarget target = PgLogonTarget::FromKeywordText(passwordFor);
+        if (LogonTargetOf(connection.get()) == target)
+            connection = connect(password);
+        else
+            onlyFor = target.Shown();
+    }
     if (PQstatus(connection.get()) != CONNECTION_OK) {
         const std::string reason = OneLine(Trim(PQerrorMessage(connection.get())));
         const bool refusedLogon = PQconnectionNeedsPassword(connection.get()) ||
@@ -82,6 +100,12 @@ std::unique_ptr<EngineSession> PgEngine::Open(const ParameterList& parameters) {
         if (reason.find("timeout expired") != std::string::npos)
             message += " (o servidor não respondeu dentro do tempo limite de conexão, connect_timeout=" +
                        std::string(ConnectionOption(connection.get(), "connect_timeout")) + " s)";
+        const std::string hint = parameters.Value("Password_Hint");
+        if (!hint.empty() && PQconnectionNeedsPassword(connection.get())) message += "; " + hint;
+        if (!onlyFor.empty())
+            message += "; a senha do arquivo de configuração vale só para " + onlyFor +
+                       " (servidor, porta, banco e usuário para os quais criar-banco a gravou); a de outro usuário, "
+                       "servidor ou banco vem do arquivo de senhas do libpq (~/.pgpass ou PGPASSFILE)";
         if (refusedLogon)
             throw PgError("ORA-01017: invalid username/password; logon denied: " + message, 1017, "28P01");
         throw PgError(message, 0, "08001");

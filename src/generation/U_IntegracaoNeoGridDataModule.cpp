@@ -63,7 +63,7 @@ void NoBancoLivre(const data::Connection& connection, Step step) {
         step();
     } catch (const data::EngineError& error) {
         if (error.Code() != kResourceBusy) throw;
-        throw GenerationError("banco ocupado por outro processo: " + connection.Database() +
+        throw GenerationError("banco ocupado por outro processo: " + connection.DatabaseShown() +
                               "; o histórico e os arquivos da integração não foram gravados (" +
                               data::ErrorReason(error) + ")");
     }

@@ -126,16 +126,17 @@ TEST_F(PgFixture, PasswordGoesApartAndNeverIntoMessages) {
         EXPECT_EQ(message.find("Certa"), std::string::npos) << message;
     }
 
-    // A password written into the database URI stays out of the message too.
+    // A password written into the database URI is refused before libpq sees
+    // it, and stays out of the message too.
     parameters.Remove("Password");
     std::string uri = cluster.Uri(database);
     uri.insert(std::string("postgresql://").size(), role + ":Na-Uri-456@");
     parameters.Set("Database", uri);
     try {
         Open(parameters);
-        ADD_FAILURE() << "a wrong password in the URI was accepted";
-    } catch (const data::PgError& error) {
-        EXPECT_EQ(error.Code(), 1017) << error.what();
+        ADD_FAILURE() << "a password in the URI was accepted";
+    } catch (const data::DataError& error) {
+        EXPECT_NE(std::string(error.what()).find(role + ":***@"), std::string::npos) << error.what();
         EXPECT_EQ(std::string(error.what()).find("Na-Uri-456"), std::string::npos) << error.what();
     }
 }

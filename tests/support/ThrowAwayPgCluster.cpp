@@ -223,6 +223,20 @@ void PgCluster::Run(const std::string& program, const std::vector<std::string>& 
     }
 }
 
+void PgCluster::AskClearTextPasswords(const std::string& database) {
+    const std::filesystem::path hba = folder_ / "data" / "pg_hba.conf";
+    const std::string rules = ReadFile(hba);
+    const std::string trust = "local all " + std::string(kSuperuser) + " trust\n";
+    const auto end = rules.find(trust);
+    if (end == std::string::npos) throw std::runtime_error("pg_hba.conf sem a linha do superusuário: " + hba.string());
+    std::ofstream out(hba, std::ios::trunc);  // written in place: the file keeps its owner
+    out << rules.substr(0, end + trust.size()) << "local " << database << " all password\n"
+        << rules.substr(end + trust.size());
+    out.close();
+    if (!out) throw std::runtime_error("não foi possível reescrever " + hba.string());
+    Execute("postgres", "SELECT pg_reload_conf()");
+}
+
 std::string PgCluster::KeywordText(const std::string& database) const {
     return "host=" + KeywordValue(folder_.string()) + " port=" + std::to_string(kPort) +
            " dbname=" + KeywordValue(database);

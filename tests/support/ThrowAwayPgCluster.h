@@ -45,6 +45,9 @@ public:
     // Sets a server setting for the whole cluster (ALTER SYSTEM) and makes
     // the server read it again.
     void Configure(const std::string& name, const std::string& value) const;
+    // From now on the server asks for passwords in `database` in clear text
+    // (pg_hba.conf method "password"), the superuser's trust aside.
+    void AskClearTextPasswords(const std::string& database);
 
     // How libpq reaches `database`: "host=... port=... dbname=..." text.
     std::string KeywordText(const std::string& database) const;
