@@ -35,7 +35,11 @@
 
 #include "DataError.h"
 #include "Harness.h"
+#include "ParameterList.h"
+#include "PgEngine.h"
+#include "PgSession.h"
 #include "PostgresEngine.h"
+#include "PostgresFunctions.h"
 #include "Query.h"
 #include "SchemaCatalog.h"
 #include "ThrowAwayPgCluster.h"
@@ -243,6 +247,11 @@ void CreateData(const std::string& conninfo, long rows) {
     const Connection connection = Connect(conninfo);
     try {
         Run(connection.get(), sql);
+        // The engine's functions, as criar-banco installs them on an ERP database.
+        data::ParameterList parameters;
+        parameters.Set("Database", conninfo);
+        const auto session = data::PgEngine().Open(parameters);
+        engine::InstallPostgresFunctions(dynamic_cast<data::PgSession&>(*session));
     } catch (const std::exception& error) {
         throw std::runtime_error(std::string("falha ao criar os dados do teste (o banco deve estar vazio): ") +
                                  error.what());

@@ -27,9 +27,18 @@ int CreateDatabaseCommand(const std::vector<std::string>& arguments, std::ostrea
     const auto scale = TakeOption(args, "--escala");
     options.demo = TakeFlag(args, "--demo");
     options.replace = TakeFlag(args, "--substituir");
+    const bool functionsOnly = TakeFlag(args, "--atualizar-funcoes");
     RefuseUnknownOptions(args);
     if (args.size() != 1) throw UsageError("informe um arquivo de banco (BANCO)");
     DatabaseArgument(args[0]);
+    if (functionsOnly) {
+        if (!erp::IsServerDatabase(args[0]))
+            throw UsageError("--atualizar-funcoes vale só num servidor PostgreSQL (o banco embutido não as tem)");
+        if (options.demo || options.replace || options.settingsFile || scale)
+            throw UsageError("--atualizar-funcoes não se combina com --demo, --escala, --substituir nem --config");
+        out << "Funções do motor Oracle atualizadas: " << UpdateServerFunctions(args[0]) << '\n';
+        return 0;
+    }
     if (scale) {
         if (!options.demo) throw UsageError("--escala só vale com --demo");
         options.escala = IntegerInRange(*scale, "--escala", 1, erp::kMaxDemoScale);

@@ -207,7 +207,6 @@ Installation InstallServerDatabase(const std::string& connectionText, const Inst
     creation.adminPasswordHash = erp::HashPassword(adminPassword);
     settings.Set(session::Settings::kSecretsSection, session::Settings::kRolePassword, rolePassword);
     settings.Set(session::Settings::kSecretsSection, session::Settings::kDefaultPassword, adminPassword);
-    session::Wipe(rolePassword);
     session::StagedFile::RemoveLeftoversOfDeadProcesses(result.settingsFile);
     WorkFolder::RemoveLeftoversOfDeadProcesses();
     session::StagedFile stagedSettings = settings.Stage(result.settingsFile);
@@ -215,14 +214,27 @@ Installation InstallServerDatabase(const std::string& connectionText, const Inst
     const WorkFolder work;
     creation.workFolder = work.Path();
     try {
-        result.demo = erp::CreateServerDatabase(server, result.database, creation, adminPassword, options.replace);
+        result.demo = erp::CreateServerDatabase(server, result.database, creation, adminPassword, rolePassword,
+                                                options.replace);
     } catch (...) {
         session::Wipe(adminPassword);
+        session::Wipe(rolePassword);
         throw;
     }
     session::Wipe(adminPassword);
+    session::Wipe(rolePassword);
     stagedSettings.Commit();
     return result;
+}
+
+std::string UpdateServerFunctions(const std::string& connectionText) {
+    data::ParameterList parameters;
+    parameters.Set("Database", connectionText);
+    const auto opened = data::PgEngine().Open(parameters);
+    auto& server = dynamic_cast<data::PgSession&>(*opened);
+    const std::string where = data::ServerTarget(server.Handle());
+    erp::UpdateServerFunctions(server, where);
+    return where;
 }
 
 }  // namespace app

@@ -45,4 +45,9 @@ Installation InstallDatabase(const std::filesystem::path& database, const Instal
 // made; an existing one holding secrets is replaced only with `replace`.
 Installation InstallServerDatabase(const std::string& connectionText, const InstallationOptions& options);
 
+// criar-banco --atualizar-funcoes on a server: the engine's functions of this
+// version installed by the connection text's role, which must own the ERP
+// there (or be a superuser). Returns the database and host, as shown.
+std::string UpdateServerFunctions(const std::string& connectionText);
+
 }  // namespace app

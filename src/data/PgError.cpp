@@ -35,6 +35,7 @@ constexpr OracleCondition kConditions[] = {
     {"40P01", 60, "deadlock detected while waiting for resource"},
     {"57014", 1013, "user requested cancel of current operation"},
     {"42501", 1031, "insufficient privileges"},
+    {"25006", 16000, "database open for read-only access"},
     {"28P01", 1017, "invalid username/password; logon denied"},
     {"28000", 1017, "invalid username/password; logon denied"},
     {"57P01", 3113, "end-of-file on communication channel"},

@@ -193,6 +193,11 @@ void PgSession::ExecuteQuietly(const std::string& sql) noexcept {
     }
 }
 
+void PgSession::TakeOver(PgSession& other) {
+    connection_ = std::move(other.connection_);
+    origins_.clear();
+}
+
 std::string PgSession::NextName(const char* prefix) { return prefix + std::to_string(++serial_); }
 
 PgColumnOrigin PgSession::OriginOf(PgOid table, int column) {

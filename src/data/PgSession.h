@@ -78,6 +78,9 @@ public:
     PgResult Await();
     // Runs clean-up text (CLOSE, DEALLOCATE) whose failure changes nothing.
     void ExecuteQuietly(const std::string& sql) noexcept;
+    // Continues on `other`'s connection, finishing this one's (a logon anew
+    // as another role); `other` is left without a connection.
+    void TakeOver(PgSession& other);
     // A name no other server object of this session has ("neogrid_c7").
     std::string NextName(const char* prefix);
     // Origin of column `column` (from 1) of table `table`, looked up once

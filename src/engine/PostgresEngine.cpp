@@ -1,5 +1,6 @@
 #include "PostgresEngine.h"
 
+#include <libpq-fe.h>
 #include <string.h>
 
 #include <algorithm>
@@ -158,9 +159,11 @@ private:
 
 class PostgresSession;
 
-// SET ROLE: the registry's role check, then the server's own SET ROLE for a
-// role of that name that the user may take. The password lives only in this
-// statement's translation and is wiped once checked.
+// SET ROLE: the registry's role check, then the server's role of that name:
+// a login role is logged on to anew with the password (the server checks it,
+// and its rights are reached no other way); a role without a login is taken
+// with the server's own SET ROLE when the user may. The password lives only
+// in this statement's translation and is wiped once used.
 class SetRoleStatement : public data::EngineStatement {
 public:
     SetRoleStatement(PostgresSession& session, Translation t) : session_(session), t_(std::move(t)) {}
@@ -207,8 +210,9 @@ class PostgresSession : public data::EngineSession {
 public:
     PostgresSession(std::unique_ptr<data::EngineSession> pg, std::shared_ptr<const RoutineRegistry> registry,
                     std::shared_ptr<TranslationCache> cache, std::function<double()> clock, std::string user,
-                    std::string database)
+                    std::string database, data::ParameterList logon)
         : owned_(std::move(pg)),
+          logon_(std::move(logon)),
           pg_(dynamic_cast<data::PgSession&>(*owned_)),
           registry_(std::move(registry)),
           cache_(std::move(cache)),
@@ -230,6 +234,9 @@ public:
 
     data::PgSession& Server() { return pg_; }
     SessionState& State() { return state_; }
+    // Continues as the server's login role `role`, logged on anew to the same
+    // database with `password`; the session's settings and state stay.
+    void LogOnAs(const std::string& role, const std::string& password);
     const RoutineRegistry& Registry() const { return *registry_; }
     double Clock() const { return clock_(); }
 
@@ -245,6 +252,7 @@ private:
     }
 
     std::unique_ptr<data::EngineSession> owned_;  // first in, last out
+    data::ParameterList logon_;  // the session's parameter lines, without the password
     data::PgSession& pg_;
     std::shared_ptr<const RoutineRegistry> registry_;
     std::shared_ptr<TranslationCache> cache_;
@@ -255,28 +263,36 @@ private:
 };
 
 bool SetRoleStatement::Step() {
-    const RoleChecker& checker = session_.Registry().Roles();
-    RoleCheck result = RoleCheck::UnknownRole;
     try {
-        if (checker) result = checker(session_.State(), session_, t_.role, t_.secret);
+        const RoleChecker& checker = session_.Registry().Roles();
+        const RoleCheck result = checker ? checker(session_.State(), session_, t_.role, t_.secret) : RoleCheck::UnknownRole;
+        if (result == RoleCheck::UnknownRole)
+            ThrowOracle(1924, "role '" + t_.role + "' not granted or does not exist");
+        if (result == RoleCheck::WrongPassword)
+            ThrowOracle(1979, "missing or invalid password for role '" + t_.role + "'");
+        const std::string name = LowerAscii(t_.role);
+        const auto rows = Rows(session_.Server(),
+                               "SELECT rolcanlogin, pg_catalog.pg_has_role(current_user, oid, 'MEMBER') "
+                               "FROM pg_catalog.pg_roles WHERE rolname = :1",
+                               {data::Value::Text(name)});
+        if (!rows.empty() && rows[0][0].AsInteger() == 1)
+            session_.LogOnAs(name, t_.secret);
+        else if (!rows.empty() && rows[0][1].AsInteger() == 1)
+            session_.Server().Execute("SET ROLE " + data::QuoteIdentifier(name));
     } catch (...) {
         WipeSecret();
         throw;
     }
     WipeSecret();
-    if (result == RoleCheck::UnknownRole) ThrowOracle(1924, "role '" + t_.role + "' not granted or does not exist");
-    if (result == RoleCheck::WrongPassword)
-        ThrowOracle(1979, "missing or invalid password for role '" + t_.role + "'");
-    // The server's role of that name, when there is one the user may take.
-    const std::string name = LowerAscii(t_.role);
-    const auto rows = Rows(session_.Server(),
-                           "SELECT 1 FROM pg_catalog.pg_roles WHERE rolname = :1 "
-                           "AND pg_catalog.pg_has_role(current_user, rolname, 'MEMBER')",
-                           {data::Value::Text(name)});
-    if (!rows.empty()) session_.Server().Execute("SET ROLE " + data::QuoteIdentifier(name));
     session_.State().roles.push_back(t_.role);
     return false;
 }
+
+// Where a session's translations hold: the server, its port and the database's name.
+const char* const kWhereSql = "SELECT coalesce(inet_server_addr()::text, '') || ':' || "
+                              "current_setting('port') || '/' || current_database()";
+
+std::string WhereOf(data::PgSession& session) { return Rows(session, kWhereSql).at(0).at(0).AsText(); }
 
 class PostgresStatement : public data::EngineStatement {
 public:
@@ -440,6 +456,38 @@ std::unique_ptr<data::EngineStatement> PostgresSession::Prepare(const std::strin
 const std::string kSessionSettings = "SET TimeZone TO 'UTC'; SET lc_numeric TO 'C'; SET jit TO off; SET lock_timeout TO " +
                                      std::to_string(data::kLockWaitMilliseconds);
 
+void PostgresSession::LogOnAs(const std::string& role, const std::string& password) {
+    // The old connection's transaction ends with it: refused once it wrote.
+    const bool inTransaction = PQtransactionStatus(pg_.Handle()) == PQTRANS_INTRANS;
+    if (inTransaction &&
+        !Rows(pg_, "SELECT 1 WHERE pg_catalog.pg_current_xact_id_if_assigned() IS NOT NULL").empty())
+        throw data::EngineError("SET ROLE " + data::UpperAscii(role) +
+                                " depois de alterações na mesma transação: confirme-as ou desfaça-as antes "
+                                "(o papel toma uma conexão nova ao servidor)");
+    data::ParameterList parameters = logon_;
+    parameters.Set("User_Name", role);
+    parameters.Set("Password", password);
+    std::unique_ptr<data::EngineSession> opened;
+    try {
+        opened = data::PgEngine().Open(parameters);
+    } catch (const data::PgError& e) {
+        if (e.Code() != 1017) throw;
+        ThrowOracle(1979, "missing or invalid password for role '" + data::UpperAscii(role) +
+                              "': o servidor recusou o logon do papel: " + e.what());
+    }
+    auto& fresh = dynamic_cast<data::PgSession&>(*opened);
+    fresh.Execute(kSessionSettings);
+    // A text naming several servers could lead elsewhere: the role must work where the session works.
+    const std::string where = WhereOf(fresh);
+    if (where != schema_.database)
+        throw data::EngineError("SET ROLE " + data::UpperAscii(role) + ": o logon do papel chegou a " + where +
+                                ", não ao banco da sessão (" + schema_.database + ")");
+    // Who logged on stays known to the server's routines (KORAX.PERMISSAO_EMPRESA).
+    Rows(fresh, "SELECT pg_catalog.set_config('neogrid.usuario', :1, false)", {data::Value::Text(state_.user)});
+    pg_.TakeOver(fresh);
+    if (inTransaction) pg_.BeginTransaction();
+}
+
 }  // namespace
 
 const std::string& PostgresSessionSettings() { return kSessionSettings; }
@@ -473,12 +521,13 @@ std::unique_ptr<data::EngineSession> PostgresEngine::Open(const data::ParameterL
     auto opened = data::PgEngine().Open(parameters);
     auto& pg = dynamic_cast<data::PgSession&>(*opened);
     pg.Execute(kSessionSettings);
-    InstallPostgresFunctions(pg);
-    // Translations hold for one database: the server, its port and the database's name.
-    const auto where = Rows(pg, "SELECT coalesce(inet_server_addr()::text, '') || ':' || "
-                                "current_setting('port') || '/' || current_database()");
+    // Only criar-banco installs the functions; a logon trusts them only in the ERP owner's schema.
+    CheckPostgresFunctions(pg);
+    // Translations hold for one database.
+    const std::string where = WhereOf(pg);
+    parameters.Set("Password", "");
     auto session = std::make_unique<PostgresSession>(std::move(opened), registry_, cache_, clock_,
-                                                     given.Value("User_Name"), where.at(0).at(0).AsText());
+                                                     given.Value("User_Name"), where, std::move(parameters));
     if (const LogonChecker& logon = registry_->Logon())
         logon(session->State(), *session, given.Value("User_Name"), given.Value("Password"));
     return session;

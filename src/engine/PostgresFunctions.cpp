@@ -1,11 +1,11 @@
 #include "PostgresFunctions.h"
 
+#include <libpq-fe.h>
+
 #include <string>
 
 #include "PgError.h"
-#include "PgParameters.h"
 #include "PgSession.h"
-#include "PgStatement.h"
 
 namespace engine {
 
@@ -14,42 +14,124 @@ namespace {
 // An advisory lock key of the engine's own ("neogrid" in ASCII).
 constexpr const char* kInstallLock = "SELECT pg_catalog.pg_advisory_xact_lock(110101103114105100)";
 
-// The version installed, empty when the schema or its version function is missing.
-std::string InstalledVersion(data::PgSession& session) {
-    try {
-        data::PgStatement statement(session, data::PrepareForPostgres("SELECT neogrid_oracle.script_version()"));
-        data::Value value;
-        if (!statement.Step()) return {};
-        statement.ReadColumn(0, value);
-        return value.IsNull() ? std::string() : value.AsText();
-    } catch (const data::PgError& e) {
-        // 3F000: no such schema; 42883: no such function.
-        if (e.SqlState() == "3F000" || e.SqlState() == "42883") return {};
-        throw;
+// The schema's comment that names the version installed.
+std::string VersionComment() { return std::string("neogrid_oracle ") + PostgresFunctionsVersion(); }
+
+// What the catalog says of the schema; nothing of the schema itself runs.
+struct SchemaFacts {
+    bool exists = false;
+    std::string owner;           // the schema's owner
+    bool ownerIsSuperuser = false;
+    bool ownerIsCurrentUser = false;
+    std::string foreignOwner;    // the owner of a function not the schema's, if any
+    std::string comment;         // the version installed
+    bool erpExists = false;      // the ERP's schema korax
+    std::string erpOwner;
+};
+
+SchemaFacts ReadFacts(data::PgSession& session) {
+    const data::PgResult result = session.Execute(
+        "SELECT pg_catalog.pg_get_userbyid(n.nspowner), r.rolsuper, r.rolname OPERATOR(pg_catalog.=) current_user, "
+        "(SELECT pg_catalog.pg_get_userbyid(p.proowner) FROM pg_catalog.pg_proc p "
+        " WHERE p.pronamespace OPERATOR(pg_catalog.=) n.oid AND p.proowner OPERATOR(pg_catalog.<>) n.nspowner "
+        " LIMIT 1), "
+        "pg_catalog.obj_description(n.oid, 'pg_namespace') "
+        "FROM pg_catalog.pg_namespace n JOIN pg_catalog.pg_roles r ON r.oid OPERATOR(pg_catalog.=) n.nspowner "
+        "WHERE n.nspname OPERATOR(pg_catalog.=) 'neogrid_oracle'");
+    SchemaFacts facts;
+    const auto text = [&](int column) {
+        return PQgetisnull(result.get(), 0, column) ? std::string() : std::string(PQgetvalue(result.get(), 0, column));
+    };
+    if (PQntuples(result.get()) == 1) {
+        facts.exists = true;
+        facts.owner = text(0);
+        facts.ownerIsSuperuser = text(1) == "t";
+        facts.ownerIsCurrentUser = text(2) == "t";
+        facts.foreignOwner = text(3);
+        facts.comment = text(4);
     }
+    const data::PgResult erp = session.Execute(
+        "SELECT pg_catalog.pg_get_userbyid(nspowner) FROM pg_catalog.pg_namespace "
+        "WHERE nspname OPERATOR(pg_catalog.=) 'korax'");
+    if (PQntuples(erp.get()) == 1) {
+        facts.erpExists = true;
+        facts.erpOwner = PQgetvalue(erp.get(), 0, 0);
+    }
+    return facts;
+}
+
+std::string Quoted(const std::string& role) { return "\"" + role + "\""; }
+
+// A function of another role in the schema: that role could change what
+// every statement does.
+void RefuseForeignFunction(const SchemaFacts& facts, const std::string& where) {
+    if (facts.foreignOwner.empty()) return;
+    throw data::EngineError("O esquema neogrid_oracle do banco " + where + " tem uma função do papel " +
+                            Quoted(facts.foreignOwner) + ", que não é o dono do esquema (" + Quoted(facts.owner) +
+                            "): o módulo não usa funções que outro papel possa trocar; o dono do esquema ou um "
+                            "superusuário deve apagá-la (ou o esquema, DROP SCHEMA neogrid_oracle CASCADE) e "
+                            "rodar integracao-neogrid criar-banco BANCO --atualizar-funcoes");
 }
 
 }  // namespace
 
 void InstallPostgresFunctions(data::PgSession& session) {
-    const std::string version = PostgresFunctionsVersion();
-    if (InstalledVersion(session) == version) return;
+    const std::string where = data::ServerTarget(session.Handle());
+    const bool ownTransaction = PQtransactionStatus(session.Handle()) == PQTRANS_IDLE;
     try {
-        session.BeginTransaction();
+        if (ownTransaction) session.BeginTransaction();
         session.Execute(kInstallLock);
-        if (InstalledVersion(session) != version) {
+        // The bodies bind to the server's own objects, whatever search path the creator has.
+        session.Execute("SET LOCAL search_path = pg_catalog, pg_temp");
+        const SchemaFacts facts = ReadFacts(session);
+        if (facts.exists && !facts.ownerIsCurrentUser && !facts.ownerIsSuperuser)
+            throw data::EngineError("O esquema neogrid_oracle do banco " + where + " pertence ao papel " +
+                                    Quoted(facts.owner) + ", que não é quem instala as funções do módulo (" +
+                                    Quoted(std::string(PQuser(session.Handle()))) +
+                                    ") nem superusuário: o módulo não instala nem usa funções num esquema de outro "
+                                    "papel; " + Quoted(facts.owner) + " ou um superusuário deve apagá-lo (DROP "
+                                    "SCHEMA neogrid_oracle CASCADE) antes de criar o ERP");
+        if (facts.exists) RefuseForeignFunction(facts, where);
+        if (!facts.exists || facts.comment != VersionComment()) {
             session.Execute(PostgresFunctionsScript());
-            session.Execute("CREATE OR REPLACE FUNCTION neogrid_oracle.script_version() RETURNS text "
-                            "LANGUAGE sql IMMUTABLE AS $f$SELECT '" + version + "'::text$f$");
+            session.Execute("COMMENT ON SCHEMA neogrid_oracle IS '" + VersionComment() + "'");
         }
-        session.Commit();
-    } catch (const data::EngineError& e) {
-        session.ExecuteQuietly("ROLLBACK");
-        throw data::EngineError(std::string("Falha ao instalar as funções do motor Oracle no esquema neogrid_oracle "
-                                            "do PostgreSQL (o usuário precisa de CREATE no banco na primeira "
-                                            "conexão): ") + e.what(),
+        if (ownTransaction) session.Commit();
+    } catch (const data::PgError& e) {
+        if (ownTransaction) session.ExecuteQuietly("ROLLBACK");
+        throw data::EngineError("Falha ao instalar as funções do motor Oracle no esquema neogrid_oracle do banco " +
+                                    where + ": " + e.what(),
                                 e.Code());
+    } catch (...) {
+        if (ownTransaction) session.ExecuteQuietly("ROLLBACK");
+        throw;
     }
+}
+
+void CheckPostgresFunctions(data::PgSession& session) {
+    const std::string where = data::ServerTarget(session.Handle());
+    const SchemaFacts facts = ReadFacts(session);
+    if (!facts.exists && !facts.erpExists)
+        throw data::EngineError("O banco " + where + " não tem o ERP (nem as funções do motor Oracle, esquema "
+                                "neogrid_oracle): crie-o com integracao-neogrid criar-banco BANCO --config ARQUIVO");
+    if (!facts.exists)
+        throw data::EngineError("O banco " + where + " não tem as funções do motor Oracle (esquema neogrid_oracle): "
+                                "o dono do ERP (" + Quoted(facts.erpOwner) +
+                                ") deve instalá-las com integracao-neogrid criar-banco BANCO --atualizar-funcoes");
+    const bool ownedByErpOwner = facts.erpExists && facts.owner == facts.erpOwner;
+    if (!ownedByErpOwner && !facts.ownerIsSuperuser)
+        throw data::EngineError(
+            "O esquema neogrid_oracle do banco " + where + " pertence ao papel " + Quoted(facts.owner) + ", que " +
+            (facts.erpExists ? "não é o dono do ERP (" + Quoted(facts.erpOwner) + ")" : std::string("não é")) +
+            " nem superusuário: o módulo não usa funções num esquema de outro papel; " + Quoted(facts.owner) +
+            " ou um superusuário deve apagá-lo (DROP SCHEMA neogrid_oracle CASCADE) e o dono do ERP instalá-las com "
+            "integracao-neogrid criar-banco BANCO --atualizar-funcoes");
+    RefuseForeignFunction(facts, where);
+    if (facts.comment != VersionComment())
+        throw data::EngineError("As funções do motor Oracle do banco " + where +
+                                " (esquema neogrid_oracle) são de outra versão do módulo: o dono do ERP (" +
+                                Quoted(facts.owner) +
+                                ") deve atualizá-las com integracao-neogrid criar-banco BANCO --atualizar-funcoes");
 }
 
 }  // namespace engine

@@ -73,26 +73,32 @@ std::string CreateServerSequenceSql(const SequenceDefinition& sequence, std::int
 }
 
 std::string ServerRoutinesSql() {
+    // SQL-standard bodies, bound to their objects when created (criar-banco
+    // creates them with the search path pg_catalog alone), so that no schema
+    // on a caller's search path stands in for one.
     // SO_NUMERO: the digits of a text (or of a number as Oracle shows it), NULL when none.
+    // PERMISSAO_EMPRESA: whether the ERP user who logged on may work with the
+    // company; after the engine's SET ROLE logged on anew as KORAX_USER the
+    // session keeps that user in neogrid.usuario.
     return R"sql(
 CREATE FUNCTION korax.so_numero(t text) RETURNS text
-LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $f$ SELECT NULLIF(regexp_replace(t, '[^0-9]', '', 'g'), '') $f$;
+LANGUAGE sql IMMUTABLE PARALLEL SAFE RETURN NULLIF(regexp_replace(t, '[^0-9]', '', 'g'), '');
 CREATE FUNCTION korax.so_numero(n numeric) RETURNS text
-LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $f$ SELECT korax.so_numero(neogrid_oracle.text(n)) $f$;
+LANGUAGE sql IMMUTABLE PARALLEL SAFE RETURN korax.so_numero(neogrid_oracle.text(n));
 CREATE FUNCTION korax.permissao_empresa(empresa numeric) RETURNS numeric
-LANGUAGE sql STABLE AS $f$
-    SELECT CASE WHEN empresa IS NULL THEN 0
-                WHEN EXISTS (SELECT 1 FROM korax.usuario_empresa u
-                             WHERE u.nome_usuario = upper(session_user) AND u.codigo_empresa = empresa) THEN 1
-                ELSE 0 END::numeric
-$f$;
+LANGUAGE sql STABLE
+RETURN CASE WHEN empresa IS NULL THEN 0
+            WHEN EXISTS (SELECT 1 FROM korax.usuario_empresa u
+                         WHERE u.nome_usuario = upper(coalesce(NULLIF(current_setting('neogrid.usuario', true), ''),
+                                                               session_user::text))
+                           AND u.codigo_empresa = empresa) THEN 1
+            ELSE 0 END::numeric;
 CREATE FUNCTION korax_mat.estoque_atual_almoxarifado(material numeric, almoxarifado numeric, dia timestamp)
-RETURNS numeric LANGUAGE sql STABLE AS $f$
-    SELECT CASE WHEN material IS NULL OR almoxarifado IS NULL OR dia IS NULL THEN NULL
-                ELSE coalesce((SELECT sum(m.quantidade) FROM korax_mat.movimento_estoque m
-                               WHERE m.codigo_material = material AND m.codigo_almoxarifado = almoxarifado
-                                 AND m.data_movimento < date_trunc('day', dia) + interval '1 day'), 0) END
-$f$;
+RETURNS numeric LANGUAGE sql STABLE
+RETURN CASE WHEN material IS NULL OR almoxarifado IS NULL OR dia IS NULL THEN NULL
+            ELSE coalesce((SELECT sum(m.quantidade) FROM korax_mat.movimento_estoque m
+                           WHERE m.codigo_material = material AND m.codigo_almoxarifado = almoxarifado
+                             AND m.data_movimento < date_trunc('day', dia) + interval '1 day'), 0) END;
 )sql";
 }
 

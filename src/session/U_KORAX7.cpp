@@ -24,6 +24,11 @@ std::string TrimBlanksAndControls(const std::string& text) {
 
 // ORA-00054: another session holds the lock past the wait.
 constexpr int kResourceBusy = 54;
+// ORA-02289, ORA-01031 and ORA-16000: the sequence is missing, its use is
+// not granted, the database takes no writes.
+constexpr int kSequenceDoesNotExist = 2289;
+constexpr int kInsufficientPrivileges = 1031;
+constexpr int kReadOnlyDatabase = 16000;
 
 }  // namespace
 
@@ -70,10 +75,22 @@ double ProximoSequencial(const std::string& sequencia) {
             throw data::EngineError("banco ocupado por outro processo: " + connection.DatabaseShown() +
                                         " (sequência " + name + "): " + error.what(),
                                     error.Code());
-        throw data::DataError("Sequence " + name + " não existe!");
-    } catch (const std::exception&) {
+        // Departs from the ERP's design as well: only a missing sequence is
+        // reported as one; a refused right or a read-only database says so.
+        if (error.Code() == kSequenceDoesNotExist) throw data::DataError("Sequence " + name + " não existe!");
+        if (error.Code() == kInsufficientPrivileges)
+            throw data::EngineError("Sem permissão para usar a sequência " + name + " (o usuário " +
+                                        connection.UserName() + " precisa do papel KORAX_USER): " + error.what(),
+                                    error.Code());
+        if (error.Code() == kReadOnlyDatabase)
+            throw data::EngineError("O banco está aberto só para leitura: a sequência " + name +
+                                        " não pode dar o próximo valor: " + error.what(),
+                                    error.Code());
+        throw data::EngineError("Falha ao tirar o próximo valor da sequência " + name + ": " + error.what(),
+                                error.Code());
+    } catch (const std::exception& error) {
         if (ownTransaction && connection.InTransaction()) connection.Rollback();
-        throw data::DataError("Sequence " + name + " não existe!");
+        throw data::DataError("Falha ao tirar o próximo valor da sequência " + name + ": " + error.what());
     }
 }
 

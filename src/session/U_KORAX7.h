@@ -26,8 +26,9 @@ std::optional<std::string> BuscaCampo(const std::string& tabela, const std::stri
 // The session's working company (0 when the ERP has none).
 std::int32_t EmpresaAtual();
 
-// The next value of a sequence; any failure becomes
-// "Sequence <name> não existe!".
+// The next value of a sequence; a missing one is "Sequence <name> não
+// existe!", any other failure says what it is (a lock held past the wait, a
+// refused right, a read-only database).
 double ProximoSequencial(const std::string& sequencia);
 
 // The database server's date and time (days since 1899-12-30).

@@ -59,7 +59,7 @@ void ConsoleTest::SetUpTestSuite() {
     parameters.Set("Database", SuperuserText(demoDatabase));
     const auto session = data::PgEngine().Open(parameters);
     erp::CreateServerDatabase(dynamic_cast<data::PgSession&>(*session), demoDatabase, options,
-                              sessiontest::kAdminPassword, false);
+                              sessiontest::kAdminPassword, sessiontest::kRolePassword, false);
 #else
     erp::CreateDatabase(DemoDatabase(), options);
 #endif

@@ -11,6 +11,9 @@
 #include "Decimal.h"
 #include "ParameterList.h"
 #include "PgCluster.h"
+#include "PgEngine.h"
+#include "PgSession.h"
+#include "PostgresFunctions.h"
 #include "SchemaNaming.h"
 #include "TextUtil.h"
 #include <gtest/gtest.h>
@@ -35,6 +38,12 @@ EngineFixture::EngineFixture(engine::Target target)
         cluster.Execute(pgDatabase_, std::string("DO $$BEGIN IF NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = "
                                                  "'korax$admin') THEN CREATE ROLE \"korax$admin\" LOGIN SUPERUSER "
                                                  "PASSWORD '") + kPgPassword + "'; END IF; END$$");
+        // The engine's functions, installed as criar-banco installs them (a logon only checks them).
+        data::ParameterList parameters;
+        parameters.Set("Database", cluster.KeywordText(pgDatabase_));
+        parameters.Set("User_Name", testsupport::PgCluster::kSuperuser);
+        const auto installer = data::PgEngine().Open(parameters);
+        engine::InstallPostgresFunctions(dynamic_cast<data::PgSession&>(*installer));
     }
     Reopen();
 }
