@@ -81,7 +81,8 @@ std::optional<std::string> ScriptReader::Take(const Token& token, const Token& f
     if (slashLine) return Finish();
     if (token.kind == TokenKind::Comment) {
         // A comment is held whole too: past the limit it is refused, even the script's last.
-        if (token.text.size() > data::kMaxStatementBytes) TooLong(start_ != std::string::npos ? startLine_ : token.line);
+        if (token.text.size() > data::kMaxStatementBytes)
+            TooLong(start_ != std::string::npos ? startLine_ : token.line);
         return std::nullopt;
     }
     const bool semicolon = token.kind == TokenKind::Symbol && token.value == ";";

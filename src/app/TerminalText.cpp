@@ -1,5 +1,6 @@
 #include "TerminalText.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace app {
@@ -99,13 +100,9 @@ std::string PadLeft(std::string_view text, std::size_t width) {
 }
 
 std::string OneLineCut(std::string_view text, std::size_t width) {
-    std::string line;
-    for (const char c : text) {
-        if (c == '\r' || c == '\n' || c == '\t')
-            line.push_back(' ');
-        else if (static_cast<unsigned char>(c) >= 0x20 && c != 0x7F)
-            line.push_back(c);
-    }
+    std::string blanked(text);
+    std::replace_if(blanked.begin(), blanked.end(), [](char c) { return c == '\r' || c == '\n' || c == '\t'; }, ' ');
+    std::string line = TerminalSafe(blanked);
     if (Columns(line) <= width) return line;
     if (width == 0) return std::string();
     // Keep width - 1 whole characters, then the ellipsis.

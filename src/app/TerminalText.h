@@ -29,8 +29,8 @@ enum class LineBreaks { Escaped, Kept };
 std::string TerminalSafe(std::string_view text, LineBreaks lineBreaks = LineBreaks::Escaped);
 
 // `text` on one line in at most `width` columns: line breaks and tabs become
-// blanks, other control characters go, and a longer text keeps its first
-// width - 1 characters and ends with "…".
+// blanks, other control characters are shown as TerminalSafe shows them, and
+// a longer text keeps its first width - 1 characters and ends with "…".
 std::string OneLineCut(std::string_view text, std::size_t width);
 
 }  // namespace app

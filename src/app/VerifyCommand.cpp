@@ -97,8 +97,9 @@ int VerifyCommand(const std::vector<std::string>& arguments, std::ostream& out, 
         const std::filesystem::path path(file);
         const verification::FileKind* kind = verification::KindOfFile(path.filename().string());
         if (!kind) {
-            err << "Erro: " << TerminalSafe(file) << ": tipo de arquivo desconhecido pelo nome; os nomes conhecidos são "
-                << verification::KnownNames() << '\n';
+            err << "Erro: " << TerminalSafe(file)
+                << ": tipo de arquivo desconhecido pelo nome; os nomes conhecidos são " << verification::KnownNames()
+                << '\n';
             ++unchecked;
             continue;
         }

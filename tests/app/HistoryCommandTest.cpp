@@ -64,7 +64,9 @@ TEST(TerminalText, ColumnsCountCharactersAndLongTextsEndWithAnEllipsis) {
     EXPECT_EQ(app::OneLineCut("exatamente", 10), "exatamente");
     EXPECT_EQ(app::OneLineCut("comprida demais", 10), "comprida …");
     EXPECT_EQ(app::OneLineCut("não é ação", 6), "não é…");
-    EXPECT_EQ(app::OneLineCut("duas\r\nlinhas\tcom\x01 tab", 40), "duas  linhas com tab");
+    EXPECT_EQ(app::OneLineCut("duas\r\nlinhas\tcom\x01 tab", 40), "duas  linhas com\\x01 tab");
+    // the 8-bit CSI (U+009B) and ESC never reach the terminal
+    EXPECT_EQ(app::OneLineCut("a\xC2\x9B" "2J\x1B[31mb", 40), "a\\u009B2J\\x1B[31mb");
     EXPECT_EQ(app::OneLineCut("qualquer", 0), "");
 }
 

@@ -79,7 +79,8 @@ TEST_F(HistoryRows, FailureIsOneLineWithoutTheStatementText) {
     for (const Case& c : std::vector<Case>{
              {"a table the sell-out reads", "alter table korax_nfe__item_nota rename to item_nota_fora",
               "Erro: arquivo SELLOUT (07_ACC_SELLOUT_20240630.txt), consulta Q_Vendas: ORA-00942"},
-             {"a table the catalogue reads, the first file", "alter table korax_ven__produto_ean rename to produto_ean_fora",
+             {"a table the catalogue reads, the first file",
+              "alter table korax_ven__produto_ean rename to produto_ean_fora",
               "Erro: arquivo CADPROD (07_ACC_CADPROD_20240630.txt), consulta Q_Produto: ORA-00942"},
          }) {
         SCOPED_TRACE(c.name);
