@@ -147,10 +147,13 @@ PgConnection ConnectWithoutClearTextPassword(std::vector<const char*> keywords, 
     PostgresPollingStatusType polled = PGRES_POLLING_WRITING;
     while (PQstatus(connection.get()) != CONNECTION_BAD && polled != PGRES_POLLING_OK &&
            polled != PGRES_POLLING_FAILED) {
-        if (!WaitForSocket(connection.get(), polled, deadline))
+        if (!WaitForSocket(connection.get(), polled, deadline)) {
+            const Options options(PQconninfo(connection.get()));
             throw PgError("Não foi possível conectar ao PostgreSQL " + LogonTargetOf(connection.get()).Shown() +
-                              ": o servidor não respondeu dentro do prazo (connect_timeout)",
+                              ": o servidor não respondeu dentro do tempo limite de conexão, connect_timeout=" +
+                              OptionValue(options.get(), "connect_timeout") + " s",
                           0, "08001");
+        }
         if (polled == PGRES_POLLING_READING && PQstatus(connection.get()) == CONNECTION_AWAITING_RESPONSE &&
             HasPassword(connection.get())) {
             if (Encrypted(connection.get())) {

@@ -466,6 +466,10 @@ void PostgresSession::LogOnAs(const std::string& role, const std::string& passwo
                                 "(o papel toma uma conexão nova ao servidor)");
     data::ParameterList parameters = logon_;
     parameters.Set("User_Name", role);
+    // The role's own password, for the role's own logon: not the administrator's
+    // password bound to its target (Password_For).
+    parameters.Remove("Password_For");
+    parameters.Remove("Password_Hint");
     parameters.Set("Password", password);
     std::unique_ptr<data::EngineSession> opened;
     try {
