@@ -481,7 +481,9 @@ void PostgresSession::LogOnAs(const std::string& role, const std::string& passwo
         throw data::EngineError("SET ROLE " + data::UpperAscii(role) + ": o logon do papel chegou a " + where +
                                 ", não ao banco da sessão (" + schema_.database + ")");
     // Who logged on stays known to the server's routines (KORAX.PERMISSAO_EMPRESA).
-    Rows(fresh, "SELECT pg_catalog.set_config('neogrid.usuario', :1, false)", {data::Value::Text(state_.user)});
+    const auto user = Rows(pg_, "SELECT pg_catalog.upper(coalesce(NULLIF(pg_catalog.current_setting('neogrid.usuario', "
+                                "true), ''), session_user::text))");
+    Rows(fresh, "SELECT pg_catalog.set_config('neogrid.usuario', :1, false)", {user.at(0).at(0)});
     pg_.TakeOver(fresh);
     if (inTransaction) pg_.BeginTransaction();
 }
