@@ -10,6 +10,7 @@ packages=(
   libgtest-dev libgmock-dev
   qt6-base-dev qt6-translations-l10n
   xvfb xauth xdotool imagemagick x11-utils openbox
+  faketime
 )
 
 missing=()

@@ -6,6 +6,8 @@
 #include <limits>
 
 #include "Commands.h"
+#include "DataError.h"
+#include "TextUtil.h"
 #include "Value.h"
 
 namespace app {
@@ -64,6 +66,16 @@ int NonNegativeInteger(const std::string& text, const std::string& option) {
 int IntegerInRange(const std::string& text, const std::string& option, int minimum, int maximum) {
     return Integer(text, option, minimum, "um inteiro de " + std::to_string(minimum) + " a " + std::to_string(maximum),
                    maximum);
+}
+
+data::DatabaseText DatabaseArgument(const std::string& text) {
+    if (data::Trim(text).empty())
+        throw UsageError("informe o banco (BANCO): um arquivo, uma URI postgresql:// ou parâmetros do libpq");
+    try {
+        return data::DatabaseText::Read(text);
+    } catch (const data::DataError& error) {
+        throw UsageError(error.what());
+    }
 }
 
 double DateArgument(const std::string& text, const std::string& option) {

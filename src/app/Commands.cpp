@@ -12,9 +12,11 @@
 #include "DatabaseInstallation.h"
 #include "ModuleSession.h"
 #include "ErpEngine.h"
+#include "ServerSchema.h"
 #include "Settings.h"
 #include "SqlRunner.h"
 #include "SqlScript.h"
+#include "TemporaryFiles.h"
 
 namespace app {
 
@@ -28,6 +30,7 @@ int CreateDatabaseCommand(const std::vector<std::string>& arguments, std::ostrea
     const bool functionsOnly = TakeFlag(args, "--atualizar-funcoes");
     RefuseUnknownOptions(args);
     if (args.size() != 1) throw UsageError("informe um arquivo de banco (BANCO)");
+    DatabaseArgument(args[0]);
     if (functionsOnly) {
         if (!erp::IsServerDatabase(args[0]))
             throw UsageError("--atualizar-funcoes vale só num servidor PostgreSQL (o banco embutido não as tem)");
@@ -41,6 +44,8 @@ int CreateDatabaseCommand(const std::vector<std::string>& arguments, std::ostrea
         options.escala = IntegerInRange(*scale, "--escala", 1, erp::kMaxDemoScale);
     }
 
+    // TERM or INT leaves no hidden copy of the settings (passwords) nor a work folder behind.
+    generation::RemoveTemporaryFilesOnSignal();
     const Installation result = InstallDatabase(args[0], options);
     out << "Banco criado: " << result.database.string() << '\n'
         << "Configuração (senhas do papel KORAX_USER e do usuário " << erp::kAdminUser
@@ -57,9 +62,9 @@ int SqlCommand(const std::vector<std::string>& arguments, std::istream& in, std:
     const auto config = TakeOption(args, "--config");
     RefuseUnknownOptions(args);
     if (args.empty()) throw UsageError("informe o arquivo de banco (BANCO)");
-    const std::filesystem::path database = args[0];
     // A postgresql:// URI or libpq keywords name a server; anything else the embedded file.
-    const bool server = erp::IsServerDatabase(args[0]);
+    const bool server = DatabaseArgument(args[0]).IsServer();
+    const std::filesystem::path database = args[0];
 
     const auto settingsFile = session::Settings::Locate(
         config ? std::optional<std::filesystem::path>(*config) : std::nullopt,
@@ -69,10 +74,10 @@ int SqlCommand(const std::vector<std::string>& arguments, std::istream& in, std:
     data::Connection connection(erp::CreateErpEngine(), "sql");
     connection.SetDatabase(args[0]);
     if (server) {
-        // The user is the database text's; the password the settings' when
-        // they hold one, else libpq's password file, else none (trust, peer).
-        connection.SetPassword(
-            settings.Find(session::Settings::kSecretsSection, session::Settings::kDefaultPassword).value_or(""));
+        // The user is the database text's; the settings' password goes only to
+        // the administrator on the server it was made for, else libpq's own
+        // sources answer (password file, service file; trust, peer).
+        settings.ChooseServerPassword(connection.Params(), erp::kServerAdminRole);
     } else {
         connection.SetUserName(erp::kAdminUser);
         connection.SetPassword(

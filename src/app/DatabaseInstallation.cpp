@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "Commands.h"
+#include "CreationLitter.h"
 #include "DatabaseCreation.h"
 #include "DatabaseLock.h"
 #include "ErpEngine.h"
@@ -13,6 +14,7 @@
 #include "PgSession.h"
 #include "ServerDatabaseCreation.h"
 #include "PasswordHash.h"
+#include "PgLogon.h"
 #include "Settings.h"
 #include "StagedFile.h"
 #include "Wipe.h"
@@ -141,8 +143,12 @@ Installation InstallDatabase(const fs::path& database, const InstallationOptions
         session::Wipe(rolePassword);
         session::Wipe(adminPassword);
     }
+    session::StagedFile::RemoveLeftoversOfDeadProcesses(result.settingsFile);
+    session::StagedFile::RemoveLeftoversOfDeadProcesses(database);
     session::StagedFile stagedSettings = settings.Stage(result.settingsFile);
+    const RemovedOnSignal settingsOnSignal({stagedSettings.Temporary()});
     session::StagedFile stagedDatabase(database, session::StagedFile::Access::Shared);
+    const RemovedOnSignal databaseOnSignal(RemovedOnSignal::DatabaseFiles(stagedDatabase.Temporary()));
     if (replaced) stagedDatabase.SetMode(replacedMode);
     result.demo = erp::CreateDatabase(stagedDatabase.Temporary(), creation);
 
@@ -188,6 +194,8 @@ Installation InstallServerDatabase(const std::string& connectionText, const Inst
     const auto opened = data::PgEngine().Open(parameters);
     auto& server = dynamic_cast<data::PgSession&>(*opened);
     result.database = data::ServerTarget(server.Handle());
+    // The administrator's password goes to this server, port and database only.
+    settings.SetServer(data::LogonTargetOf(server.Handle()));
 
     erp::CreationOptions creation;
     creation.demo = options.demo;
@@ -199,7 +207,12 @@ Installation InstallServerDatabase(const std::string& connectionText, const Inst
     creation.adminPasswordHash = erp::HashPassword(adminPassword);
     settings.Set(session::Settings::kSecretsSection, session::Settings::kRolePassword, rolePassword);
     settings.Set(session::Settings::kSecretsSection, session::Settings::kDefaultPassword, adminPassword);
+    session::StagedFile::RemoveLeftoversOfDeadProcesses(result.settingsFile);
+    WorkFolder::RemoveLeftoversOfDeadProcesses();
     session::StagedFile stagedSettings = settings.Stage(result.settingsFile);
+    const RemovedOnSignal settingsOnSignal({stagedSettings.Temporary()});
+    const WorkFolder work;
+    creation.workFolder = work.Path();
     try {
         result.demo = erp::CreateServerDatabase(server, result.database, creation, adminPassword, rolePassword,
                                                 options.replace);

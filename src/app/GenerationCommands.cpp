@@ -13,6 +13,7 @@
 #include "ModuleSession.h"
 #include "RunPrinter.h"
 #include "SystemErrorText.h"
+#include "TerminalText.h"
 #include "TemporaryFiles.h"
 #include "TotalsReport.h"
 #include "U_IntegracaoNeoGridDataModule.h"
@@ -60,7 +61,7 @@ void PrintFile(const std::filesystem::path& file, std::ostream& out) {
     while (std::getline(in, line)) {
         if (line.starts_with("\xEF\xBB\xBF")) line.erase(0, 3);
         if (!line.empty() && line.back() == '\r') line.pop_back();
-        out << "      " << line << '\n';
+        out << "      " << TerminalSafe(line) << '\n';
     }
 }
 
@@ -76,6 +77,7 @@ int GenerateCommand(const std::vector<std::string>& arguments, std::ostream& out
     const auto totals = TakeOption(args, "--totais");
     RefuseUnknownOptions(args);
     if (args.size() != 1) throw UsageError("informe um arquivo de banco (BANCO)");
+    DatabaseArgument(args[0]);
     if (!from || !to) throw UsageError("informe o período: --de AAAA-MM-DD --ate AAAA-MM-DD");
     const double start = DateArgument(*from, "--de");
     const double end = DateArgument(*to, "--ate");
@@ -91,9 +93,12 @@ int GenerateCommand(const std::vector<std::string>& arguments, std::ostream& out
     RunPrinter printer(out, err, ErrorIsTerminal(err), true);
     generation::TF_IntegracaoNeoGridDataModule dataModule(&printer);
     dataModule.gerar_arquivos(id, start, end, true, summary);
-    if (dataModule.Resultados().empty())
-        out << "Nenhuma integração ativa com produtos" << (id ? " com o identificador " + std::to_string(id) : "")
-            << "; nenhum arquivo gerado\n";
+    // A run that made nothing fails: a nightly job that delivered nothing must be noticed. No
+    // totals file then (an older one stays as it was): it would hold no integration.
+    if (dataModule.Resultados().empty()) {
+        out << TerminalSafe("Nenhum arquivo gerado: " + dataModule.MotivoSemSelecao()) << '\n';
+        return 1;
+    }
     if (totalsFile) {
         try {
             totalsFile->Write(dataModule.Resultados());
@@ -101,7 +106,7 @@ int GenerateCommand(const std::vector<std::string>& arguments, std::ostream& out
             throw CommandError(std::string("os arquivos foram gerados, mas os totais não foram gravados: ") +
                                error.what());
         }
-        out << "Totais de controle gravados em " << totalsFile->Path().string() << '\n';
+        out << TerminalSafe("Totais de controle gravados em " + totalsFile->Path().string()) << '\n';
     }
     return AllSucceeded(dataModule.Resultados()) ? 0 : 1;
 }
@@ -115,7 +120,7 @@ int DemoCommand(const std::vector<std::string>& arguments, std::ostream& out, st
     const auto server = TakeOption(args, "--servidor");
     RefuseUnknownOptions(args);
     if (args.size() > 1) throw UsageError("informe no máximo uma pasta");
-    if (server && !erp::IsServerDatabase(*server))
+    if (server && !DatabaseArgument(*server).IsServer())
         throw UsageError("--servidor espera uma URI postgresql://... ou parâmetros do libpq (host=... dbname=...)");
     const std::filesystem::path folder = std::filesystem::absolute(args.empty() ? "demo" : args[0]);
 
@@ -127,6 +132,7 @@ int DemoCommand(const std::vector<std::string>& arguments, std::ostream& out, st
         throw UsageError("a pasta " + folder.string() + " já tem um banco de demonstração; use --substituir");
     options.settingsFile = folder / "integracao-neogrid.ini";
 
+    generation::RemoveTemporaryFilesOnSignal();
     const Installation created = [&] {
         if (!server) {
             out << "Criando o banco de demonstração em " << database.string() << " ...\n" << std::flush;
@@ -144,20 +150,19 @@ int DemoCommand(const std::vector<std::string>& arguments, std::ostream& out, st
 
     ModuleSession session(database, created.settingsFile);
     RunPrinter printer(out, err, ErrorIsTerminal(err));
-    generation::RemoveTemporaryFilesOnSignal();
     generation::TF_IntegracaoNeoGridDataModule dataModule(&printer);
     dataModule.gerar_arquivos(0, start, end, false, true);
 
     out << "\nArquivos gerados, por integração:\n";
     for (const auto& outcome : dataModule.Resultados()) {
         out << "  Integração " << outcome.id << " (empresa " << data::NumberToText(outcome.company) << "), pasta "
-            << outcome.folder << '\n';
+            << TerminalSafe(outcome.folder) << '\n';
         for (const auto& file : outcome.files) {
-            out << "    " << file.path.filename().string() << ": " << file.lines << " linhas, " << Contents(file.path)
-                << '\n';
+            out << "    " << TerminalSafe(file.path.filename().string()) << ": " << file.lines << " linhas, "
+                << Contents(file.path) << '\n';
             if (file.path.filename().string().find("_ACC_SELLOUTALL_") != std::string::npos) PrintFile(file.path, out);
         }
-        if (!outcome.Succeeded()) out << "    " << outcome.mensagem << outcome.historyError << '\n';
+        if (!outcome.Succeeded()) out << "    " << TerminalSafe(outcome.mensagem + outcome.historyError) << '\n';
         PrintControlTotals(outcome, out, "    ");
     }
     out << "Histórico das execuções: integracao-neogrid historico "

@@ -46,7 +46,7 @@ Options ParseOptions(const std::vector<std::string>& arguments) {
     options.missing = TakeFlag(args, "--faltando");
     RefuseUnknownOptions(args);
     if (args.size() != 1) throw UsageError("informe um arquivo de banco (BANCO)");
-    options.database = args[0];
+    options.database = DatabaseArgument(args[0]).Text();
     if (integration) options.integration = NonNegativeInteger(*integration, "--integracao");
     if (from) options.from = DateArgument(*from, "--de");
     if (to) options.to = DateArgument(*to, "--ate");
@@ -237,7 +237,7 @@ int HistoryCommand(const std::vector<std::string>& arguments, std::ostream& out,
         throw;
     } catch (const std::exception& error) {
         // Told apart from exit 1 (days missing): a monitoring job must not take a dead database for a gap.
-        err << "Erro: " << error.what() << '\n';
+        err << "Erro: " << TerminalSafe(error.what(), LineBreaks::Kept) << '\n';
         return 2;
     }
 }

@@ -6,6 +6,7 @@
 #include "DatabaseCheck.h"
 #include "DatabaseCreation.h"
 #include "ErpEngine.h"
+#include "ServerSchema.h"
 #include "Settings.h"
 #include "U_Global_Library.h"
 
@@ -17,26 +18,31 @@ std::filesystem::path ProgramFolder() {
     return error ? std::filesystem::path() : program.parent_path();
 }
 
-std::string PrepareHostConnection(const std::filesystem::path& database,
-                                  const std::optional<std::filesystem::path>& settingsFile) {
+session::Settings PrepareHostConnection(const std::filesystem::path& database,
+                                       const std::optional<std::filesystem::path>& settingsFile) {
     // The module finds its settings the way a host hands them over.
     if (settingsFile) setenv(session::Settings::kEnvironmentVariable, settingsFile->c_str(), 1);
     const bool server = erp::IsServerDatabase(database.string());
     const auto file = session::Settings::Locate(settingsFile, database, ProgramFolder());
     const session::Settings settings = file ? session::Settings::Load(*file) : session::Settings();
-    if (!server) erp::CheckErpDatabase(database);
-    return settings.Require(session::Settings::kSecretsSection, session::Settings::kDefaultPassword);
+    if (server) return settings;
+    erp::CheckErpDatabase(database);
+    settings.Require(session::Settings::kSecretsSection, session::Settings::kDefaultPassword);
+    return settings;
 }
 
 ModuleSession::ModuleSession(const std::filesystem::path& database,
                              const std::optional<std::filesystem::path>& settingsFile) {
     if (session::Global_Library) throw data::DataError("A sessão do módulo já está aberta neste processo");
-    const std::string password = PrepareHostConnection(database, settingsFile);
+    const session::Settings settings = PrepareHostConnection(database, settingsFile);
     library_ = std::make_unique<session::TGlobal_Library>(erp::CreateErpEngine(), ProgramFolder());
     data::Connection& connection = library_->DBXConnection();
     connection.SetDatabase(database.string());
     connection.SetUserName(erp::kAdminUser);
-    connection.SetPassword(password);
+    if (erp::IsServerDatabase(database.string()))
+        settings.ChooseServerPassword(connection.Params(), erp::kServerAdminRole);
+    else
+        connection.SetPassword(settings.Require(session::Settings::kSecretsSection, session::Settings::kDefaultPassword));
     connection.Params().Set("DEFAULT COMPANY", "0");
     session::Global_Library = library_.get();
     try {

@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "Settings.h"
+
 namespace session {
 class TGlobal_Library;
 }
@@ -28,10 +30,10 @@ private:
 
 // What a host does before it connects the module to `database`: hands the
 // settings file over to the module (through the environment, when given),
-// checks that the file is an ERP database, and returns the ERP
-// administrator's password from the settings.
-std::string PrepareHostConnection(const std::filesystem::path& database,
-                                  const std::optional<std::filesystem::path>& settingsFile);
+// checks that a file is an ERP database whose settings hold the ERP
+// administrator's password, and returns the settings found (empty when none).
+session::Settings PrepareHostConnection(const std::filesystem::path& database,
+                                       const std::optional<std::filesystem::path>& settingsFile);
 
 // The folder of the running program.
 std::filesystem::path ProgramFolder();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <ostream>
 
+#include "TerminalText.h"
 #include "TotalsReport.h"
 #include "Value.h"
 
@@ -19,27 +20,32 @@ void RunPrinter::ClearProgress() {
 
 void RunPrinter::Progress(std::int32_t integration, const std::string& file, std::int64_t rows) {
     if (!showProgress_) return;
-    err_ << "\r\033[Kintegração " << integration << ": " << file << ", " << rows << " linhas" << std::flush;
+    err_ << "\r\033[Kintegração " << integration << ": " << TerminalSafe(file) << ", " << rows << " linhas"
+         << std::flush;
     progressShown_ = true;
 }
 
 void RunPrinter::IntegrationFinished(const generation::IntegrationOutcome& outcome) {
     ClearProgress();
-    out_ << "Integração " << outcome.id << " | empresa " << data::NumberToText(outcome.company) << " | layout "
-         << (outcome.layout.empty() ? "(vazio)" : outcome.layout) << " | "
-         << (outcome.mensagem.empty() ? "Ok" : outcome.mensagem);
-    if (!outcome.historyError.empty()) out_ << " | histórico não gravado: " << outcome.historyError;
+    // Layout, message and paths come from the database: the line is shown safe as a whole.
+    std::string line = "Integração " + std::to_string(outcome.id) + " | empresa " +
+                       data::NumberToText(outcome.company) + " | layout " +
+                       (outcome.layout.empty() ? "(vazio)" : outcome.layout) + " | " +
+                       (outcome.mensagem.empty() ? "Ok" : outcome.mensagem);
+    if (!outcome.historyError.empty()) line += " | histórico não gravado: " + outcome.historyError;
     for (std::size_t i = 0; i < outcome.files.size(); ++i)
-        out_ << (i ? ", " : " | ") << outcome.files[i].path.string() << " (" << outcome.files[i].lines << " linhas)";
-    out_ << '\n';
+        line += (i ? ", " : " | ") + outcome.files[i].path.string() + " (" +
+                std::to_string(outcome.files[i].lines) + " linhas)";
+    out_ << TerminalSafe(line) << '\n';
     if (showTotals_) PrintControlTotals(outcome, out_, "  ");
 }
 
 void RunPrinter::ClosingMessage(generation::MessageKind, const std::string& text) {
     ClearProgress();
+    // The message's lines are separated by CR, as a message box shows them.
     std::string lines = text;
     std::replace(lines.begin(), lines.end(), '\r', '\n');
-    out_ << lines << '\n';
+    out_ << TerminalSafe(lines, LineBreaks::Kept) << '\n';
 }
 
 }  // namespace app

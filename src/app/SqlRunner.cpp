@@ -6,6 +6,7 @@
 #include "Query.h"
 #include "SecretMask.h"
 #include "SqlLexer.h"
+#include "TerminalText.h"
 
 namespace app {
 
@@ -41,10 +42,11 @@ std::string FieldText(const data::Field& field) {
 }
 
 void PrintRows(data::Query& query, std::ostream& out) {
-    for (int i = 0; i < query.FieldCount(); ++i) out << (i ? "|" : "") << query.Fields(i).Name();
+    // One line per row: a value's line breaks and other control characters are shown escaped.
+    for (int i = 0; i < query.FieldCount(); ++i) out << (i ? "|" : "") << TerminalSafe(query.Fields(i).Name());
     out << '\n';
     for (; !query.Eof(); query.Next()) {
-        for (int i = 0; i < query.FieldCount(); ++i) out << (i ? "|" : "") << FieldText(query.Fields(i));
+        for (int i = 0; i < query.FieldCount(); ++i) out << (i ? "|" : "") << TerminalSafe(FieldText(query.Fields(i)));
         out << '\n';
     }
 }
@@ -86,7 +88,7 @@ void Run(data::Connection& connection, data::Query& query, const std::string& st
 std::string Describe(const std::exception& error, const std::string& statement, const data::Connection& connection) {
     std::string message = MaskSecrets(error.what(), statement);
     if (message.find("database is locked") != std::string::npos)
-        message = "banco ocupado por outro processo: " + connection.Database() + "; nada foi gravado\n" + message;
+        message = "banco ocupado por outro processo: " + connection.DatabaseShown() + "; nada foi gravado\n" + message;
     return message;
 }
 
@@ -112,7 +114,7 @@ int RunStatements(data::Connection& connection, const StatementSource& next, std
         return 0;
     } catch (const std::exception& error) {
         out.flush();
-        err << "Erro: " << Describe(error, statement, connection) << '\n';
+        err << "Erro: " << TerminalSafe(Describe(error, statement, connection), LineBreaks::Kept) << '\n';
         if (connection.InTransaction()) {
             try {
                 connection.Rollback();

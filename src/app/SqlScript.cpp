@@ -79,7 +79,11 @@ std::optional<std::string> ScriptReader::Take(const Token& token, const Token& f
     const bool slashLine = IsSlashLine(token, previousLastLine_, following);
     previousLastLine_ = LastLineOf(token);
     if (slashLine) return Finish();
-    if (token.kind == TokenKind::Comment) return std::nullopt;
+    if (token.kind == TokenKind::Comment) {
+        // A comment is held whole too: past the limit it is refused, even the script's last.
+        if (token.text.size() > data::kMaxStatementBytes) TooLong(start_ != std::string::npos ? startLine_ : token.line);
+        return std::nullopt;
+    }
     const bool semicolon = token.kind == TokenKind::Symbol && token.value == ";";
     if (start_ == std::string::npos) {
         if (semicolon) return std::nullopt;  // an empty statement
@@ -89,7 +93,7 @@ std::optional<std::string> ScriptReader::Take(const Token& token, const Token& f
     }
     if (semicolon && !block_) return Finish();
     end_ = offset + token.text.size();
-    if (end_ - start_ > data::kMaxStatementBytes) TooLong(startLine_);
+    if (end_ - start_ + droppedBlanks_ > data::kMaxStatementBytes) TooLong(startLine_);
     return std::nullopt;
 }
 
@@ -97,6 +101,7 @@ std::optional<std::string> ScriptReader::Finish() {
     if (start_ == std::string::npos) return std::nullopt;
     std::string statement = text_.substr(start_, end_ - start_);
     start_ = std::string::npos;
+    droppedBlanks_ = 0;
     return statement;
 }
 
@@ -105,12 +110,9 @@ void ScriptReader::ReadMore() {
     const Token& pending = tokens_[next_];
     const std::size_t pendingOffset = scanFrom_ + pending.offset;
     const std::size_t keep = std::min(start_, pendingOffset);
-    // What is held grows with the token not taken in, to the end of the text
-    // (blanks after it, a literal or comment left open). A symbol cut at the
-    // end grows by one byte at most: Take() checks the statement it joins.
-    const bool cutSymbol = pending.kind == TokenKind::Symbol && pendingOffset + pending.text.size() == text_.size();
-    if (!cutSymbol && text_.size() - keep > data::kMaxStatementBytes)
-        TooLong(start_ != std::string::npos ? startLine_ : pending.line);
+    // Refused as soon as what is held is sure to pass the limit, whatever
+    // follows; no sooner, so that the limit holds to the byte.
+    if (SureToPassTheLimit(pending, pendingOffset)) TooLong(start_ != std::string::npos ? startLine_ : pending.line);
     text_.erase(0, keep);
     if (start_ != std::string::npos) {
         start_ -= keep;
@@ -118,6 +120,15 @@ void ScriptReader::ReadMore() {
     }
     scanFrom_ = pendingOffset - keep;
     scanAt_ = {pending.line, pending.column};
+    if (start_ != std::string::npos && pending.kind == TokenKind::End &&
+        text_.size() - start_ + droppedBlanks_ > data::kMaxStatementBytes) {
+        // Blanks and comments after the statement's last token, taken in: they
+        // belong to it only if another of its tokens follows, and then it is
+        // past the limit. Counted, not held, so that memory stays bounded.
+        droppedBlanks_ += text_.size() - end_;
+        text_.resize(end_);
+        scanFrom_ = end_;
+    }
 
     // One piece, up to the end of a line.
     piece_.resize(static_cast<std::size_t>(kPieceBytes) + 1);  // and get's closing NUL
@@ -137,6 +148,20 @@ void ScriptReader::ReadMore() {
     }
     if (start_ == std::string::npos) SkipEmptyStatements();
     Tokenize();
+}
+
+bool ScriptReader::SureToPassTheLimit(const Token& pending, std::size_t pendingOffset) const {
+    const std::string_view rest = std::string_view(text_).substr(pendingOffset);
+    // A comment is held whole: its own length.
+    if (rest.starts_with("--") || rest.starts_with("/*")) return rest.size() > data::kMaxStatementBytes;
+    // Every token taken in was checked in Take(); a symbol cut at the end grows
+    // by one byte at most and is checked there too.
+    if (pending.kind == TokenKind::End) return false;
+    if (pending.kind == TokenKind::Symbol && pendingOffset + pending.text.size() == text_.size()) return false;
+    // A word cut at the end, a literal left open or a "/" waiting for its line
+    // to end: what is held so far belongs to one statement.
+    const std::size_t from = start_ != std::string::npos ? start_ : pendingOffset;
+    return text_.size() - from + droppedBlanks_ > data::kMaxStatementBytes;
 }
 
 void ScriptReader::SkipEmptyStatements() {

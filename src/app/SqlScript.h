@@ -40,6 +40,9 @@ private:
     // Takes in the token at next_; returns a statement it ends.
     std::optional<std::string> Take(const data::Token& token, const data::Token& following);
     std::optional<std::string> Finish();
+    // Whether the text held, up to the token not taken in (at `pendingOffset`),
+    // will pass the limit whatever follows.
+    bool SureToPassTheLimit(const data::Token& pending, std::size_t pendingOffset) const;
     [[noreturn]] void TooLong(int line) const;
 
     std::istream& in_;
@@ -56,6 +59,7 @@ private:
     int startLine_ = 1;
     bool block_ = false;
     int previousLastLine_ = 0;     // the last line of the token before, for "/" lines
+    std::size_t droppedBlanks_ = 0;  // blanks after the statement's last token, counted but no longer held
 };
 
 // A whole script's statements, as ScriptReader reads them.

@@ -5,6 +5,7 @@
 #include "Arguments.h"
 #include "Commands.h"
 #include "FileChecker.h"
+#include "TerminalText.h"
 #include "VerificationError.h"
 
 namespace app {
@@ -23,12 +24,17 @@ std::string Plural(std::int64_t count, const char* one, const char* many) {
 // (0: all), then how many were left out, then the file's verdict.
 class FileReport {
 public:
-    FileReport(std::string label, std::int64_t maxShown, std::ostream& out, std::ostream& err)
-        : label_(std::move(label)), maxShown_(maxShown), out_(out), err_(err), progress_(IsTerminal(err)) {}
+    FileReport(std::string path, std::int64_t maxShown, std::ostream& out, std::ostream& err)
+        : path_(std::move(path)),
+          label_(TerminalSafe(path_)),
+          maxShown_(maxShown),
+          out_(out),
+          err_(err),
+          progress_(IsTerminal(err)) {}
 
     verification::FileSummary Check(const verification::FileKind& kind) {
         const auto summary = verification::CheckExchangeFile(
-            label_, kind, [this](const verification::Fault& fault) { Print(fault); },
+            path_, kind, [this](const verification::Fault& fault) { Print(fault); },
             [this](std::int64_t lines) { Progress(lines); });
         ClearProgress();
         if (summary.faults > shown_)
@@ -67,7 +73,8 @@ private:
         progressShown_ = false;
     }
 
-    std::string label_;
+    std::string path_;
+    std::string label_;  // the path as a terminal may show it
     std::int64_t maxShown_;
     std::ostream& out_;
     std::ostream& err_;
@@ -90,7 +97,7 @@ int VerifyCommand(const std::vector<std::string>& arguments, std::ostream& out, 
         const std::filesystem::path path(file);
         const verification::FileKind* kind = verification::KindOfFile(path.filename().string());
         if (!kind) {
-            err << "Erro: " << file << ": tipo de arquivo desconhecido pelo nome; os nomes conhecidos são "
+            err << "Erro: " << TerminalSafe(file) << ": tipo de arquivo desconhecido pelo nome; os nomes conhecidos são "
                 << verification::KnownNames() << '\n';
             ++unchecked;
             continue;
@@ -99,7 +106,7 @@ int VerifyCommand(const std::vector<std::string>& arguments, std::ostream& out, 
             FileReport report(file, maxShown, out, err);
             (report.Check(*kind).faults == 0 ? passed : failed) += 1;
         } catch (const verification::VerificationError& error) {
-            err << "Erro: " << error.what() << '\n';
+            err << "Erro: " << TerminalSafe(error.what(), LineBreaks::Kept) << '\n';
             ++unchecked;
         }
     }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Commands.h"
+#include "TerminalText.h"
 
 namespace {
 
@@ -73,12 +74,14 @@ int main(int argc, char** argv) {
         if (args[0] == "sql") return app::SqlCommand(rest, std::cin, std::cout, std::cerr);
         if (args[0] == "verificar") return app::VerifyCommand(rest, std::cout, std::cerr);
     } catch (const app::UsageError& error) {
-        std::cerr << "integracao-neogrid " << args[0] << ": " << error.what() << "\n\n" << kUsage;
+        std::cerr << "integracao-neogrid " << app::TerminalSafe(args[0]) << ": "
+                  << app::TerminalSafe(error.what(), app::LineBreaks::Kept) << "\n\n"
+                  << kUsage;
         return 2;
     } catch (const std::exception& error) {
-        std::cerr << "Erro: " << error.what() << '\n';
+        std::cerr << "Erro: " << app::TerminalSafe(error.what(), app::LineBreaks::Kept) << '\n';
         return 1;
     }
-    std::cerr << "Subcomando desconhecido: " << args[0] << "\n\n" << kUsage;
+    std::cerr << "Subcomando desconhecido: " << app::TerminalSafe(args[0]) << "\n\n" << kUsage;
     return 2;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "DataError.h"
+#include "DatabaseText.h"
 #include "Query.h"
 
 namespace data {
@@ -19,6 +20,8 @@ Connection::~Connection() {
         // A destructor cannot report; the session is released below in any case.
     }
 }
+
+std::string Connection::DatabaseShown() const { return DatabaseText::Show(Database()); }
 
 void Connection::Open() {
     if (session_ || connecting_) return;
@@ -51,6 +54,20 @@ void Connection::Close() {
         for (Query* dataSet : dataSets_) dataSet->ForgetAppliedInTransaction();
     }
     session_.reset();
+}
+
+void Connection::Reconnect() {
+    // A copy: closing a data set may create or release others.
+    for (Query* dataSet : std::vector<Query*>(dataSets_))
+        if (std::find(dataSets_.begin(), dataSets_.end(), dataSet) != dataSets_.end() && dataSet->cursorStatement_)
+            dataSet->Close();
+    if (inTransaction_) {
+        inTransaction_ = false;
+        for (Query* dataSet : dataSets_) dataSet->ForgetAppliedInTransaction();
+    }
+    // A lost session has nothing to roll back: the server ended it.
+    session_.reset();
+    Open();
 }
 
 void Connection::RequireSession(const char* operation) const {

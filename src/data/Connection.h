@@ -30,6 +30,8 @@ public:
     // Shortcuts for the parameter lines "Database", "User_Name", "Password".
     std::string Database() const { return params_.Value("Database"); }
     void SetDatabase(const std::string& value) { params_.Set("Database", value); }
+    // The database as a message shows it: any password masked, cut (DatabaseText::Show).
+    std::string DatabaseShown() const;
     std::string UserName() const { return params_.Value("User_Name"); }
     void SetUserName(const std::string& value) { params_.Set("User_Name", value); }
     void SetPassword(const std::string& value) { params_.Set("Password", value); }
@@ -43,6 +45,16 @@ public:
     void Open();
     void Close();
     bool Connected() const { return session_ != nullptr; }
+    // Whether the open session lost its server (see EngineSession::Lost).
+    bool Lost() const { return session_ && session_->Lost(); }
+    long long ServerProcess() const { return session_ ? session_->ServerProcess() : 0; }
+    // A new session in place of the current one, with the before- and
+    // after-connect handlers run again (the logon's set-up). Data sets that
+    // read through the old session close; those holding all their rows stay
+    // open where they were. A transaction of the old session is gone: rows
+    // applied in it are pending again. Raises as Open() does, leaving the
+    // connection closed.
+    void Reconnect();
     void SetConnected(bool connected) { connected ? Open() : Close(); }
 
     bool InTransaction() const { return inTransaction_; }

@@ -67,6 +67,13 @@ public:
     virtual void Commit() = 0;
     virtual void Rollback() = 0;
     virtual std::string LastError() const = 0;
+    // Whether the session's connection to its server is gone (a server that
+    // restarted, or stopped answering): nothing more runs on it, and whether
+    // its last commit took effect is for the server to tell a new session.
+    virtual bool Lost() const { return false; }
+    // The server's process of the session (PostgreSQL's backend), 0 where
+    // there is none: a lost session's process may still be finishing its work.
+    virtual long long ServerProcess() const { return 0; }
 };
 
 // Reaches a kind of database. `Open` receives the connection's parameter lines

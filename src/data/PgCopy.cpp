@@ -17,7 +17,12 @@ constexpr std::size_t kChunk = 1 << 20;
 
 PgCopy::PgCopy(PgSession& session, const std::string& table, const std::string& columns)
     : session_(session), table_(table) {
-    const PgResult started(PQexec(session_.Handle(), ("COPY " + table + " (" + columns + ") FROM STDIN").c_str()));
+    const std::string copy = "COPY " + table + " (" + columns + ") FROM STDIN";
+    if (PQsendQuery(session_.Handle(), copy.c_str()) != 1) {
+        const PgError error = ErrorOfResult(session_.Handle(), nullptr);
+        throw PgError("COPY em " + table_ + ": " + error.what(), error.Code(), error.SqlState());
+    }
+    const PgResult started = session_.Await();
     if (PQresultStatus(started.get()) != PGRES_COPY_IN) {
         const PgError error = ErrorOfResult(session_.Handle(), started.get());
         throw PgError("COPY em " + table_ + ": " + error.what(), error.Code(), error.SqlState());
@@ -28,8 +33,13 @@ PgCopy::PgCopy(PgSession& session, const std::string& table, const std::string& 
 PgCopy::~PgCopy() {
     if (finished_) return;
     // Abandoned (an exception on the way): the server discards the rows.
+    if (session_.Lost()) return;
     PQputCopyEnd(session_.Handle(), "carga interrompida");
-    while (PGresult* result = PQgetResult(session_.Handle())) PQclear(result);
+    try {
+        session_.Await();
+    } catch (const PgError&) {
+        // The connection went with the load; nothing is left to end.
+    }
 }
 
 void PgCopy::Field() {
@@ -74,8 +84,7 @@ long long PgCopy::Finish() {
     finished_ = true;
     if (PQputCopyEnd(session_.Handle(), nullptr) != 1)
         throw PgError("COPY em " + table_ + ": " + session_.LastError(), 0, "08006");
-    const PgResult result(PQgetResult(session_.Handle()));
-    while (PGresult* rest = PQgetResult(session_.Handle())) PQclear(rest);
+    const PgResult result = session_.Await();
     if (!Succeeded(result.get())) {
         const PgError error = ErrorOfResult(session_.Handle(), result.get());
         throw PgError("COPY em " + table_ + ": " + error.what(), error.Code(), error.SqlState());

@@ -62,6 +62,18 @@ std::string Field(const pg_result* result, int field) {
 
 }  // namespace
 
+std::string OneLine(std::string_view text) {
+    std::string line;
+    bool blank = false;
+    for (const char c : text) {
+        const bool isBlank = c == '\n' || c == '\r' || c == '\t' || c == ' ';
+        if (isBlank && !blank) line += ' ';
+        if (!isBlank) line += c;
+        blank = isBlank;
+    }
+    return line;
+}
+
 int OracleCodeOfSqlState(const std::string& sqlState, const std::string& serverMessage) {
     if (sqlState == "23503") return StartsWith(serverMessage, "update or delete") ? 2292 : 2291;
     // Text that is no number: Oracle's invalid number only for numeric targets.
@@ -84,7 +96,7 @@ PgError ErrorOfResult(const pg_conn* connection, const pg_result* result) {
         // No diagnostics from the server: libpq's own words (lost connection, no memory).
         const char* text = result ? PQresultErrorMessage(result) : nullptr;
         if (!text || !*text) text = connection ? PQerrorMessage(connection) : "";
-        primary = std::string(Trim(text));
+        primary = OneLine(Trim(text));
         if (primary.empty()) primary = "falha sem mensagem do servidor";
         if (sqlState.empty() && connection && PQstatus(connection) == CONNECTION_BAD) sqlState = "08006";
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "DataError.h"
 
@@ -28,6 +29,10 @@ private:
 // none. `serverMessage` tells apart conditions PostgreSQL shares one code for
 // (a missing parent row and a remaining child row are both 23503).
 int OracleCodeOfSqlState(const std::string& sqlState, const std::string& serverMessage = {});
+
+// libpq's own texts run over several lines ("...unexpectedly\n\tThis probably
+// means..."): one line, its breaks and indents made single blanks.
+std::string OneLine(std::string_view text);
 
 // The error of a failed result (or of the connection when there is no
 // result), in the form above.

@@ -1,10 +1,16 @@
 #include "PgSession.h"
 
 #include <libpq-fe.h>
+#include <poll.h>
+#include <sys/socket.h>
+
+#include <algorithm>
+#include <cerrno>
 
 #include "PgError.h"
 #include "PgParameters.h"
 #include "PgStatement.h"
+#include "PgWait.h"
 #include "TextUtil.h"
 
 namespace data {
@@ -12,6 +18,24 @@ namespace data {
 namespace {
 
 constexpr const char* kSavepoint = "neogrid_statement";
+
+using Clock = std::chrono::steady_clock;
+using std::chrono::milliseconds;
+
+// How often a wait looks for a held TERM or INT.
+constexpr milliseconds kPollSlice{100};
+
+std::string Seconds(milliseconds wait) {
+    const auto tenths = (wait.count() + 50) / 100;
+    return std::to_string(tenths / 10) + (tenths % 10 ? "," + std::to_string(tenths % 10) : "") + " s";
+}
+
+// A statement for a connection already lost: it never reaches a server.
+PgError LostConnection(const pg_conn* connection) {
+    return PgError("ORA-03113: end-of-file on communication channel: a conexão com o servidor PostgreSQL " +
+                       ServerTarget(connection) + " foi perdida (SQLSTATE 08006)",
+                   3113, "08006");
+}
 
 }  // namespace
 
@@ -59,16 +83,26 @@ void PgSession::Rollback() { Execute("ROLLBACK"); }
 
 std::string PgSession::LastError() const { return std::string(Trim(PQerrorMessage(Handle()))); }
 
-PgResult PgSession::RunStatement(const std::function<pg_result*()>& run) {
+long long PgSession::ServerProcess() const { return PQbackendPID(Handle()); }
+
+bool PgSession::Lost() const { return givenUp_ || PQstatus(Handle()) == CONNECTION_BAD; }
+
+PgResult PgSession::RunStatement(const std::function<int()>& send) {
     const bool guarded = PQtransactionStatus(Handle()) == PQTRANS_INTRANS;
     if (guarded) Execute(std::string("SAVEPOINT ") + kSavepoint);
-    PgResult result(run());
+    if (Lost()) throw LostConnection(Handle());
+    if (send() != 1) throw ErrorOfResult(Handle(), nullptr);
+    PgResult result = Await();
     if (!Succeeded(result.get())) {
         PgError error = ErrorOfResult(Handle(), result.get());
         if (guarded && PQtransactionStatus(Handle()) == PQTRANS_INERROR) {
             const std::string undo =
                 std::string("ROLLBACK TO SAVEPOINT ") + kSavepoint + "; RELEASE SAVEPOINT " + kSavepoint;
-            PQclear(PQexec(Handle(), undo.c_str()));
+            try {
+                Execute(undo);
+            } catch (const PgError&) {
+                // The statement's own failure is the one reported.
+            }
         }
         throw error;
     }
@@ -79,17 +113,81 @@ PgResult PgSession::RunStatement(const std::function<pg_result*()>& run) {
 }
 
 PgResult PgSession::Execute(const std::string& sql) {
-    PgResult result(PQexec(Handle(), sql.c_str()));
+    if (Lost()) throw LostConnection(Handle());
+    if (PQsendQuery(Handle(), sql.c_str()) != 1) throw ErrorOfResult(Handle(), nullptr);
+    PgResult result = Await();
     if (!Succeeded(result.get())) throw ErrorOfResult(Handle(), result.get());
     return result;
 }
 
+PgResult PgSession::Await() {
+    sent_ = Clock::now();
+    cancelled_ = false;
+    // Unknown before the logon's settings: the connection's own time limit then.
+    const milliseconds limit(statementTimeout_ > 0 ? statementTimeout_ : kGraceMilliseconds);
+    giveUpAt_ = sent_ + limit + std::min(limit, milliseconds(kGraceMilliseconds));
+    PgResult last;
+    while (WaitForInput()) {
+        PGresult* next = PQgetResult(Handle());
+        if (!next) break;
+        const ExecStatusType status = PQresultStatus(next);
+        if (status == PGRES_COPY_IN || status == PGRES_COPY_OUT || status == PGRES_COPY_BOTH) return PgResult(next);
+        // The first failure stands, as PQexec keeps it.
+        if (last && PQresultStatus(last.get()) == PGRES_FATAL_ERROR) {
+            PQclear(next);
+            continue;
+        }
+        last.reset(next);
+    }
+    // A broken connection: what libpq still holds tells how.
+    if (!last) last.reset(PQgetResult(Handle()));
+    while (PGresult* rest = PQgetResult(Handle())) PQclear(rest);
+    return last;
+}
+
+bool PgSession::WaitForInput() {
+    while (PQisBusy(Handle())) {
+        const auto now = Clock::now();
+        if (!cancelled_ && StopRequested()) {
+            // Whoever holds the signal ends the run as soon as the server answers.
+            SendCancel(Handle());
+            cancelled_ = true;
+            giveUpAt_ = std::min(giveUpAt_, now + milliseconds(kStopGraceMilliseconds));
+        }
+        if (now >= giveUpAt_)
+            GiveUp(cancelled_ ? "não respondeu ao cancelamento pedido por TERM ou INT em " +
+                                    Seconds(std::chrono::duration_cast<milliseconds>(now - sent_))
+                              : "não respondeu em " + Seconds(std::chrono::duration_cast<milliseconds>(now - sent_)) +
+                                    " (tempo limite de comando " + Seconds(milliseconds(statementTimeout_)) +
+                                    " e mais a espera de " +
+                                    Seconds(std::min(milliseconds(statementTimeout_), milliseconds(kGraceMilliseconds))) +
+                                    ")");
+        pollfd socket{PQsocket(Handle()), POLLIN, 0};
+        const auto left = std::chrono::duration_cast<milliseconds>(giveUpAt_ - now) + milliseconds(1);
+        const int ready = ::poll(&socket, 1, static_cast<int>(std::min(left, kPollSlice).count()));
+        if (ready < 0 && errno != EINTR) return false;
+        if (ready > 0 && PQconsumeInput(Handle()) != 1) return false;
+    }
+    return true;
+}
+
+void PgSession::GiveUp(const std::string& why) {
+    if (!givenUp_) {
+        givenUp_ = true;
+        // The server process, when it runs again, finds the connection closed.
+        if (PQsocket(Handle()) >= 0) ::shutdown(PQsocket(Handle()), SHUT_RDWR);
+    }
+    throw PgError("ORA-03113: end-of-file on communication channel: o servidor PostgreSQL " +
+                      ServerTarget(Handle()) + " " + why + "; conexão abandonada (SQLSTATE 08006)",
+                  3113, "08006");
+}
+
 void PgSession::ExecuteQuietly(const std::string& sql) noexcept {
     // A lost connection has nothing left to clean.
-    if (PQstatus(Handle()) != CONNECTION_OK) return;
+    if (Lost()) return;
     try {
         // Under the savepoint: a cursor a rollback already closed must not fail the transaction now open.
-        RunStatement([&] { return PQexec(Handle(), sql.c_str()); });
+        RunStatement([&] { return PQsendQuery(Handle(), sql.c_str()); });
     } catch (...) {
         // Nothing was left to clean.
     }
@@ -108,7 +206,7 @@ PgColumnOrigin PgSession::OriginOf(PgOid table, int column) {
         const std::string oid = std::to_string(table);
         const char* values[] = {oid.c_str()};
         PgResult result = RunStatement([&] {
-            return PQexecParams(Handle(),
+            return PQsendQueryParams(Handle(),
                                 "SELECT a.attnum, n.nspname, c.relname, a.attname, a.attnotnull"
                                 " FROM pg_catalog.pg_attribute a"
                                 " JOIN pg_catalog.pg_class c ON c.oid = a.attrelid"

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <map>
 #include <memory>
@@ -37,8 +38,17 @@ struct PgColumnOrigin {
 // commits by itself; inside one, each statement runs under a savepoint, so
 // that a refused statement is undone alone and the transaction goes on, as
 // in Oracle (PostgreSQL would otherwise refuse everything up to the rollback).
+// No answer is waited for without limit: the server ends a statement at its
+// statement timeout; past that and a grace period (a stopped server process,
+// a network that lost it) the session gives the connection up (Lost()). A
+// TERM or INT that the process holds back cancels the statement under way.
 class PgSession : public EngineSession {
 public:
+    // The wait for an answer past the statement timeout, at most.
+    static constexpr int kGraceMilliseconds = 30000;
+    // The wait for the answer to a cancel asked by a held TERM or INT.
+    static constexpr int kStopGraceMilliseconds = 5000;
+
     explicit PgSession(PgConnection connection);
     ~PgSession() override;
 
@@ -47,14 +57,25 @@ public:
     void Commit() override;
     void Rollback() override;
     std::string LastError() const override;
+    bool Lost() const override;
+    long long ServerProcess() const override;
+
+    // The server's statement timeout that bounds the wait for each answer.
+    void SetStatementTimeout(int milliseconds) { statementTimeout_ = milliseconds; }
+    int StatementTimeout() const { return statementTimeout_; }
 
     // For the statements of this session.
     pg_conn* Handle() const { return connection_.get(); }
-    // Runs one statement through `run` (under the savepoint inside a
-    // transaction); raises PgError when its result is a failure.
-    PgResult RunStatement(const std::function<pg_result*()>& run);
+    // Runs one statement that `send` hands to libpq (a PQsend... call,
+    // returning 1 when sent), under the savepoint inside a transaction;
+    // raises PgError when its result is a failure.
+    PgResult RunStatement(const std::function<int()>& send);
     // Runs text without parameters, raising PgError when it fails.
     PgResult Execute(const std::string& sql);
+    // The answer to what was sent, as PQexec gives it (the first failure, or
+    // the last result; a COPY's start as soon as it comes). Raises PgError
+    // when no answer came within the bounds above.
+    PgResult Await();
     // Runs clean-up text (CLOSE, DEALLOCATE) whose failure changes nothing.
     void ExecuteQuietly(const std::string& sql) noexcept;
     // Continues on `other`'s connection, finishing this one's (a logon anew
@@ -67,7 +88,17 @@ public:
     PgColumnOrigin OriginOf(PgOid table, int column);
 
 private:
+    // Waits until a result can be read without blocking; false when the
+    // connection broke meanwhile (the result then says how).
+    bool WaitForInput();
+    [[noreturn]] void GiveUp(const std::string& why);
+
     PgConnection connection_;
+    int statementTimeout_ = 0;  // 0: not known yet (the logon's own statements)
+    bool givenUp_ = false;
+    // The bounds of the answer being awaited.
+    std::chrono::steady_clock::time_point sent_, giveUpAt_;
+    bool cancelled_ = false;
     long long serial_ = 0;
     std::map<PgOid, std::map<int, PgColumnOrigin>> origins_;
 };

@@ -65,7 +65,7 @@ const std::string& PgStatement::PreparedName() const {
         if (prepared.first == types) return prepared.second;
     std::string name = session_.NextName("neogrid_s");
     session_.RunStatement([&] {
-        return PQprepare(session_.Handle(), name.c_str(), text_.sql.c_str(), static_cast<int>(types.size()),
+        return PQsendPrepare(session_.Handle(), name.c_str(), text_.sql.c_str(), static_cast<int>(types.size()),
                          types.data());
     });
     prepared_.emplace_back(std::move(types), std::move(name));
@@ -82,7 +82,7 @@ void PgStatement::Execute() {
         // (and any opened outside one), as a forward-only read expects.
         const std::string declare = "DECLARE " + name + " NO SCROLL CURSOR WITH HOLD FOR " + text_.sql;
         session_.RunStatement([&] {
-            return PQexecParams(session_.Handle(), declare.c_str(), arrays.Count(), types.data(),
+            return PQsendQueryParams(session_.Handle(), declare.c_str(), arrays.Count(), types.data(),
                                 arrays.values.data(), arrays.lengths.data(), arrays.formats.data(), 0);
         });
         cursor_ = std::move(name);
@@ -92,13 +92,13 @@ void PgStatement::Execute() {
         // A statement run once goes whole; one that runs again stays
         // prepared on the server from its second run on.
         rows_ = session_.RunStatement([&] {
-            return PQexecParams(session_.Handle(), text_.sql.c_str(), arrays.Count(), types.data(),
+            return PQsendQueryParams(session_.Handle(), text_.sql.c_str(), arrays.Count(), types.data(),
                                 arrays.values.data(), arrays.lengths.data(), arrays.formats.data(), 0);
         });
     } else {
         const std::string& name = PreparedName();
         rows_ = session_.RunStatement([&] {
-            return PQexecPrepared(session_.Handle(), name.c_str(), arrays.Count(), arrays.values.data(),
+            return PQsendQueryPrepared(session_.Handle(), name.c_str(), arrays.Count(), arrays.values.data(),
                                   arrays.lengths.data(), arrays.formats.data(), 0);
         });
     }
@@ -116,7 +116,7 @@ void PgStatement::FetchBatch() {
     rows_.reset();  // the previous batch goes before the next comes
     const std::string fetch = "FETCH FORWARD " + std::to_string(kBatchRows) + " FROM " + cursor_;
     try {
-        rows_ = session_.RunStatement([&] { return PQexec(session_.Handle(), fetch.c_str()); });
+        rows_ = session_.RunStatement([&] { return PQsendQuery(session_.Handle(), fetch.c_str()); });
     } catch (...) {
         CloseCursor();
         state_ = State::Done;
@@ -177,9 +177,9 @@ void PgStatement::EnsureShape() const {
     // Described through the session's unnamed statement: nothing is left on the server.
     const std::vector<PgOid> types = ParameterTypes();
     session_.RunStatement([&] {
-        return PQprepare(session_.Handle(), "", text_.sql.c_str(), static_cast<int>(types.size()), types.data());
+        return PQsendPrepare(session_.Handle(), "", text_.sql.c_str(), static_cast<int>(types.size()), types.data());
     });
-    const PgResult described = session_.RunStatement([&] { return PQdescribePrepared(session_.Handle(), ""); });
+    const PgResult described = session_.RunStatement([&] { return PQsendDescribePrepared(session_.Handle(), ""); });
     TakeShape(described.get());
 }
 

@@ -142,11 +142,34 @@ Param& Query::ParamByName(const std::string& name) {
 
 void Query::Fail(const std::string& message) const { throw DataError(name_ + ": " + message); }
 
+namespace {
+
+// The engines quote the start of the statement in their message, "(ao
+// executar select ...)", flattened to one line and cut. The error carries the
+// whole statement and the query's name, so the reason leaves the quote out:
+// "(ao executar)". Only a quote of this very statement is left out.
+std::string WithoutStatementQuote(const std::string& reason, const std::string& sql) {
+    std::string flat = sql;
+    std::replace_if(flat.begin(), flat.end(), [](char c) { return c == '\n' || c == '\r' || c == '\t'; }, ' ');
+    for (const std::string context : {" (ao executar ", " (ao preparar "}) {
+        const std::size_t at = reason.rfind(context);
+        if (at == std::string::npos || !reason.ends_with(')')) continue;
+        const std::size_t quoteStart = at + context.size();
+        std::string_view quote = std::string_view(reason).substr(quoteStart, reason.size() - 1 - quoteStart);
+        if (quote.ends_with("...")) quote.remove_suffix(3);
+        if (!quote.empty() && std::string_view(flat).starts_with(quote))
+            return reason.substr(0, at + context.size() - 1) + ")";
+    }
+    return reason;
+}
+
+}  // namespace
+
 void Query::FailOnStatement(const std::exception& error, const std::string& sql) const {
-    const std::string message = name_ + ": " + error.what() + "\nComando:\n" + sql;
+    const std::string reason = name_ + ": " + WithoutStatementQuote(ErrorReason(error), sql);
     if (const auto* engineError = dynamic_cast<const EngineError*>(&error))
-        throw EngineError(message, engineError->Code());
-    throw DataError(message);
+        throw EngineError(reason, sql, engineError->Code());
+    throw DataError(reason, sql);
 }
 
 // ---- opening and closing ----

@@ -229,6 +229,8 @@ public:
     void Commit() override { pg_.Commit(); }
     void Rollback() override { pg_.Rollback(); }
     std::string LastError() const override { return pg_.LastError(); }
+    bool Lost() const override { return pg_.Lost(); }
+    long long ServerProcess() const override { return pg_.ServerProcess(); }
 
     data::PgSession& Server() { return pg_; }
     SessionState& State() { return state_; }
@@ -462,9 +464,13 @@ void PostgresSession::LogOnAs(const std::string& role, const std::string& passwo
         throw data::EngineError("SET ROLE " + data::UpperAscii(role) +
                                 " depois de alterações na mesma transação: confirme-as ou desfaça-as antes "
                                 "(o papel toma uma conexão nova ao servidor)");
+    // The role's own password, for the role's logon on the session's server:
+    // no limit that the session's password carried for its own user applies.
     data::ParameterList parameters = logon_;
     parameters.Set("User_Name", role);
     parameters.Set("Password", password);
+    parameters.Set("Password_For", "");
+    parameters.Set("Password_Hint", "");
     std::unique_ptr<data::EngineSession> opened;
     try {
         opened = data::PgEngine().Open(parameters);

@@ -20,6 +20,9 @@ struct CreationOptions {
     int escala = 1;     // demo movement volume, 1 to kMaxDemoScale
     // Where the demo integrations write their files; beside the database when not given.
     std::filesystem::path demoFilesFolder;
+    // On a server: an empty folder for the embedded copy its rows are made
+    // from; a private one in the system's temporary folder when not given.
+    std::filesystem::path workFolder;
 };
 
 // The administrator the database is created with.

@@ -5,8 +5,11 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 
+#include "DataError.h"
 #include "ErpError.h"
+#include "LockWait.h"
 #include "ParameterList.h"
 #include "PgCopy.h"
 #include "PgEngine.h"
@@ -26,6 +29,9 @@ namespace erp {
 namespace {
 
 namespace fs = std::filesystem;
+
+// ORA-00054: a lock that another session holds past the module's wait.
+constexpr int kResourceBusy = 54;
 
 // A private folder for the embedded copy the server's rows are made from.
 class ScratchFolder {
@@ -58,7 +64,15 @@ void ClearPlace(data::PgSession& session, const std::string& where, bool replace
         if (!replace)
             throw ErpError("O banco " + where + " já tem o esquema " + schema +
                            " do ERP; use --substituir para recriá-lo (apaga os esquemas do ERP e seus dados)");
-        session.Execute("DROP SCHEMA " + ServerSchemaName(schema) + " CASCADE");
+        try {
+            session.Execute("DROP SCHEMA " + ServerSchemaName(schema) + " CASCADE");
+        } catch (const data::EngineError& error) {
+            // The session waits for a lock as long as the module waits for any, then gives up.
+            if (error.Code() != kResourceBusy) throw;
+            throw ErpError("O banco " + where + " está em uso: outra sessão usa o esquema " + schema +
+                           " do ERP e não o liberou em " + std::to_string(data::kLockWaitMilliseconds / 1000) +
+                           " s; nada foi alterado (" + error.what() + ")");
+        }
     }
 }
 
@@ -229,9 +243,11 @@ std::optional<DemoSummary> Fill(data::PgSession& session, const std::string& whe
                                 const std::string& adminPassword, const std::string& rolePassword, bool replace) {
     CheckCreator(session, where);
     LockCreation(session, where);
+    // A database that already holds the ERP is refused before the demo is built.
+    if (!replace) ClearPlace(session, where, false);
     // The rows are made by the embedded database's own code, then loaded.
-    const ScratchFolder scratch;
-    const fs::path copyFile = scratch.Path() / "erp.db";
+    std::optional<ScratchFolder> scratch;
+    const fs::path copyFile = (options.workFolder.empty() ? scratch.emplace().Path() : options.workFolder) / "erp.db";
     std::optional<DemoSummary> summary = CreateDatabase(copyFile, options);
     sqlite3* raw = nullptr;
     const int rc = sqlite3_open_v2(copyFile.c_str(), &raw, SQLITE_OPEN_READONLY, nullptr);

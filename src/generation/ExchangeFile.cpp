@@ -41,7 +41,7 @@ ExchangeFile::ExchangeFile(std::filesystem::path finalPath) : finalPath_(std::mo
 
 ExchangeFile::~ExchangeFile() {
     if (fd_ >= 0) ::close(fd_);
-    if (!placed_) ::unlink(temporaryPath_.c_str());
+    if (!placed_ && !kept_) ::unlink(temporaryPath_.c_str());
     UnlistTemporaryFile(temporaryPath_);
 }
 
@@ -85,6 +85,11 @@ void ExchangeFile::Commit() {
 
 void ExchangeFile::MarkPlaced() {
     placed_ = true;
+    UnlistTemporaryFile(temporaryPath_);
+}
+
+void ExchangeFile::KeepUnderTemporaryName() {
+    kept_ = true;
     UnlistTemporaryFile(temporaryPath_);
 }
 

@@ -30,6 +30,10 @@ public:
 
     // Told by whoever renamed the temporary file into place.
     void MarkPlaced();
+    // Leaves the finished file under its temporary name, for an
+    // administrator to put in place or remove (neither the object's end nor
+    // TERM removes it).
+    void KeepUnderTemporaryName();
 
 private:
     void Flush();
@@ -42,6 +46,7 @@ private:
     std::int64_t lines_ = 0;
     bool finished_ = false;
     bool placed_ = false;
+    bool kept_ = false;
 };
 
 // The path of an exchange file: the integration's folder text and the file

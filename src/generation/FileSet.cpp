@@ -1,6 +1,5 @@
 #include "FileSet.h"
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -38,13 +37,6 @@ void SetAside(const std::filesystem::path& target, std::filesystem::path& older,
                           data::SystemErrorText(errno));
 }
 
-bool ChangedSince(const std::filesystem::path& path, const timespec& since) {
-    struct stat status {};
-    if (::lstat(path.c_str(), &status) != 0) return false;
-    const timespec& changed = status.st_ctim;
-    return changed.tv_sec > since.tv_sec || (changed.tv_sec == since.tv_sec && changed.tv_nsec >= since.tv_nsec);
-}
-
 }  // namespace
 
 FileSet::~FileSet() {
@@ -62,9 +54,9 @@ bool FileSet::Holds(const std::filesystem::path& finalPath) const {
     return false;
 }
 
-void FileSet::Place(const timespec& runStart) {
+void FileSet::Place() {
     for (const auto& file : files_)
-        if (ChangedSince(file->Path(), runStart))
+        if (!before_.Unchanged(file->Path()))
             throw GenerationError("o arquivo " + file->Path().string() +
                                   " foi gravado por outra execução depois do início desta e não será substituído");
     std::vector<Placed> placed;
@@ -94,6 +86,10 @@ void FileSet::Confirm() {
 }
 
 void FileSet::Revert() { Undo(placed_); }
+
+void FileSet::KeepUnderTemporaryNames() {
+    for (const auto& file : files_) file->KeepUnderTemporaryName();
+}
 
 void FileSet::Undo(std::vector<Placed>& placed) {
     // Last placed first; an older file goes back under its name in one rename,

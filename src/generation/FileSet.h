@@ -1,11 +1,11 @@
 #pragma once
 
-#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <vector>
 
 #include "ExchangeFile.h"
+#include "FolderState.h"
 
 namespace generation {
 
@@ -17,7 +17,8 @@ namespace generation {
 // the new ones.
 class FileSet {
 public:
-    FileSet() = default;
+    // `before`: the folder as the run found it when it began.
+    explicit FileSet(FolderState before) : before_(std::move(before)) {}
     ~FileSet();
     FileSet(const FileSet&) = delete;
     FileSet& operator=(const FileSet&) = delete;
@@ -28,12 +29,14 @@ public:
     const std::vector<std::unique_ptr<ExchangeFile>>& Files() const { return files_; }
 
     // Raises naming the file that could not be put in place; the folder is
-    // then as it was before. A file of one of the names that changed since
-    // `runStart` came from another run meanwhile (two runs in one second give
-    // the same Mtrix names): it is never replaced in silence.
-    void Place(const timespec& runStart);
+    // then as it was before. A file of one of the names that is not as the
+    // run found it came from another run meanwhile (two runs in one second
+    // give the same Mtrix names): it is never replaced in silence.
+    void Place();
     void Confirm();
     void Revert();
+    // Nothing put in place: the new files stay under their temporary names.
+    void KeepUnderTemporaryNames();
 
 private:
     struct Placed {
@@ -44,6 +47,7 @@ private:
     };
     void Undo(std::vector<Placed>& placed);
 
+    FolderState before_;
     std::vector<std::unique_ptr<ExchangeFile>> files_;
     std::vector<Placed> placed_;
 };

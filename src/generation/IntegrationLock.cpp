@@ -11,6 +11,7 @@
 #include "GenerationError.h"
 #include "LockWait.h"
 #include "SystemErrorText.h"
+#include "TemporaryFiles.h"
 
 namespace generation {
 
@@ -38,8 +39,11 @@ IntegrationLock::IntegrationLock(const std::filesystem::path& lockFile, std::int
         // only the file still under the name counts.
         struct stat held {}, named {};
         if (::fstat(fd_, &held) == 0 && ::stat(path_.c_str(), &named) == 0 && held.st_dev == named.st_dev &&
-            held.st_ino == named.st_ino)
+            held.st_ino == named.st_ino) {
+            // TERM or INT in the middle of the run removes it as the run's end would.
+            ListLockFile(fd_, path_);
             return;
+        }
         ::close(fd_);
         fd_ = -1;
     }
@@ -72,6 +76,7 @@ void IntegrationLock::Acquire(std::int32_t integration, std::chrono::steady_cloc
 IntegrationLock::~IntegrationLock() {
     if (fd_ < 0) return;
     if (removeWhenDone_) {
+        UnlistTemporaryFile(path_);
         // Removed only when no other run holds a byte of it; one waiting on it sees the
         // name gone and makes a new file.
         struct flock whole {};

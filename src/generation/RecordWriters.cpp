@@ -8,6 +8,7 @@
 #include "FormatSettings.h"
 #include "GenerationError.h"
 #include "Query.h"
+#include "ValueCharacters.h"
 
 namespace generation {
 
@@ -31,9 +32,6 @@ void AppendNumber(double v, std::string& line) {
         for (std::size_t i = start; i < line.size(); ++i)
             if (line[i] == '.') line[i] = separator;
 }
-
-constexpr std::string_view kBreaksDelimited{";\r\n\0", 4};
-constexpr std::string_view kBreaksPositional{"\r\n\0", 3};
 
 // Text without the characters that would break a record; returns how many
 // were left out.
@@ -101,7 +99,7 @@ std::int64_t gravar_linhas_delimitadas(data::Query& query, ExchangeFile& file, c
             const data::Value& value = query.Fields(i).GetValue();
             switch (value.Kind()) {
                 case data::ValueKind::Text:
-                    AppendCleaned(value.TextRef(), line, kBreaksDelimited);
+                    AppendCleaned(value.TextRef(), line, kCharactersLeftOutOfValues);
                     break;
                 case data::ValueKind::Null:
                 case data::ValueKind::Integer:
@@ -109,7 +107,7 @@ std::int64_t gravar_linhas_delimitadas(data::Query& query, ExchangeFile& file, c
                     AppendFieldText(value, line);
                     break;
                 default:
-                    AppendCleaned(value.AsText(), line, kBreaksDelimited);
+                    AppendCleaned(value.AsText(), line, kCharactersLeftOutOfValues);
                     break;
             }
         }
@@ -128,9 +126,9 @@ std::int64_t gravar_linhas_posicionais(data::Query& query, ExchangeFile& file, c
             const data::Value& value = query.Fields(static_cast<int>(i)).GetValue();
             const PositionalField& field = layout.fields[i];
             if (value.Kind() == data::ValueKind::Text) {
-                // Departs from the ERP's design: a line break or NUL the query left in a text
-                // goes, and the field keeps its width with a blank for each.
-                const std::size_t removed = AppendCleaned(value.TextRef(), line, kBreaksPositional);
+                // Departs from the ERP's design: a ";", line break or NUL the query left in a
+                // text goes, and the field keeps its width with a blank for each.
+                const std::size_t removed = AppendCleaned(value.TextRef(), line, kCharactersLeftOutOfValues);
                 line.append(removed, ' ');
             } else if (!value.IsNull())
                 AppendFieldText(value, line);

@@ -1,6 +1,7 @@
 #include "TemporaryFiles.h"
 
 #include <signal.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <array>
@@ -9,40 +10,51 @@
 #include <cstring>
 #include <mutex>
 
+#include "ProcessIdentity.h"
+
 namespace generation {
 
 namespace {
 
+using session::ThisHost;
+
 constexpr std::string_view kPrefix = ".integracao-neogrid.";
 constexpr std::string_view kSuffix = ".tmp";
 
-std::string HostName() {
-    char name[256] = {};
-    if (gethostname(name, sizeof name - 1) != 0 || name[0] == '\0') return "local";
-    std::string host(name);
-    // The name is a part of a file name: dots would blur its fields.
-    for (char& c : host)
-        if (c == '.' || c == '/' || static_cast<unsigned char>(c) < 0x20) c = '_';
-    return host;
-}
-
-const std::string& ThisHost() {
-    static const std::string host = HostName();
-    return host;
-}
+// What TERM or INT removes: a file; a lock file, when no other process holds
+// it; a folder, once the files listed in it are gone.
+enum class Litter : unsigned char { File, LockFile, Folder };
 
 // Fixed storage that a signal handler may read: paths are copied in, never
 // allocated, and a slot is taken or given back by one atomic flag.
 struct Slot {
     std::atomic<bool> used{false};
+    Litter litter = Litter::File;
+    int fd = -1;  // the lock file's, open in this process
     char path[4096] = {};
 };
 std::array<Slot, 64> slots;
 std::mutex slotsMutex;  // between threads; the handler only reads
 
+void Remove(Litter litter) {
+    for (Slot& slot : slots) {
+        if (!slot.used.load() || slot.litter != litter) continue;
+        if (litter == Litter::File) ::unlink(slot.path);
+        if (litter == Litter::Folder) ::rmdir(slot.path);
+        if (litter == Litter::LockFile) {
+            // Only when no other run holds a byte of it, as its owner would.
+            struct flock whole {};
+            whole.l_type = F_WRLCK;
+            whole.l_whence = SEEK_SET;
+            if (::fcntl(slot.fd, F_OFD_SETLK, &whole) == 0) ::unlink(slot.path);
+        }
+    }
+}
+
 void OnSignal(int signal) {
-    for (Slot& slot : slots)
-        if (slot.used.load()) ::unlink(slot.path);
+    Remove(Litter::File);
+    Remove(Litter::LockFile);
+    Remove(Litter::Folder);
     const char* text = signal == SIGINT ? "\nintegracao-neogrid: interrompido (Ctrl+C); arquivos temporários removidos\n"
                                         : "\nintegracao-neogrid: interrompido (SIGTERM); arquivos temporários removidos\n";
     const ssize_t ignored = ::write(STDERR_FILENO, text, std::strlen(text));
@@ -51,9 +63,19 @@ void OnSignal(int signal) {
     ::raise(signal);
 }
 
-bool ProcessRuns(long pid) {
-    if (pid <= 0) return true;  // not a process of ours: keep it
-    return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH;
+void List(const std::filesystem::path& path, Litter litter, int fd) {
+    const std::string text = path.string();
+    std::lock_guard lock(slotsMutex);
+    for (Slot& slot : slots) {
+        if (slot.used.load() || text.size() >= sizeof slot.path) continue;
+        std::memcpy(slot.path, text.c_str(), text.size() + 1);
+        slot.litter = litter;
+        slot.fd = fd;
+        slot.used.store(true);
+        return;
+    }
+    // No slot free (or a path too long): it is still removed by its owner,
+    // and by a later run if this one is killed.
 }
 
 }  // namespace
@@ -65,18 +87,11 @@ std::filesystem::path TemporaryFileName(const std::filesystem::path& finalPath) 
                                       std::string(kSuffix));
 }
 
-void ListTemporaryFile(const std::filesystem::path& path) {
-    const std::string text = path.string();
-    std::lock_guard lock(slotsMutex);
-    for (Slot& slot : slots) {
-        if (slot.used.load() || text.size() >= sizeof slot.path) continue;
-        std::memcpy(slot.path, text.c_str(), text.size() + 1);
-        slot.used.store(true);
-        return;
-    }
-    // No slot free (or a path too long): the file is still removed by the
-    // run itself, and by a later run if this one is killed.
-}
+void ListTemporaryFile(const std::filesystem::path& path) { List(path, Litter::File, -1); }
+
+void ListTemporaryFolder(const std::filesystem::path& folder) { List(folder, Litter::Folder, -1); }
+
+void ListLockFile(int fd, const std::filesystem::path& path) { List(path, Litter::LockFile, fd); }
 
 void UnlistTemporaryFile(const std::filesystem::path& path) {
     const std::string text = path.string();
@@ -120,13 +135,8 @@ int RemoveLeftoversOfDeadRuns(const std::filesystem::path& folder) {
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
         const std::string name = entry.path().filename().string();
-        if (!name.starts_with(hostPart) || !name.ends_with(kSuffix)) continue;
         // "<pid>.<counter>.<final name>.tmp" follows the host
-        const std::string rest = name.substr(hostPart.size());
-        const std::size_t dot = rest.find('.');
-        if (dot == 0 || dot == std::string::npos || rest.find_first_not_of("0123456789") != dot) continue;
-        const long pid = std::strtol(rest.substr(0, dot).c_str(), nullptr, 10);
-        if (pid == getpid() || ProcessRuns(pid)) continue;
+        if (!name.ends_with(kSuffix) || !session::LeftByDeadProcess(name, hostPart, '.')) continue;
         std::error_code ignored;
         if (entry.is_regular_file(ignored) && std::filesystem::remove(entry.path(), ignored)) ++removed;
     }

@@ -15,10 +15,17 @@ std::filesystem::path TemporaryFileName(const std::filesystem::path& finalPath);
 // is put in place or removed, so that a stopped run can remove them.
 void ListTemporaryFile(const std::filesystem::path& path);
 void UnlistTemporaryFile(const std::filesystem::path& path);
+// A working folder of this process, removed after the listed files in it
+// (it must hold no others by then); unlisted as a file is.
+void ListTemporaryFolder(const std::filesystem::path& folder);
+// A lock file that only runs use, removed when no other process holds it;
+// `fd` is this process's open file of it. Unlisted as a file is.
+void ListLockFile(int fd, const std::filesystem::path& path);
 
-// Makes TERM and INT remove this process's listed temporary files, say so on
-// standard error and end the process as the signal would. For the program's
-// unattended commands; a host program keeps its own signal handling.
+// Makes TERM and INT remove this process's listed temporary files, lock
+// files and folders, say so on standard error and end the process as the
+// signal would. For the program's unattended commands; a host program keeps
+// its own signal handling.
 void RemoveTemporaryFilesOnSignal();
 
 // Signals held back while a set of files is put in place (a set is never

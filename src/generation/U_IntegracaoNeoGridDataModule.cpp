@@ -10,6 +10,7 @@
 #include "GenerationError.h"
 #include "IntegrationLock.h"
 #include "MtrixLayouts.h"
+#include "ServerReconnection.h"
 #include "Statements.h"
 #include "TemporaryFiles.h"
 #include "U_Global_Library.h"
@@ -62,9 +63,25 @@ void NoBancoLivre(const data::Connection& connection, Step step) {
         step();
     } catch (const data::EngineError& error) {
         if (error.Code() != kResourceBusy) throw;
-        throw GenerationError("banco ocupado por outro processo: " + connection.Database() +
-                              "; o histórico e os arquivos da integração não foram gravados (" + error.what() + ")");
+        throw GenerationError("banco ocupado por outro processo: " + connection.DatabaseShown() +
+                              "; o histórico e os arquivos da integração não foram gravados (" +
+                              data::ErrorReason(error) + ")");
     }
+}
+
+// A failure as the run's line and history row say it: the reason without the
+// statement's text, on one line.
+std::string MotivoDaFalha(const std::exception_ptr& failure) {
+    std::string reason;
+    try {
+        std::rethrow_exception(failure);
+    } catch (const std::exception& error) {
+        reason = data::ErrorReason(error);
+    } catch (...) {
+        reason = session::FailureText(failure);
+    }
+    std::replace_if(reason.begin(), reason.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
+    return reason;
 }
 
 // The one key of a file's place, however its folder was written.
@@ -102,6 +119,8 @@ TF_IntegracaoNeoGridDataModule::TF_IntegracaoNeoGridDataModule(RunListener* list
       Q_MTrixv11IdentificacaoProduto(connection_, "Q_MTrixv11IdentificacaoProduto"),
       Q_MTrixv11MovimentoProduto(connection_, "Q_MTrixv11MovimentoProduto") {
     Q_EmpresaSelecionada.SetSQLText(statements::Q_EmpresaSelecionada());
+    // Departs from the ERP's design: the history is opened only to append a row, so its
+    // statement selects none of the rows already there (the same columns, the same INSERT).
     Q_historico.SetSQLText(statements::Q_historico());
     Q_historico.SetCachedUpdates(true);
     Q_historico.AfterInsert = [this](data::Query& dataSet) { Q_historicoAfterInsert(dataSet); };
@@ -167,7 +186,6 @@ void TF_IntegracaoNeoGridDataModule::gerar_arquivos(std::int32_t id_integracao_n
     Automatico_ = Automatico;
     outcomes_.clear();
     Run run;
-    clock_gettime(CLOCK_REALTIME, &run.start);
     run_ = &run;
     struct EndsRun {
         Run*& run;
@@ -179,6 +197,13 @@ void TF_IntegracaoNeoGridDataModule::gerar_arquivos(std::int32_t id_integracao_n
     BindId(Q_EmpresaSelecionada, id_integracao_neogrid_);
     BindDate(Q_EmpresaSelecionada, "data_final", data_final_);
     Q_EmpresaSelecionada.Open();
+    // What the integrations' folders hold as the run begins: a file that another run puts in
+    // place later, while this one waits for it or works on an earlier integration, is told
+    // from this, never by the clocks.
+    for (Q_EmpresaSelecionada.First(); !Q_EmpresaSelecionada.Eof(); Q_EmpresaSelecionada.Next()) {
+        const std::string folder = Q_EmpresaSelecionada.FieldByName("integracao_neogrid_caminho").AsText();
+        if (!run.foldersAtStart.contains(folder)) run.foldersAtStart.emplace(folder, FolderState::Read(folder));
+    }
     for (Q_EmpresaSelecionada.First(); !Q_EmpresaSelecionada.Eof(); Q_EmpresaSelecionada.Next()) {
         IntegrationOutcome& outcome = run.outcomes.emplace_back();
         outcome.id = static_cast<std::int32_t>(Q_EmpresaSelecionada.FieldByName("id_integracao_neogrid").AsInteger());
@@ -190,15 +215,23 @@ void TF_IntegracaoNeoGridDataModule::gerar_arquivos(std::int32_t id_integracao_n
         outcome.tag = Q_EmpresaSelecionada.FieldByName("sigla_nome_arquivo").AsText();
         outcome.periodStart = data_inicial_;
         outcome.periodEnd = data_final_;
+        // The outcome carries this integration's message from its start to its row.
         try {
+            // Departs from the ERP's design: a server that restarted is reached again.
+            RetomarConexao(run);
             GerarIntegracao(run, outcome, GerarResumo);
-            mensagem.clear();
         } catch (...) {
-            mensagem = "Erro: " + session::FailureText(std::current_exception());
+            outcome.mensagem = "Erro: " + MotivoDaFalha(std::current_exception());
         }
-        outcome.mensagem = mensagem;
         // A success was recorded with its files; a failure gets its row here.
-        if (!mensagem.empty()) GravarHistorico(outcome);
+        if (!outcome.mensagem.empty()) {
+            try {
+                RetomarConexao(run);
+            } catch (...) {
+                // The row's own failure says that the server is gone.
+            }
+            GravarHistorico(outcome);
+        }
         if (listener_) listener_->IntegrationFinished(outcome);
     }
     outcomes_ = std::move(run.outcomes);
@@ -209,6 +242,7 @@ void TF_IntegracaoNeoGridDataModule::GerarIntegracao(Run& run, IntegrationOutcom
     // Departs from the ERP's design: one run of an integration at a time, in any process of
     // this host, so that two runs never replace each other's files.
     // On a server the lock lies in the integration's folder, which every host writing it shares.
+    FileSet files(run.foldersAtStart[outcome.folder]);
     const std::filesystem::path database = connection_.Database();
     const bool databaseFile = std::filesystem::is_regular_file(database);
     const IntegrationLock lock(databaseFile ? IntegrationLockFile(database)
@@ -217,7 +251,6 @@ void TF_IntegracaoNeoGridDataModule::GerarIntegracao(Run& run, IntegrationOutcom
     // Holding the integration, whatever a killed run of it left is litter.
     if (outcome.folder.starts_with("/")) RemoveLeftoversOfDeadRuns(outcome.folder);
 
-    FileSet files;
     run.files = &files;
     struct ForgetsFiles {
         Run& run;
@@ -257,7 +290,9 @@ void TF_IntegracaoNeoGridDataModule::EscreverArquivos(const IntegrationOutcome& 
 }
 
 // Departs from the ERP's design: the files go in place only with their history row, all
-// of an integration together, so that a failure never leaves a mixed set.
+// of an integration together, so that a failure never leaves a mixed set. The row is
+// committed first and the files go in place only once the commit is known, so that
+// they are never under their final names while its outcome is unknown.
 void TF_IntegracaoNeoGridDataModule::ConcluirIntegracao(Run& run, IntegrationOutcome& outcome, FileSet& files) {
     const bool ownTransaction = !connection_.InTransaction();
     const auto undo = [&] {
@@ -277,15 +312,43 @@ void TF_IntegracaoNeoGridDataModule::ConcluirIntegracao(Run& run, IntegrationOut
         undo();
         throw;
     }
+    // Known before the commit: the one thing a new session can look for.
+    const std::int64_t historyId = Q_historico.FieldByName("id_historico_neogrid").AsInteger();
     {
-        // TERM or INT never leaves the set half replaced, nor in place without its row.
+        // TERM or INT waits for the commit's answer (a wait for it is cancelled), then
+        // for the files to be in place: never the row without its files, nor a set half replaced.
         const SignalsHeld held;
+        if (ownTransaction) {
+            try {
+                NoBancoLivre(connection_, [&] { connection_.Commit(); });
+            } catch (...) {
+                if (!connection_.Lost()) {
+                    undo();
+                    throw;
+                }
+                CancelarHistorico();
+                AcertarConfirmacaoIncerta(run, historyId, connection_.ServerProcess(), files);
+            }
+        }
         try {
-            files.Place(run.start);
-            if (ownTransaction) NoBancoLivre(connection_, [&] { connection_.Commit(); });
+            files.Place();
         } catch (...) {
-            files.Revert();
-            undo();
+            if (!ownTransaction) {
+                undo();
+                throw;
+            }
+            // The row was committed for files that did not go in place: it goes, and the
+            // failure gets a row of its own.
+            CancelarHistorico();
+            const std::string failure = session::FailureText(std::current_exception());
+            try {
+                connection_.ExecSQL("DELETE FROM korax_ven.historico_neogrid WHERE id_historico_neogrid = :1",
+                                    {data::Value::Integer(historyId)});
+            } catch (...) {
+                throw GenerationError(failure + "; o histórico " + std::to_string(historyId) +
+                                      " diz que a integração teve sucesso e não pôde ser apagado: " +
+                                      session::FailureText(std::current_exception()));
+            }
             throw;
         }
         files.Confirm();
@@ -294,6 +357,52 @@ void TF_IntegracaoNeoGridDataModule::ConcluirIntegracao(Run& run, IntegrationOut
     for (const auto& file : files.Files()) run.writtenFiles[PlaceKey(file->Path())] = outcome.id;
     outcome.files = run.written;
     outcome.totals = run.totals;
+}
+
+void TF_IntegracaoNeoGridDataModule::AcertarConfirmacaoIncerta(Run& run, std::int64_t historyId,
+                                                               long long serverProcess, FileSet& files) {
+    const std::string row = "o histórico " + std::to_string(historyId);
+    std::string unreachable;
+    try {
+        RetomarConexao(run);
+        const data::Value key = data::Value::Integer(historyId);
+        if (session::BuscaCampo("korax_ven.historico_neogrid", "id_historico_neogrid", "id_historico_neogrid", "", key))
+            return;  // committed: the files go in place
+        // A commit still waiting (for a synchronous standby) is not seen yet, and may still happen.
+        if (serverProcess != 0 &&
+            session::BuscaCampo("pg_catalog.pg_stat_activity", "pid", "pid", "", data::Value::Integer(serverProcess)))
+            unreachable = "o processo " + std::to_string(serverProcess) +
+                          " do servidor, que recebeu a confirmação, ainda existe e pode concluí-la";
+    } catch (...) {
+        unreachable = session::FailureText(std::current_exception());
+    }
+    if (unreachable.empty())
+        throw GenerationError("a resposta à confirmação do histórico se perdeu e o servidor não tem " + row +
+                              ": nada foi gravado e os arquivos novos da integração foram removidos");
+    files.KeepUnderTemporaryNames();
+    const std::filesystem::path first = files.Files().empty() ? std::filesystem::path() : files.Files().front()->TemporaryPath();
+    // ".integracao-neogrid.HOST.PID." names every file of this run.
+    std::string names = first.filename().string();
+    std::size_t cut = 0;
+    for (int dot = 0; dot < 4 && cut != std::string::npos; ++dot) cut = names.find('.', cut + (dot ? 1 : 0));
+    if (cut != std::string::npos) names = names.substr(0, cut + 1) + "*.tmp";
+    throw GenerationError("não foi possível saber se " + row + " foi gravado (a resposta à confirmação se perdeu e " +
+                          unreachable + "): os arquivos novos ficaram com nomes temporários " + (first.parent_path() / names).string() +
+                          "; verifique no servidor se korax_ven.historico_neogrid tem id_historico_neogrid = " +
+                          std::to_string(historyId) +
+                          ": se tiver, dê a cada arquivo o nome que segue o número do processo e do arquivo, sem .tmp;"
+                          " se não tiver, apague-os (a próxima execução desta integração os apaga)");
+}
+
+void TF_IntegracaoNeoGridDataModule::RetomarConexao(Run& run) {
+    if (!run.semServidor.empty()) throw GenerationError(run.semServidor);
+    if (!connection_.Lost()) return;
+    try {
+        ReconnectWithinWait(connection_);
+    } catch (const std::exception& error) {
+        run.semServidor = error.what();
+        throw;
+    }
 }
 
 void TF_IntegracaoNeoGridDataModule::GravarArquivo(const char* tipo, std::int32_t id, const std::string& pasta,
@@ -318,8 +427,9 @@ void TF_IntegracaoNeoGridDataModule::GravarArquivo(const char* tipo, std::int32_
             file->Commit();
         }
     } catch (const std::exception& error) {
-        // The data layer's errors already start with the statement's name.
-        std::string what = error.what();
+        // The data layer's errors already start with the statement's name; the
+        // statement's text stays out of the line (a run's message is one line).
+        std::string what = data::ErrorReason(error);
         if (!consulta.empty() && what.starts_with(consulta + ": ")) what.erase(0, consulta.size() + 2);
         throw GenerationError(std::string("arquivo ") + tipo + " (" + arquivo + ")" +
                               (consulta.empty() ? "" : ", consulta " + consulta) + ": " + what);
@@ -462,10 +572,10 @@ void TF_IntegracaoNeoGridDataModule::InserirHistorico(const IntegrationOutcome& 
     Q_historico.FieldByName("data_final").SetDateTime(data_final_);
     Q_historico.FieldByName("automatico").SetNumber(Automatico_ ? 1 : 0);
     Q_historico.FieldByName("caminho_arquivos").SetText(outcome.folder);
-    if (mensagem.empty())
+    if (outcome.mensagem.empty())
         Q_historico.FieldByName("mensagem_integracao").Clear();
     else
-        Q_historico.FieldByName("mensagem_integracao").SetText(mensagem);
+        Q_historico.FieldByName("mensagem_integracao").SetText(outcome.mensagem);
     Q_historico.Post();
 }
 
@@ -485,7 +595,7 @@ void TF_IntegracaoNeoGridDataModule::GravarHistorico(IntegrationOutcome& outcome
         InserirHistorico(outcome);
         Q_historico.CommitUpdates();
     } catch (...) {
-        outcome.historyError = session::FailureText(std::current_exception());
+        outcome.historyError = MotivoDaFalha(std::current_exception());
         CancelarHistorico();
     }
 }

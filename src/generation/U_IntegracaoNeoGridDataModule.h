@@ -36,6 +36,11 @@ public:
     // The outcome of every integration of the last run, in order.
     const std::vector<IntegrationOutcome>& Resultados() const { return outcomes_; }
 
+    // Why the selection of the last run held no integration: the integration
+    // asked for is not recorded, not active or has no products, or none is
+    // active with products.
+    std::string MotivoSemSelecao() const;
+
     // The workstation's clock that dates the history rows (local time by default).
     void SetClock(std::function<double()> clock) { clock_ = std::move(clock); }
 
@@ -87,7 +92,8 @@ private:
 
     // What one call of gerar_arquivos owns from its start to its end.
     struct Run {
-        timespec start{};  // the system's clock as the run began
+        // Each integration's folder as the run found it when it began.
+        std::map<std::string, FolderState> foldersAtStart;
         std::vector<IntegrationOutcome> outcomes;
         // Files put in place in this run, by the integration that wrote them.
         std::map<std::filesystem::path, std::int32_t> writtenFiles;
@@ -96,6 +102,9 @@ private:
         FileSet* files = nullptr;
         std::vector<GeneratedFile> written;
         ControlTotals totals;
+        // Why the server could not be reached again once its connection was
+        // lost; the run then tries no more.
+        std::string semServidor;
     };
 
     void GerarIntegracao(Run& run, IntegrationOutcome& outcome, bool GerarResumo);
@@ -106,8 +115,17 @@ private:
     std::int64_t EscreverLinhas(ExchangeFile& file, std::int32_t id, const std::string& arquivo,
                                 std::initializer_list<FileStep> steps, std::string& consulta);
     // The history row of an integration and its files go in together: the row
-    // is recorded in a transaction, the files put in place, then committed.
+    // is committed, then the files put in place; they are never under their
+    // final names while the commit's outcome is unknown.
     void ConcluirIntegracao(Run& run, IntegrationOutcome& outcome, FileSet& files);
+    // The commit's answer was lost: a new session asks the server whether
+    // the row `historyId` is there. Returns when it is; raises otherwise,
+    // the files removed (the row is not there and `serverProcess`, which
+    // received the commit, is gone) or left under their temporary names
+    // (the server could not be asked, or that process may still commit).
+    void AcertarConfirmacaoIncerta(Run& run, std::int64_t historyId, long long serverProcess, FileSet& files);
+    // A new session when the server's connection was lost (once per run).
+    void RetomarConexao(Run& run);
     void InserirHistorico(const IntegrationOutcome& outcome);
     void CancelarHistorico();
     // The history row of a failed integration; a row that cannot be recorded
@@ -116,8 +134,6 @@ private:
     void Q_historicoAfterInsert(data::Query& dataSet);
     void Q_historicoAfterPost(data::Query& dataSet);
     void MostrarMensagemFinal() const;
-    // Why the selection of the run held no integration.
-    std::string MotivoSemSelecao() const;
 
     static void BindId(data::Query& query, std::int32_t id);
     static void BindDate(data::Query& query, const char* name, double date);
@@ -144,7 +160,6 @@ private:
     std::int32_t id_integracao_neogrid_ = 0;
     double data_inicial_ = 0, data_final_ = 0;
     bool Automatico_ = false;
-    std::string mensagem;
     Run* run_ = nullptr;
     // The outcomes of the last run, kept for the caller.
     std::vector<IntegrationOutcome> outcomes_;

@@ -38,7 +38,10 @@ extern "C" {
 /* Connects the module's session with the host's connection text ("SERVER
  * NAME=", "USER NAME=", "PASSWORD=", "DEFAULT COMPANY=" lines). Called again,
  * it closes the session and connects anew with the new text: it succeeds only
- * when the new parameters work. */
+ * when the new parameters work. A SERVER NAME holding a password, or longer
+ * than 4,096 characters, is refused. On a server, a text without PASSWORD
+ * lets the module's settings file choose: its administrator's password goes
+ * only to the server, port and database it was made for. */
 int DBSyncXE(int32_t reserved1, int32_t reserved2, const char* parameters);
 
 /* Selects the company the session works with. */

@@ -8,7 +8,9 @@
 
 #include "ConnectionText.h"
 #include "ConsoleOpening.h"
+#include "DatabaseText.h"
 #include "ModuleState.h"
+#include "ServerSchema.h"
 #include "U_Global_Library.h"
 #include "U_IntegracaoNeoGridUnilever.h"
 
@@ -61,9 +63,13 @@ __attribute__((visibility("default"))) int DBSyncXE(std::int32_t, std::int32_t, 
         // A second call is a new connection: nothing of the old session may
         // stand in for a check of the new parameters.
         connection.Close();
-        connection.SetDatabase(text.Value("SERVER NAME"));
+        const data::DatabaseText database = data::DatabaseText::Read(text.Value("SERVER NAME"));
+        connection.SetDatabase(database.Text());
         connection.SetUserName(text.Value("USER NAME"));
         connection.SetPassword(text.Value("PASSWORD"));
+        // No password from the host: on a server the module's settings decide.
+        if (text.Value("PASSWORD").empty() && database.IsServer())
+            state.Library().ChooseServerPassword(connection, erp::kServerAdminRole);
         const std::string company = text.Value("DEFAULT COMPANY");
         if (company.empty())
             connection.Params().Remove("DEFAULT COMPANY");

@@ -160,6 +160,34 @@ void Settings::Set(const std::string& section, const std::string& key, const std
     entries_.push_back({section, key, value});
 }
 
+void Settings::SetServer(const data::PgLogonTarget& target) {
+    Set(kServerSection, kServerHost, target.host);
+    Set(kServerSection, kServerPort, target.port);
+    Set(kServerSection, kServerDatabase, target.database);
+}
+
+void Settings::ChooseServerPassword(data::ParameterList& parameters, const std::string& serverUser) const {
+    parameters.Remove("Password");
+    parameters.Remove("Password_For");
+    parameters.Remove("Password_Hint");
+    const auto password = Find(kSecretsSection, kDefaultPassword);
+    const auto host = Find(kServerSection, kServerHost);
+    const auto port = Find(kServerSection, kServerPort);
+    const auto database = Find(kServerSection, kServerDatabase);
+    if (!password || password->empty()) return;
+    if (!host || host->empty() || !port || !database || database->empty()) {
+        // An older file: its password goes nowhere until it says where it belongs.
+        parameters.Set("Password_Hint", "o arquivo de configuração " + file_.string() +
+                                            " não diz para qual servidor sua senha foi criada e ela não é enviada: "
+                                            "recrie o banco com criar-banco --substituir, ou acrescente ao arquivo a "
+                                            "seção [" + kServerSection + "] com " + kServerHost + "=, " + kServerPort +
+                                            "= e " + kServerDatabase + "= do servidor");
+        return;
+    }
+    parameters.Set("Password", *password);
+    parameters.Set("Password_For", data::PgLogonTarget{*host, *port, *database, serverUser}.KeywordText());
+}
+
 bool Settings::HoldsSecrets() const {
     return std::any_of(entries_.begin(), entries_.end(), [](const Entry& e) {
         return data::EqualsIgnoreCase(e.section, kSecretsSection) && !e.value.empty();

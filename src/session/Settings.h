@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "ParameterList.h"
+#include "PgLogon.h"
 #include "StagedFile.h"
 
 namespace session {
@@ -17,6 +19,10 @@ namespace session {
 //   senha_pdv_offline=...  password of the offline point-of-sale user
 //   [telas]
 //   mostrar_nova_exportacao=1  shows the editor's "Nova Exportação" button
+//   [servidor]             where criar-banco made the passwords, on a server:
+//   host=...               the server (host name, address or socket folder),
+//   porta=...              its port
+//   banco=...              and the database, as libpq resolved them
 //
 // Blanks around a value are dropped unless it is written between double
 // quotes: senha_papel=" a b " is " a b ". A file that holds any secret must
@@ -34,6 +40,10 @@ public:
     static constexpr const char* kOfflinePassword = "senha_pdv_offline";
     static constexpr const char* kScreensSection = "telas";
     static constexpr const char* kShowNewExport = "mostrar_nova_exportacao";
+    static constexpr const char* kServerSection = "servidor";
+    static constexpr const char* kServerHost = "host";
+    static constexpr const char* kServerPort = "porta";
+    static constexpr const char* kServerDatabase = "banco";
 
     Settings() = default;
     // The values are wiped when the object goes: they may be passwords.
@@ -61,6 +71,15 @@ public:
     // The value; throws SessionError naming the setting and the file when absent or empty.
     std::string Require(const std::string& section, const std::string& key) const;
     void Set(const std::string& section, const std::string& key, const std::string& value);
+    // Records the server, port and database the passwords were made for.
+    void SetServer(const data::PgLogonTarget& target);
+    // The logon to a server as these settings allow it, set on `parameters`
+    // ("Password", "Password_For"): the administrator's password
+    // (senha_padrao) goes only to the server, port and database of
+    // [servidor], as the user `serverUser`. A file without that record (one
+    // older than it, or one made for an embedded database) gives no password
+    // to any server: libpq's own sources answer ("Password_Hint" says why).
+    void ChooseServerPassword(data::ParameterList& parameters, const std::string& serverUser) const;
     // Whether any setting of [segredos] has a value.
     bool HoldsSecrets() const;
 

@@ -11,6 +11,7 @@
 #include <random>
 #include <string>
 
+#include "ProcessIdentity.h"
 #include "SessionError.h"
 #include "SystemErrorText.h"
 
@@ -24,9 +25,16 @@ std::filesystem::path FolderOf(const std::filesystem::path& file) {
 
 std::string SystemError() { return data::SystemErrorText(errno); }
 
-// "<folder>/.<name>." and a random suffix: beside its place, out of sight.
+// "." + the name + "." + what names this host and process + ".": the part
+// that a process finds again after a killed one.
+std::string OwnerPrefix(const std::filesystem::path& target, const std::string& host) {
+    return "." + target.filename().string() + "." + host + ".";
+}
+
+// "<folder>/.<name>.<host>.<pid>." and a random suffix: beside its place,
+// out of sight, its maker known.
 std::string TemporaryPrefix(const std::filesystem::path& target) {
-    return (FolderOf(target) / ("." + target.filename().string() + ".")).string();
+    return (FolderOf(target) / (OwnerPrefix(target, ThisHost()) + std::to_string(getpid()) + ".")).string();
 }
 
 int CreateOwnerOnly(const std::filesystem::path& target, std::filesystem::path& temporary) {
@@ -109,6 +117,22 @@ void StagedFile::Commit() {
                            SystemError());
     committed_ = true;
     SyncFolder(FolderOf(target_));
+}
+
+int StagedFile::RemoveLeftoversOfDeadProcesses(const std::filesystem::path& target) {
+    const std::string prefix = OwnerPrefix(target, ThisHost());
+    int removed = 0;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(FolderOf(target), error)) {
+        const std::string name = entry.path().filename().string();
+        // "<pid>." and six random characters follow the host
+        if (!LeftByDeadProcess(name, prefix, '.', 6)) continue;
+        // The file and what SQLite kept beside it while the maker wrote it.
+        std::error_code ignored;
+        for (const char* companion : {"", "-journal", "-wal", "-shm"})
+            if (std::filesystem::remove(entry.path().string() + companion, ignored) && *companion == '\0') ++removed;
+    }
+    return removed;
 }
 
 }  // namespace session

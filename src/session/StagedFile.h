@@ -35,6 +35,11 @@ public:
     // flushes the folder, so the new name survives a crash.
     void Commit();
 
+    // Removes the temporary files of `target` that a process of this host
+    // left when it was killed (and what SQLite kept beside them); those of a
+    // process still running stay. Returns how many were removed.
+    static int RemoveLeftoversOfDeadProcesses(const std::filesystem::path& target);
+
 private:
     std::filesystem::path target_;
     std::filesystem::path temporary_;

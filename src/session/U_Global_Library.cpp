@@ -62,6 +62,10 @@ Settings TGlobal_Library::CurrentSettings(const data::Connection& connection) co
     return file ? Settings::Load(*file) : Settings();
 }
 
+void TGlobal_Library::ChooseServerPassword(data::Connection& connection, const std::string& serverUser) const {
+    CurrentSettings(connection).ChooseServerPassword(connection.Params(), serverUser);
+}
+
 std::string TGlobal_Library::RolePassword(const data::Connection& connection) const {
     return CurrentSettings(connection).Require(Settings::kSecretsSection, Settings::kRolePassword);
 }

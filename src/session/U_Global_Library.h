@@ -39,6 +39,9 @@ public:
     void SQLconectionThreadsAfterConnect(data::Connection& sender) { DBXConnectionAfterConnect(sender); }
 
     void SetEmpresa(double codigo_empresa);
+    // A host's logon to a server that gives no password: the settings file
+    // of the connection's database decides (Settings::ChooseServerPassword).
+    void ChooseServerPassword(data::Connection& connection, const std::string& serverUser) const;
     // Whether an option of the screens is switched on ("1") in the settings
     // file of the main connection's database.
     bool ScreenOption(const std::string& key) const;

@@ -72,7 +72,7 @@ double ProximoSequencial(const std::string& sequencia) {
         // Departs from the ERP's design: a lock held past the wait is told apart from a missing
         // sequence, which the ERP's routine reports for any failure.
         if (error.Code() == kResourceBusy)
-            throw data::EngineError("banco ocupado por outro processo: " + connection.Database() +
+            throw data::EngineError("banco ocupado por outro processo: " + connection.DatabaseShown() +
                                         " (sequência " + name + "): " + error.what(),
                                     error.Code());
         // Departs from the ERP's design as well: only a missing sequence is

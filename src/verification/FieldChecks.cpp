@@ -5,6 +5,7 @@
 
 #include "BrazilianDocuments.h"
 #include "Utf8Text.h"
+#include "ValueCharacters.h"
 
 namespace verification {
 
@@ -186,7 +187,9 @@ std::optional<std::string> CharacterProblem(std::string_view raw, bool positiona
         if (c == 0) return "NUL dentro do valor";
         // A tab is a blank to the partner; the other control characters are no text.
         if ((c < 0x20 && c != '\t') || c == 0x7F) return "caractere de controle dentro do valor";
-        if (c == ';' && positional) return "\";\" dentro do valor";
+        // In a delimited record a ";" is the next field; in a positional one the writer leaves it out.
+        if (positional && generation::kCharactersLeftOutOfValues.find(static_cast<char>(c)) != std::string_view::npos)
+            return "\";\" dentro do valor";
         if (raw.substr(i, 3) == "\xEF\xBB\xBF") return "marca de ordem de bytes (U+FEFF) dentro do valor";
     }
     return std::nullopt;

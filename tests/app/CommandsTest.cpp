@@ -321,3 +321,39 @@ TEST(CreatedPasswordsTest, EveryAcceptedPasswordWorksAtLogon) {
 }
 
 }  // namespace
+
+namespace {
+
+// A database path longer than any the system opens is refused as such
+// before any file is looked for, and the refusal shows it cut.
+TEST(DatabaseArgumentTest, ATooLongPathIsRefusedBeforeTheFileSystemAndShownCut) {
+    const std::string path = "/tmp/" + std::string(5000, 'a') + "/erp.db";
+    using Command = std::function<int(const std::vector<std::string>&, std::ostream&, std::ostream&)>;
+    const std::pair<const char*, Command> commands[] = {
+        {"sql",
+         [](const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+             std::istringstream in;
+             return app::SqlCommand(args, in, out, err);
+         }},
+        {"gerar", app::GenerateCommand},
+        {"historico", app::HistoryCommand},
+        {"criar-banco", app::CreateDatabaseCommand},
+    };
+    for (const auto& [name, command] : commands) {
+        std::vector<std::string> args = {path};
+        if (std::string(name) == "gerar") args.insert(args.end(), {"--de", "2024-06-01", "--ate", "2024-06-01"});
+        std::ostringstream out, err;
+        try {
+            command(args, out, err);
+            ADD_FAILURE() << name << ": accepted";
+        } catch (const app::UsageError& error) {
+            const std::string message = error.what();
+            EXPECT_NE(message.find("longo demais: 5012 caracteres"), std::string::npos) << name << ": " << message;
+            EXPECT_LT(message.size(), 400u) << name;
+        } catch (const std::exception& error) {
+            ADD_FAILURE() << name << ": not refused as an argument: " << std::string(error.what()).substr(0, 300);
+        }
+    }
+}
+
+}  // namespace

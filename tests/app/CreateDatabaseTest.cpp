@@ -1,13 +1,17 @@
 // criar-banco never destroys what it cannot replace: every refusal and every
 // failure leaves the folder as it was, and the old database still opens.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sqlite3.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <thread>
 
+#include "ChildProcess.h"
 #include "Commands.h"
 #include "DatabaseInstallation.h"
 #include "LockingProcess.h"
@@ -169,3 +173,40 @@ TEST_F(CreateDatabaseTest, ADatabaseInUseByAnotherProcessIsNotReplaced) {
 }
 
 }  // namespace
+
+TEST_F(CreateDatabaseTest, StoppedCreationsLeaveNoHiddenCopyOfTheSettingsOrTheDatabase) {
+    const fs::path folder = dir.File("parado");
+    fs::create_directory(folder);
+    const auto hidden = [&] {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(folder))
+            if (entry.path().filename().string().starts_with(".")) names.push_back(entry.path().filename().string());
+        return names;
+    };
+    for (const int signal : {SIGTERM, SIGINT, SIGKILL}) {
+        SCOPED_TRACE(strsignal(signal));
+        testsupport::ChildProcess creation(PROGRAM, {"criar-banco", (folder / "erp.db").string(), "--demo"},
+                                           dir.File("criar.log"));
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+        const auto staging = [&] {
+            for (const auto& name : hidden())
+                if (name.starts_with(".erp.db.")) return true;
+            return false;
+        };
+        while (!staging() && creation.Running() && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        ASSERT_TRUE(staging()) << creation.Log();
+        creation.Signal(signal);
+        EXPECT_EQ(creation.Wait(), 128 + signal) << creation.Log();
+        if (signal != SIGKILL) {
+            EXPECT_EQ(hidden(), std::vector<std::string>{});
+            continue;
+        }
+        // killed: the next creation removes what it left, and only that
+        ASSERT_FALSE(hidden().empty());
+        std::ofstream(folder / ".erp.db.outro-computador.1.abcdef") << "de outro";
+        EXPECT_EQ(Create({(folder / "erp.db").string()}), "");
+        EXPECT_EQ(hidden(), std::vector<std::string>{".erp.db.outro-computador.1.abcdef"});
+        EXPECT_TRUE(Opens((folder / "erp.db").string()));
+    }
+}

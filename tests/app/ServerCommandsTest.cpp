@@ -14,6 +14,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <set>
 #include <sstream>
@@ -147,6 +148,134 @@ TEST_F(ServerCommands, CreatesTheErpWithItsRolesAndNoPasswordInClear) {
     EXPECT_EQ(Create({"--substituir"}).status, 0);
 }
 
+// The settings file keeps where its passwords were made; the administrator's
+// password goes only there, libpq's own password file answers for the rest,
+// and no password goes to a server that asks for it in clear text.
+TEST_F(ServerCommands, TheSettingsPasswordGoesOnlyToTheAdministratorOnItsServer) {
+    ASSERT_EQ(Create().status, 0);
+    {
+        std::ifstream in(settings);
+        const std::string text(std::istreambuf_iterator<char>(in), {});
+        EXPECT_NE(text.find("[servidor]\nhost=" + Cluster().SocketDirectory().string() + "\nporta=5432\nbanco=" + name),
+                  std::string::npos)
+            << text;
+    }
+    // A reader whose password is the administrator's, and another database of the same server.
+    Cluster().Execute(name, std::string("CREATE ROLE leitor_do_erp LOGIN PASSWORD '") + kAdminPassword +
+                                "'; GRANT USAGE ON SCHEMA neogrid_oracle TO leitor_do_erp");
+    const std::string other = Cluster().CreateDatabase();
+    // The settings as a file older than the record leaves them.
+    {
+        std::ifstream in(settings);
+        std::string text(std::istreambuf_iterator<char>(in), {});
+        const std::size_t section = text.find("[servidor]");
+        ASSERT_NE(section, std::string::npos) << text;
+        text.erase(section, text.find("banco=", section) + 6 + name.size() + 1 - section);
+        ASSERT_NE(text.find("senha_padrao="), std::string::npos) << text;
+        std::ofstream(dir.File("antiga.ini")) << text;
+        chmod(dir.File("antiga.ini").c_str(), 0600);
+    }
+    const std::string reader = UriOf(name, "leitor_do_erp");
+    struct Case {
+        const char* why;
+        std::string database, config;
+        bool passFile;
+        const char* expected;  // in the output when it logs on, else in the refusal
+    };
+    const Case cases[] = {
+        {"the administrator on the server and database of the settings", admin, settings, false, "UM\n1\n"},
+        {"another user gets no settings' password", reader, settings, false, "vale só para korax$admin@"},
+        {"another user logs on with libpq's password file", reader, settings, true, "UM\n1\n"},
+        {"the administrator on another database", UriOf(other, "korax%24admin"), settings, false,
+         "vale só para korax$admin@"},
+        {"settings that do not say where they were made give no password", admin, dir.File("antiga.ini").string(),
+         false, "não diz para qual servidor sua senha foi criada"},
+    };
+    std::ofstream(dir.File("pgpass")) << "*:*:*:leitor_do_erp:" << kAdminPassword << "\n";
+    chmod(dir.File("pgpass").c_str(), 0600);
+    for (const auto& c : cases) {
+        setenv("PGPASSFILE", dir.File(c.passFile ? "pgpass" : "nenhum").c_str(), 1);
+        const Output run = Sql({c.database, "--config", c.config, "select 1 um from dual"});
+        const std::string& where = run.status == 0 ? run.out : run.err;
+        EXPECT_NE(where.find(c.expected), std::string::npos) << c.why << ": " << run.out << run.err;
+        EXPECT_EQ(run.err.find(kAdminPassword), std::string::npos) << c.why << ": " << run.err;
+    }
+
+    // The settings' own server, asking in clear text, gets nothing.
+    setenv("PGPASSFILE", dir.File("nenhum").c_str(), 1);
+    Cluster().AskClearTextPasswords(name);
+    const Output clear = Sql({admin, "--config", settings, "select 1 um from dual"});
+    EXPECT_NE(clear.err.find("pediu a senha em texto claro"), std::string::npos) << clear.out << clear.err;
+}
+
+// A database text holding a password is refused before anything runs: no
+// output, message or history row shows the password.
+TEST_F(ServerCommands, ADatabaseTextWithAPasswordIsRefusedAndNeverShown) {
+    ASSERT_EQ(Create({"--demo"}).status, 0);
+    const auto HistoryRows = [&] {
+        const Output rows = Sql({creator, "--config", settings,
+                                 "select id_historico_neogrid, mensagem_integracao from korax_ven.historico_neogrid"});
+        EXPECT_EQ(rows.status, 0) << rows.err;
+        return rows.out;
+    };
+    const std::string historyBefore = HistoryRows();
+    const std::string socket = Cluster().SocketDirectory().string();
+    struct Case {
+        const char* why;
+        std::string database;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"a URI with the password", "postgresql://korax%24admin:SENHA-NA-URI@/" + name + "?host=" + socket,
+         "postgresql://korax%24admin:***@/"},
+        {"keywords with password=", "host=" + socket + " dbname=" + name + " user=korax$admin password=SENHA-NA-URI",
+         "password=*** traz uma senha"},
+        {"a malformed URI with the password", "postgresql://korax%24admin:SENHA-NA-URI@/" + name + "?nada=1",
+         "traz uma senha"},
+        {"5,000 characters", "postgresql:///" + name + "?host=" + socket + "&application_name=" +
+                                 std::string(5000, 'x') + "&password=SENHA-NA-URI",
+         "longo demais"},
+    };
+    for (const auto& c : cases) {
+        const auto refusal = [&](const std::function<int(std::ostream&, std::ostream&)>& command) {
+            std::ostringstream out, err;
+            try {
+                const int status = command(out, err);
+                return "saída " + std::to_string(status) + ": " + out.str() + err.str();
+            } catch (const app::UsageError& error) {
+                return out.str() + err.str() + error.what();
+            } catch (const std::exception& error) {
+                return "não é recusa de uso: " + out.str() + err.str() + error.what();
+            }
+        };
+        const std::vector<std::string> outcomes = {
+            refusal([&](std::ostream& out, std::ostream& err) {
+                return app::GenerateCommand({c.database, "--config", settings, "--de", "2024-06-01", "--ate",
+                                             "2024-06-01"},
+                                            out, err);
+            }),
+            refusal([&](std::ostream& out, std::ostream& err) {
+                return app::HistoryCommand({c.database, "--config", settings}, out, err);
+            }),
+            refusal([&](std::ostream& out, std::ostream& err) {
+                std::istringstream in;
+                return app::SqlCommand({c.database, "--config", settings, "select 1 from dual"}, in, out, err);
+            }),
+            refusal([&](std::ostream& out, std::ostream& err) {
+                return app::CreateDatabaseCommand({c.database, "--config", dir.File("outra.ini").string()}, out, err);
+            }),
+        };
+        for (const auto& outcome : outcomes) {
+            EXPECT_NE(outcome.find(c.expected), std::string::npos) << c.why << ": " << outcome;
+            EXPECT_EQ(outcome.find("SENHA-NA-URI"), std::string::npos) << c.why << ": " << outcome;
+            EXPECT_LT(outcome.size(), 1000u) << c.why;
+        }
+    }
+    // No run started: the history holds the demo's rows only, none with the password.
+    EXPECT_EQ(HistoryRows(), historyBefore);
+    EXPECT_EQ(HistoryRows().find("SENHA-NA-URI"), std::string::npos);
+}
+
 // Every file and history row of a run of all the demo's integrations.
 struct RunResult {
     std::map<std::string, std::string> files;  // "integration folder/name" -> bytes
@@ -271,6 +400,14 @@ TEST_F(ServerCommands, TheLibraryReachesTheServerThroughItsConnectionText) {
                               "\r\nUSER NAME=KORAX$ADMIN\r\nPASSWORD=errada\r\n";
     EXPECT_NE(connect(0, 0, wrong.c_str()), 0);
     EXPECT_NE(std::string(lastError()).find("ORA-01017"), std::string::npos) << lastError();
+    // a host that gives no password: the module's settings decide, for their own server only
+    const std::string noPassword =
+        "SERVER NAME=" + Cluster().KeywordText(name) + "\r\nUSER NAME=KORAX$ADMIN\r\nDEFAULT COMPANY=1\r\n";
+    EXPECT_EQ(connect(0, 0, noPassword.c_str()), 0) << lastError();
+    const std::string elsewhere =
+        "SERVER NAME=" + Cluster().KeywordText(Cluster().CreateDatabase()) + "\r\nUSER NAME=KORAX$ADMIN\r\n";
+    EXPECT_NE(connect(0, 0, elsewhere.c_str()), 0);
+    EXPECT_NE(std::string(lastError()).find("vale só para korax$admin@"), std::string::npos) << lastError();
     exit();
     dlclose(library);
     unsetenv("INTEGRACAO_NEOGRID_CONFIG");

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <sstream>
 
 #include "DataError.h"
@@ -182,5 +183,55 @@ TEST(ScriptReaderTest, AStatementPastTheLimitIsRefusedAsSoonAsItPassesIt) {
         }
         // refused within the limit and a piece of text, not after reading it all
         EXPECT_LE(static_cast<std::size_t>(in.tellg()), data::kMaxStatementBytes + 64u * 1024u) << c.why;
+    }
+}
+
+TEST(ScriptReaderTest, TheLimitHoldsToTheByte) {
+    // Each text is exactly its length; the limit's length passes, a byte more is
+    // refused, wherever in its last piece of input the text ends.
+    constexpr std::size_t kLimit = data::kMaxStatementBytes;
+    const auto lineComment = [](std::size_t bytes) { return "--" + std::string(bytes - 2, 'x'); };
+    const auto blockComment = [](std::size_t bytes) { return "/*" + std::string(bytes - 4, '*') + "*/"; };
+    const auto statement = [](std::size_t bytes) { return "select '" + std::string(bytes - 19, 'a') + "' from dual"; };
+    struct Case {
+        const char* why;
+        std::function<std::string(std::size_t)> text;
+        std::string before, after;
+        bool isStatement;  // handed out when it fits; a comment is not
+    };
+    const Case cases[] = {
+        {"a '--' comment, the script's last text", lineComment, "", "", false},
+        {"a '--' comment, then a statement", lineComment, "", "\nselect 2 from dual;\n", false},
+        {"a block comment, the script's last text", blockComment, "select 2 from dual;\n", "\n", false},
+        {"a statement without ';', the script's last text", statement, "", "", true},
+        {"a statement ending at ';'", statement, "", ";\n", true},
+        {"a statement whose ';' comes after a line break", statement, "", "\n;\n", true},
+        {"a statement whose ';' comes after many blank lines", statement, "", std::string(100000, '\n') + ";", true},
+        {"a statement, then a comment", statement, "", "\n-- fim\n", true},
+        {"a PL/SQL block ending at its '/' line", [](std::size_t bytes) {
+             return "begin korax.x('" + std::string(bytes - 23, 'b') + "'); end;";
+         }, "", "\n/\n", true},
+    };
+    for (const auto& c : cases) {
+        for (const std::size_t bytes : {kLimit, kLimit + 1}) {
+            SCOPED_TRACE(std::string(c.why) + ", " + std::to_string(bytes) + " bytes");
+            const std::string text = c.text(bytes);
+            ASSERT_EQ(text.size(), bytes);
+            Statements expected;
+            if (!c.before.empty()) expected.push_back("select 2 from dual");
+            if (c.isStatement) expected.push_back(text);
+            if (c.after.find("select 2") != std::string::npos) expected.push_back("select 2 from dual");
+            if (bytes == kLimit) {
+                EXPECT_EQ(ReadAll(c.before + text + c.after), expected);
+                continue;
+            }
+            try {
+                ReadAll(c.before + text + c.after);
+                ADD_FAILURE() << "aceito";
+            } catch (const data::EngineError& error) {
+                EXPECT_EQ(error.Code(), 24373);
+                EXPECT_NE(std::string(error.what()).find("passa de 1000000 bytes"), std::string::npos) << error.what();
+            }
+        }
     }
 }

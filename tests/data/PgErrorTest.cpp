@@ -126,16 +126,17 @@ TEST_F(PgFixture, PasswordGoesApartAndNeverIntoMessages) {
         EXPECT_EQ(message.find("Certa"), std::string::npos) << message;
     }
 
-    // A password written into the database URI stays out of the message too.
+    // A password written into the database URI is refused before libpq sees
+    // it, and stays out of the message too.
     parameters.Remove("Password");
     std::string uri = cluster.Uri(database);
     uri.insert(std::string("postgresql://").size(), role + ":Na-Uri-456@");
     parameters.Set("Database", uri);
     try {
         Open(parameters);
-        ADD_FAILURE() << "a wrong password in the URI was accepted";
-    } catch (const data::PgError& error) {
-        EXPECT_EQ(error.Code(), 1017) << error.what();
+        ADD_FAILURE() << "a password in the URI was accepted";
+    } catch (const data::DataError& error) {
+        EXPECT_NE(std::string(error.what()).find(role + ":***@"), std::string::npos) << error.what();
         EXPECT_EQ(std::string(error.what()).find("Na-Uri-456"), std::string::npos) << error.what();
     }
 }
@@ -164,4 +165,27 @@ TEST_F(PgFixture, MissingDatabaseIsRefusedNamingIt) {
     }
     parameters.Set("Database", "");
     EXPECT_THROW(Open(parameters), data::EngineError);
+}
+
+TEST(PgErrorText, LibpqsTextsOfSeveralLinesReadAsOneLine) {
+    struct Case {
+        const char* why;
+        const char* text;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"a lost connection's explanation",
+         "server closed the connection unexpectedly\n\tThis probably means the server terminated abnormally\n\tbefore "
+         "or while processing the request.",
+         "server closed the connection unexpectedly This probably means the server terminated abnormally before or "
+         "while processing the request."},
+        {"a refused socket and libpq's hint",
+         "connection to server on socket \"/tmp/x/.s.PGSQL.5432\" failed: No such file or directory\n\tIs the server "
+         "running locally and accepting connections on that socket?",
+         "connection to server on socket \"/tmp/x/.s.PGSQL.5432\" failed: No such file or directory Is the server "
+         "running locally and accepting connections on that socket?"},
+        {"CR LF and runs of blanks", "a\r\n  b", "a b"},
+        {"one line stays as it is", "timeout expired", "timeout expired"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(data::OneLine(c.text), c.expected) << c.why;
 }

@@ -1,8 +1,10 @@
 // integracao-neogrid gerar, run as the program runs it.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -89,9 +91,77 @@ TEST_F(GenerateCommand, PrintsOneLinePerIntegrationAndTellsFailures) {
               std::string::npos)
         << out;
     EXPECT_EQ(HistoryCount(), "N\n3\n");
+}
 
-    EXPECT_EQ(Run({"--de", "2024-06-01", "--ate", "2024-06-30", "--integracao", "3"}), 0);
-    EXPECT_EQ(out, "Nenhuma integração ativa com produtos com o identificador 3; nenhum arquivo gerado\n");
+TEST_F(GenerateCommand, ARunThatMakesNothingFailsAndSaysWhy) {
+    // An older totals file stays as it was: a run that made nothing has no totals.
+    const auto csv = dir.File("totais.csv");
+    std::ofstream(csv) << "anterior";
+    struct Case {
+        const char* name;
+        const char* setUp;  // plain SQL run first, if any
+        std::vector<std::string> integration;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"no such integration", "", {"--integracao", "99"}, "a integração 99 não está gravada"},
+        {"inactive", "", {"--integracao", "3"},
+         "a integração 3 não está ativa (marque \"Integração Ativa\" e grave)"},
+        {"without products", "", {"--integracao", "4"},
+         "a integração 4 não tem produtos habilitados (adicione-os na aba \"Produtos Habilitados\")"},
+        {"every integration, none active", "update korax_ven__integracao_neogrid set ativo = 0", {},
+         "nenhuma integração ativa tem produtos habilitados"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (*c.setUp) sessiontest::SqliteExec(database, c.setUp);
+        std::vector<std::string> args = {"--de", "2024-06-01", "--ate", "2024-06-30", "--totais", csv.string()};
+        args.insert(args.end(), c.integration.begin(), c.integration.end());
+        EXPECT_EQ(Run(args), 1);
+        EXPECT_EQ(out, std::string("Nenhum arquivo gerado: ") + c.says + "\n");
+        EXPECT_EQ(GenerationFixture::ReadFile(csv), "anterior");
+    }
+    EXPECT_EQ(HistoryCount(), "N\n0\n");
+    EXPECT_TRUE(GenerationFixture::FilesIn(dir.File("out1")).empty());
+    EXPECT_TRUE(GenerationFixture::FilesIn(dir.File("out2")).empty());
+}
+
+TEST_F(GenerateCommand, TextFromTheDatabaseReachesTheTerminalEscaped) {
+    // Folders whose names would retitle the window, clear the screen and colour the rest.
+    const std::string written = dir.File("saida\x1B]0;invadido\x07\x1B[2J").string();
+    const std::string missing = dir.File("falta\xC2\x9B" "31m").string();
+    std::filesystem::create_directories(written);
+    sessiontest::SqliteExec(database, "update korax_ven__integracao_neogrid set integracao_neogrid_caminho = '" +
+                                          written + "' where id_integracao_neogrid = 1;"
+                                          "update korax_ven__integracao_neogrid set integracao_neogrid_caminho = '" +
+                                          missing + "' where id_integracao_neogrid = 2;");
+    EXPECT_EQ(Run({"--de", "2024-06-01", "--ate", "2024-06-30"}), 1);
+    EXPECT_EQ(GenerationFixture::FilesIn(written).size(), 5u);
+    const std::string shownWritten = dir.File("saida\\x1B]0;invadido\\x07\\x1B[2J").string();
+    const std::string shownMissing = dir.File("falta\\u009B31m").string();
+    EXPECT_NE(out.find("Integração 1 | empresa 7 | layout N | Ok | " + shownWritten + "/07_ACC_CADPROD_20240630.txt"),
+              std::string::npos)
+        << out;
+    EXPECT_NE(out.find("Integração 2 | empresa 123 | layout N | Erro: arquivo CADPROD (12_ACC_CADPROD_20240630.txt): "
+                       "Não foi possível criar o arquivo " +
+                       shownMissing + "/12_ACC_CADPROD_20240630.txt"),
+              std::string::npos)
+        << out;
+    EXPECT_EQ(out.find('\x1B'), std::string::npos) << out;
+    EXPECT_EQ(out.find('\x07'), std::string::npos) << out;
+    EXPECT_EQ(out.find("\xC2\x9B"), std::string::npos) << out;
+
+    // an error that the program prints, through the program itself
+    const std::string errors = dir.File("erros.txt").string();
+    const int status = std::system((std::string(PROGRAM) + " gerar " + database.string() +
+                                    " --de 2024-06-01 --ate 2024-06-30 --totais \"$(printf '" + dir.Path().string() +
+                                    "/nao-existe\\033[2J/totais.csv')\" 2> " + errors)
+                                       .c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 2);
+    const std::string text = GenerationFixture::ReadFile(errors);
+    EXPECT_NE(text.find("/nao-existe\\x1B[2J/totais.csv"), std::string::npos) << text;
+    EXPECT_EQ(text.find('\x1B'), std::string::npos) << text;
 }
 
 TEST_F(GenerateCommand, PrintsTheControlTotalsAfterEachIntegrationsFiles) {

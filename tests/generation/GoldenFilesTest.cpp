@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <map>
 #include <string>
 
+#include "FileChecker.h"
+#include "FileKinds.h"
 #include "GenerationFixture.h"
 #include "U_IntegracaoNeoGridDataModule.h"
 
@@ -149,6 +152,33 @@ TEST_F(MtrixGoldenFiles, ValueBeyondItsFieldFailsTheIntegration) {
     EXPECT_NE(message.find("o campo valor_unitario não comporta o valor 100000 (de 0.00 a 99999.99)"),
               std::string::npos)
         << message;
+}
+
+TEST_F(MtrixGoldenFiles, ASemicolonInAValueLeavesTheRecordAndTheCheckerPassesTheFiles) {
+    // the supplier's name goes into every PRODUTOS record
+    Exec("update korax_mat__fornecedor set razao_social = 'Fornecedor; Irmaos;'");
+    generation::TF_IntegracaoNeoGridDataModule dataModule(&listener);
+    dataModule.gerar_arquivos(1, Date(2024, 6, 1), Date(2024, 6, 30), true, false);
+    const auto& outcome = dataModule.Resultados().at(0);
+    ASSERT_TRUE(outcome.Succeeded()) << outcome.mensagem;
+    ASSERT_EQ(outcome.files.size(), 5u);
+    for (const auto& file : outcome.files) {
+        const std::string name = file.path.filename().string();
+        SCOPED_TRACE(name);
+        std::vector<std::string> faults;
+        const auto summary = verification::CheckExchangeFile(
+            file.path, *verification::KindOfFile(name),
+            [&](const verification::Fault& fault) { faults.push_back(verification::FaultText(name, fault)); });
+        EXPECT_EQ(faults, std::vector<std::string>{});
+        EXPECT_EQ(summary.faults, 0);
+        EXPECT_EQ(ReadFile(file.path).find(';'), std::string::npos);
+    }
+    const auto produtos = std::find_if(outcome.files.begin(), outcome.files.end(), [](const auto& file) {
+        return file.path.filename().string().starts_with("PRODUTOS");
+    });
+    ASSERT_NE(produtos, outcome.files.end());
+    // the value keeps its field's width (30): a blank for each ";" at the field's end
+    EXPECT_NE(ReadFile(produtos->path).find("Fornecedor Irmaos" + std::string(13, ' ')), std::string::npos);
 }
 
 }  // namespace generationtest

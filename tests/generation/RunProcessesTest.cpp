@@ -8,9 +8,11 @@
 
 #include <chrono>
 #include <fstream>
+#include <optional>
 #include <thread>
 
 #include "GenerationFixture.h"
+#include "IntegrationLock.h"
 #include "LockingProcess.h"
 #include "U_IntegracaoNeoGridDataModule.h"
 
@@ -20,19 +22,37 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// The program started with `args`, its output and errors in files.
+// The clock of a program started under it: one frozen instant, as a test
+// clock, a stopped virtual machine or a clock far from the file server's.
+constexpr const char* kFrozenClock = "2024-07-01 09:15:00";
+
+// The program started with `args`, its output and errors in files; with
+// `frozenClock`, under faketime with the wall clock frozen there.
 class Program {
 public:
-    Program(const std::vector<std::string>& args, const std::filesystem::path& outputs) : outputs_(outputs) {
+    Program(const std::vector<std::string>& args, const std::filesystem::path& outputs,
+            const char* frozenClock = nullptr)
+        : outputs_(outputs) {
         pid_ = fork();
         if (pid_ < 0) throw std::runtime_error("fork falhou");
         if (pid_ == 0) {
             freopen((outputs_.string() + ".out").c_str(), "w", stdout);
             freopen((outputs_.string() + ".err").c_str(), "w", stderr);
-            std::vector<char*> argv{const_cast<char*>(PROGRAM)};
-            for (const auto& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+            std::vector<std::string> command;
+            if (frozenClock) {
+                command = {"faketime", "-f", frozenClock};
+                // the waits count on the steady clock, which stays real; the sanitizers' runtime
+                // accepts the preloaded library
+                setenv("DONT_FAKE_MONOTONIC", "1", 1);
+                const char* asan = getenv("ASAN_OPTIONS");
+                setenv("ASAN_OPTIONS", (std::string(asan ? asan : "") + ":verify_asan_link_order=0").c_str(), 1);
+            }
+            command.push_back(PROGRAM);
+            command.insert(command.end(), args.begin(), args.end());
+            std::vector<char*> argv;
+            for (auto& arg : command) argv.push_back(arg.data());
             argv.push_back(nullptr);
-            execv(PROGRAM, argv.data());
+            execvp(argv[0], argv.data());
             _exit(127);
         }
     }
@@ -144,32 +164,69 @@ TEST_F(RunProcesses, NextRunRemovesWhatAKilledRunLeft) {
     EXPECT_TRUE(std::filesystem::exists(out1 / "07_ACC_SELLOUT_20240630.txt"));
 }
 
+// Whether process `pid`, or a child of it (faketime runs the program as its child), holds `file` open.
+bool HoldsOpen(pid_t pid, const std::filesystem::path& file) {
+    std::error_code error;
+    const auto wanted = std::filesystem::weakly_canonical(file, error);
+    const std::filesystem::path process = "/proc/" + std::to_string(pid);
+    for (const auto& fd : std::filesystem::directory_iterator(process / "fd", error)) {
+        std::error_code ignored;
+        if (std::filesystem::read_symlink(fd.path(), ignored) == wanted) return true;
+    }
+    std::ifstream children(process / "task" / std::to_string(pid) / "children");
+    for (pid_t child; children >> child;)
+        if (HoldsOpen(child, file)) return true;
+    return false;
+}
+
 TEST_F(RunProcesses, TwoRunsOfOneIntegrationNeverReplaceEachOthersFiles) {
-    // Mtrix names carry the second of the run: two runs in one second name their files alike
+    // Mtrix names carry the second of the run: under one frozen clock two runs name their files alike
     Exec("update korax_ven__integracao_neogrid set layout_integracao = 'Mv11', sigla_nome_arquivo = 'TST' "
          "where id_integracao_neogrid = 1");
-    Program april(Gerar("2024-04-01", "2024-04-30"), Outputs("abril"));
-    Program june(Gerar("2024-06-01", "2024-06-30"), Outputs("junho"));
+    const std::filesystem::path lockFile = generation::IntegrationLockFile(database);
+    std::optional<generation::IntegrationLock> held(std::in_place, lockFile, 1);
+    // both runs begin while the integration is held, and wait for it
+    Program april(Gerar("2024-04-01", "2024-04-30"), Outputs("abril"), kFrozenClock);
+    Program june(Gerar("2024-06-01", "2024-06-30"), Outputs("junho"), kFrozenClock);
+    const auto deadline = std::chrono::steady_clock::now() + 60s;
+    const auto bothWait = [&] { return HoldsOpen(april.Pid(), lockFile) && HoldsOpen(june.Pid(), lockFile); };
+    while (!bothWait() && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(10ms);
+    ASSERT_TRUE(bothWait()) << "abril espera: " << HoldsOpen(april.Pid(), lockFile) << " " << april.Out() << april.Err()
+                            << "\njunho espera: " << HoldsOpen(june.Pid(), lockFile) << " " << june.Out() << june.Err();
+    held.reset();
     const int aprilStatus = april.Wait();
     const int juneStatus = june.Wait();
-    const int succeeded = (aprilStatus == 0) + (juneStatus == 0);
     const std::string said = april.Out() + june.Out();
 
+    // the first to take the integration puts its five files in place; the other finds them
+    // there, not as it found the folder, and fails saying why
+    EXPECT_EQ((aprilStatus == 0) + (juneStatus == 0), 1) << said << april.Err() << june.Err();
+    EXPECT_NE(said.find("foi gravado por outra execução depois do início desta"), std::string::npos) << said;
     std::size_t mtrixFiles = 0;
     for (const auto& name : FilesIn(out1)) {
         EXPECT_FALSE(name.starts_with(".")) << name;
         mtrixFiles += name.ends_with(".TXT");
     }
-    // each success has its own five files; a run that could not have its own fails and says why
-    EXPECT_GE(succeeded, 1) << said;
-    EXPECT_EQ(mtrixFiles, 5u * static_cast<std::size_t>(succeeded)) << said;
-    if (succeeded == 1) {
-        EXPECT_NE(said.find("outra execução"), std::string::npos) << said;
-    }
+    EXPECT_EQ(mtrixFiles, 5u) << said;
     // both history rows tell the truth
     const std::string history = History();
     EXPECT_EQ(std::count(history.begin(), history.end(), '\n'), 3) << history;
-    EXPECT_EQ(static_cast<int>(history.find("|Erro: ") == std::string::npos ? 0 : 1), 2 - succeeded) << history;
+    const auto failed = history.find("|Erro: ");
+    EXPECT_NE(failed, std::string::npos) << history;
+    EXPECT_EQ(history.find("|Erro: ", failed + 1), std::string::npos) << history;
+}
+
+TEST_F(RunProcesses, ARunUnderAFrozenClockReplacesTheFilesOfTheRunBefore) {
+    // the files of the first run are dated by the file system's clock, years after the frozen one
+    for (const char* name : {"primeira", "segunda"}) {
+        SCOPED_TRACE(name);
+        Program run(Gerar("2024-06-01", "2024-06-30"), Outputs(name), kFrozenClock);
+        ASSERT_EQ(run.Wait(), 0) << run.Out() << run.Err();
+    }
+    EXPECT_EQ(FilesIn(out1), (std::vector<std::string>{"07_ACC_CADPROD_20240630.txt", "07_ACC_CADSITE_20240630.txt",
+                                                       "07_ACC_PDVS_20240630.txt", "07_ACC_POSESTQ_20240630.txt",
+                                                       "07_ACC_SELLOUT_20240630.txt"}));
+    EXPECT_EQ(History().find("Erro"), std::string::npos) << History();
 }
 
 TEST_F(BusyDatabase, DelaysTheRun) {

@@ -176,6 +176,29 @@ TEST_F(EntryPointsTest, WrongPasswordsReachTheHostWithoutTheRolePassword) {
     EXPECT_EQ(error.find("OUTRA99"), std::string::npos) << error;
 }
 
+// A host's server name that holds a password is refused before any
+// connection, and the module's text never repeats the password.
+TEST_F(EntryPointsTest, AServerNameWithAPasswordIsRefusedMasked) {
+    struct Case {
+        const char* why;
+        std::string serverName;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"a URI with the password", "postgresql://korax%24admin:SENHA-DO-HOST@db.local/erp",
+         "postgresql://korax%24admin:***@db.local/erp traz uma senha"},
+        {"keywords with password=", "host=db.local dbname=erp password='SENHA-DO-HOST'", "password=*** traz uma senha"},
+        {"a 5,000-character name", "/dados/" + std::string(5000, 'x') + "SENHA-DO-HOST", "longo demais"},
+    };
+    for (const auto& c : cases) {
+        const std::string error =
+            Connect("SERVER NAME=" + c.serverName + "\r\nUSER NAME=KORAX$ADMIN\r\nPASSWORD=x\r\n");
+        EXPECT_NE(error.find(c.expected), std::string::npos) << c.why << ": " << error;
+        EXPECT_EQ(error.find("SENHA-DO-HOST"), std::string::npos) << c.why << ": " << error;
+        EXPECT_LT(error.size(), 700u) << c.why;
+    }
+}
+
 TEST_F(EntryPointsTest, LibExitReleasesEverything) {
     EXPECT_EQ(Connect(Text("DEFAULT COMPANY=1")), "");
     EXPECT_EQ(LibExit(), 0);

@@ -170,10 +170,31 @@ PgCluster::PgCluster() {
             << "local all all scram-sha-256\n";
         if (!config || !hba) throw std::runtime_error("não foi possível configurar o servidor em " + data);
     }
-    Run("pg_ctl", {"start", "-D", data, "-l", (folder_ / "server.log").string(), "-w", "-t", "60", "-s"});
+    Start();
 }
 
 PgCluster::~PgCluster() = default;  // the guard stops the server and removes the folder
+
+pid_t PgCluster::PostmasterPid() const {
+    std::ifstream file(folder_ / "data" / "postmaster.pid");
+    long pid = 0;
+    if (!(file >> pid) || pid <= 0) throw std::runtime_error("postmaster.pid ilegível em " + folder_.string());
+    return static_cast<pid_t>(pid);
+}
+
+void PgCluster::Stop() const { Run("pg_ctl", {"stop", "-D", (folder_ / "data").string(), "-m", "fast", "-w", "-s"}); }
+
+void PgCluster::Start() const {
+    Run("pg_ctl", {"start", "-D", (folder_ / "data").string(), "-l", (folder_ / "server.log").string(), "-w", "-t",
+                   "60", "-s"});
+}
+
+void PgCluster::Configure(const std::string& name, const std::string& value) const {
+    std::string quoted = "'";
+    for (char c : value) quoted += c == '\'' ? std::string("''") : std::string(1, c);
+    Execute("postgres", "ALTER SYSTEM SET " + name + " = " + quoted + "'");
+    Execute("postgres", "SELECT pg_catalog.pg_reload_conf()");
+}
 
 void PgCluster::Run(const std::string& program, const std::vector<std::string>& arguments) const {
     std::vector<std::string> argv = AsServerOwner();
@@ -200,6 +221,20 @@ void PgCluster::Run(const std::string& program, const std::vector<std::string>& 
         if (program == "pg_ctl") output += ReadFile(folder_ / "server.log");
         throw std::runtime_error(program + " falhou em " + folder_.string() + ":\n" + output);
     }
+}
+
+void PgCluster::AskClearTextPasswords(const std::string& database) {
+    const std::filesystem::path hba = folder_ / "data" / "pg_hba.conf";
+    const std::string rules = ReadFile(hba);
+    const std::string trust = "local all " + std::string(kSuperuser) + " trust\n";
+    const auto end = rules.find(trust);
+    if (end == std::string::npos) throw std::runtime_error("pg_hba.conf sem a linha do superusuário: " + hba.string());
+    std::ofstream out(hba, std::ios::trunc);  // written in place: the file keeps its owner
+    out << rules.substr(0, end + trust.size()) << "local " << database << " all password\n"
+        << rules.substr(end + trust.size());
+    out.close();
+    if (!out) throw std::runtime_error("não foi possível reescrever " + hba.string());
+    Execute("postgres", "SELECT pg_reload_conf()");
 }
 
 std::string PgCluster::KeywordText(const std::string& database) const {

@@ -36,6 +36,19 @@ public:
     // raises std::runtime_error with the server's message.
     void Execute(const std::string& database, const std::string& sql) const;
 
+    // The server's main process (the postmaster).
+    pid_t PostmasterPid() const;
+    // Stops the server (fast: sessions end, committed work stays) and starts
+    // it again, as an administrator's restart does.
+    void Stop() const;
+    void Start() const;
+    // Sets a server setting for the whole cluster (ALTER SYSTEM) and makes
+    // the server read it again.
+    void Configure(const std::string& name, const std::string& value) const;
+    // From now on the server asks for passwords in `database` in clear text
+    // (pg_hba.conf method "password"), the superuser's trust aside.
+    void AskClearTextPasswords(const std::string& database);
+
     // How libpq reaches `database`: "host=... port=... dbname=..." text.
     std::string KeywordText(const std::string& database) const;
     // The same as a "postgresql://" URI.

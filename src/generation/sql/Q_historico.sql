@@ -1,1 +1,1 @@
-select * from korax_ven.historico_neogrid
+select * from korax_ven.historico_neogrid where 1 = 0
