@@ -469,8 +469,8 @@ void PostgresSession::LogOnAs(const std::string& role, const std::string& passwo
     data::ParameterList parameters = logon_;
     parameters.Set("User_Name", role);
     parameters.Set("Password", password);
-    parameters.Set("Password_For", "");
-    parameters.Set("Password_Hint", "");
+    parameters.Remove("Password_For");
+    parameters.Remove("Password_Hint");
     std::unique_ptr<data::EngineSession> opened;
     try {
         opened = data::PgEngine().Open(parameters);
