@@ -464,6 +464,8 @@ void PostgresSession::LogOnAs(const std::string& role, const std::string& passwo
         throw data::EngineError("SET ROLE " + data::UpperAscii(role) +
                                 " depois de alterações na mesma transação: confirme-as ou desfaça-as antes "
                                 "(o papel toma uma conexão nova ao servidor)");
+    // The role's own password, for the role's logon on the session's server:
+    // no limit that the session's password carried for its own user applies.
     data::ParameterList parameters = logon_;
     parameters.Set("User_Name", role);
     // The role's own password, for the role's own logon: not the administrator's
@@ -471,6 +473,8 @@ void PostgresSession::LogOnAs(const std::string& role, const std::string& passwo
     parameters.Remove("Password_For");
     parameters.Remove("Password_Hint");
     parameters.Set("Password", password);
+    parameters.Remove("Password_For");
+    parameters.Remove("Password_Hint");
     std::unique_ptr<data::EngineSession> opened;
     try {
         opened = data::PgEngine().Open(parameters);
@@ -487,7 +491,9 @@ void PostgresSession::LogOnAs(const std::string& role, const std::string& passwo
         throw data::EngineError("SET ROLE " + data::UpperAscii(role) + ": o logon do papel chegou a " + where +
                                 ", não ao banco da sessão (" + schema_.database + ")");
     // Who logged on stays known to the server's routines (KORAX.PERMISSAO_EMPRESA).
-    Rows(fresh, "SELECT pg_catalog.set_config('neogrid.usuario', :1, false)", {data::Value::Text(state_.user)});
+    const auto user = Rows(pg_, "SELECT pg_catalog.upper(coalesce(NULLIF(pg_catalog.current_setting('neogrid.usuario', "
+                                "true), ''), session_user::text))");
+    Rows(fresh, "SELECT pg_catalog.set_config('neogrid.usuario', :1, false)", {user.at(0).at(0)});
     pg_.TakeOver(fresh);
     if (inTransaction) pg_.BeginTransaction();
 }

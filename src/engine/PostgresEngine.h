@@ -21,15 +21,18 @@ namespace engine {
 // Parameter lines read as data::PgEngine reads them ("Database": a
 // postgresql:// URI or libpq keywords; "User_Name", "Password"); the
 // registry's logon check, when it has one, runs as on SQLite. Opening a
-// session installs or checks the engine's server functions (schema
-// neogrid_oracle, PostgresFunctions.sql). Sequences are the server's own;
+// session checks the engine's server functions (schema neogrid_oracle,
+// PostgresFunctions.sql: CheckPostgresFunctions) and never installs them.
+// Sequences are the server's own;
 // tables and sequences SCHEMA.NAME are the objects NAME of the schema SCHEMA.
 // The registry's routines run in the engine: PL/SQL calls, and calls in a
 // query whose arguments read no column (once per execution, before it);
 // a routine called with a column is the server's function of its name
-// (PostgresObjectName). SET ROLE runs the registry's role check, then a
-// real SET ROLE when the server has a role of that name the user may take;
-// the password never reaches the server.
+// (PostgresObjectName). SET ROLE runs the registry's role check, then for a
+// server login role of that name logs on anew as it with the password (the
+// server checks it; the new connection replaces the session's, its settings
+// and state kept), or takes a server role without a login by SET ROLE when
+// the user may.
 class PostgresEngine : public data::Engine {
 public:
     explicit PostgresEngine(std::shared_ptr<const RoutineRegistry> registry = nullptr);
