@@ -1,17 +1,24 @@
 #include "U_IntegracaoNeoGridUnileverDetalhe.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QRegularExpressionValidator>
 #include <QVBoxLayout>
+#include <cerrno>
+#include <unistd.h>
 
 #include "C_PesquisaGlobalXE.h"
+#include "CabecalhoIntegracao.h"
 #include "ConsoleStatements.h"
 #include "DataError.h"
 #include "Dialogs.h"
+#include "FolderDialog.h"
 #include "KeyBinding.h"
 #include "SharedConnection.h"
 #include "Storing.h"
+#include "SystemErrorText.h"
 #include "U_Global_Library.h"
 #include "U_IntegracaoNeoGridUnilever.h"
 #include "U_IntegracaoNeoGridUnileverPeriodoSelecionado.h"
@@ -103,6 +110,9 @@ void TF_IntegracaoNeoGridUnileverDetalhe::SetupHeader() {
     DBEditFornecedor->SetDataSource(&header);
     DBEditFornecedor->SetDataField("CODIGO_FORNECEDOR");
     DBEditFornecedor->setFixedWidth(90);
+    // A code is digits only, as many as its column holds.
+    DBEditFornecedor->setValidator(new QRegularExpressionValidator(
+        QRegularExpression(QStringLiteral("[0-9]{0,%1}").arg(kDigitosFornecedor)), DBEditFornecedor));
     DBEditFornecedor->OnExit = [this](QObject* Sender) { DBEditFornecedorWExit(Sender); };
     bFornecedor = new QToolButton(pnltopo);
     bFornecedor->setObjectName(QStringLiteral("bFornecedor"));
@@ -125,6 +135,7 @@ void TF_IntegracaoNeoGridUnileverDetalhe::SetupHeader() {
     DBEditCaminhoArquivo->setObjectName(QStringLiteral("DBEditCaminhoArquivo"));
     DBEditCaminhoArquivo->SetDataSource(&header);
     DBEditCaminhoArquivo->SetDataField("INTEGRACAO_NEOGRID_CAMINHO");
+    DBEditCaminhoArquivo->setMaxLength(kLarguraCaminho);
     bCaminho = new QToolButton(pnltopo);
     bCaminho->setObjectName(QStringLiteral("bCaminho"));
     bCaminho->setText(QStringLiteral("..."));
@@ -141,6 +152,7 @@ void TF_IntegracaoNeoGridUnileverDetalhe::SetupHeader() {
     DBEditSiglaNomeArquivo->SetDataSource(&header);
     DBEditSiglaNomeArquivo->SetDataField("SIGLA_NOME_ARQUIVO");
     DBEditSiglaNomeArquivo->setFixedWidth(160);
+    DBEditSiglaNomeArquivo->setMaxLength(kLarguraSigla);
     grid->addWidget(Rotulo("Sigla Nome Arquivos", DBEditSiglaNomeArquivo, pnltopo), 2, 0);
     grid->addWidget(DBEditSiglaNomeArquivo, 2, 1, Qt::AlignLeft);
 
@@ -361,7 +373,35 @@ void TF_IntegracaoNeoGridUnileverDetalhe::Grava() {
         DBEditFornecedor->setFocus();
         throw framework::Abort();
     }
+    VerificaCabecalho();
     framework::TCF_DetailGridXE::Grava();
+}
+
+void TF_IntegracaoNeoGridUnileverDetalhe::Recusa(QWidget* campo, const std::string& texto) {
+    MessageDlg(texto, MessageStyle::Warning, MessageButtons::OK);
+    campo->setFocus();
+    throw framework::Abort();
+}
+
+// Departs from the ERP's design: what the run will refuse is refused here, where it can be corrected,
+// instead of at the next run.
+void TF_IntegracaoNeoGridUnileverDetalhe::VerificaCabecalho() {
+    const std::string caminho = Integracao().FieldByName("INTEGRACAO_NEOGRID_CAMINHO").AsText();
+    if (const auto recusa = RecusaCaminho(caminho)) Recusa(DBEditCaminhoArquivo, *recusa);
+    if (const auto recusa = RecusaSigla(Integracao().FieldByName("SIGLA_NOME_ARQUIVO").AsText()))
+        Recusa(DBEditSiglaNomeArquivo, *recusa);
+    const QFileInfo pasta(QString::fromStdString(caminho));
+    if (!pasta.exists() && !framework::OfferToCreateFolder(caminho)) {
+        DBEditCaminhoArquivo->setFocus();
+        throw framework::Abort();
+    }
+    if (QFileInfo(pasta.absoluteFilePath()).isFile())
+        Recusa(DBEditCaminhoArquivo, "Atenção! Caminho Arquivos: " + caminho + " é um arquivo, não uma pasta.");
+    if (::access(caminho.c_str(), W_OK | X_OK) != 0) {
+        const int error = errno;
+        Recusa(DBEditCaminhoArquivo, "Atenção! Caminho Arquivos: não é permitido gravar arquivos na pasta " + caminho +
+                                         " (" + data::SystemErrorText(error) + ").");
+    }
 }
 
 // Departs from the ERP's design: a second integration of one company with one supplier is
@@ -413,6 +453,11 @@ void TF_IntegracaoNeoGridUnileverDetalhe::DBEditFornecedorWExit(QObject* /*Sende
         razao.SetText(*nome);
     else
         razao.Clear();
+    if (!nome && !codigo.IsNull()) {
+        MessageDlg("Atenção! Fornecedor " + codigo.AsText() + " não encontrado no Cadastro de Fornecedores.",
+                   MessageStyle::Warning, MessageButtons::OK);
+        throw framework::Abort();
+    }
     if (!nome || nome->empty()) return;
     const auto entidade = session::BuscaCampo("KORAX_MAT.FORNECEDOR", "id_entidade", "CODIGO_FORNECEDOR", "", chave);
     if (!entidade || entidade->empty())
@@ -471,7 +516,7 @@ void TF_IntegracaoNeoGridUnileverDetalhe::B_AdicionaClick(QObject* /*Sender*/) {
     GravaNovaIntegracao();
     const std::string sql =
         PesquisaProduto(IdIntegracao(), Integracao().FieldByName("CODIGO_EMPRESA").AsNumber());
-    const data::Value produto = Pesquisa().Open(sql, 3, 1, 1, framework::TF_PesquisaGlobalXE::pgWordSearch, "");
+    const data::Value produto = Pesquisa().Open(sql, 3, 1, 1, framework::TF_PesquisaGlobalXE::pgWordSearch, "", {"Chave"});
     if (produto.IsNull()) return;
     AdicionaNaLista(Q_Produtos, [&](data::Query& q) {
         q.FieldByName("SEQUENCIAL_PRODUTO").SetNumber(produto.AsNumber());

@@ -60,7 +60,8 @@ public:
     framework::DataSource DsHistorico;
 
     void FormShow(QObject* Sender) override;
-    // Refuses an integration whose supplier is not registered, then stores.
+    // Refuses an integration whose supplier is not registered, or whose folder
+    // or file-name tag the run could not use, then stores.
     void Grava() override;
 
     virtual void DBEditFornecedorWExit(QObject* Sender);
@@ -107,6 +108,11 @@ private:
     // True unless the company already has an integration with the supplier of
     // this one and the user declines to make another.
     bool ConfirmaOutraIntegracao();
+    // Refuses a folder or a tag that the run could not use, naming the field
+    // and putting the focus on it; offers to create a folder that does not exist.
+    void VerificaCabecalho();
+    // Shows why, puts the focus on the field and stops the storing.
+    [[noreturn]] void Recusa(QWidget* campo, const std::string& texto);
     // Stores the integration when it is new (it stays open for changes).
     void GravaNovaIntegracao();
     // Adds a row to a list, filled by `preenche`, and shows the list again.

@@ -61,16 +61,26 @@ void TCF_DetailGridXE::FormShow(QObject* /*Sender*/) {
 
 void TCF_DetailGridXE::FormClose(QObject* /*Sender*/, TCloseAction& Action) {
     if (!MainTable || NO_Update) return;
-    if (MainTable->Editing())
-        ExecutaOnExit();
+    // A value the focused box holds that the row or its leave handler refuses
+    // never keeps the user in: it has been said why, and the question below
+    // decides (storing checks it again, not storing undoes it).
+    const bool refused = MainTable->Editing() && !RunHandler([this] { ExecutaOnExit(); });
     if (!MainTable->CachedUpdates()) return;
-    if (!MainTable->UpdatesPending() && !session::RegistroAlterado(MainTable)) return;
-    // Departs from the ERP's design: a new row holding only its key and defaults is nothing the user typed.
-    if (!MainTable->UpdatesPending() && NovoIntocado()) return;
+    if (!refused) {
+        if (!MainTable->UpdatesPending() && !session::RegistroAlterado(MainTable)) return;
+        // Departs from the ERP's design: a new row holding only its key and defaults is nothing the user typed.
+        if (!MainTable->UpdatesPending() && NovoIntocado()) return;
+    }
     switch (MessageDlg("Dados alterados. Deseja gravar o registro?", MessageStyle::Confirmation,
                        MessageButtons::YesNoCancel)) {
-        case mrYes: Grava(); break;
-        case mrNo: Cancela(); break;
+        case mrYes:
+            if (refused) ExecutaOnExit();
+            Grava();
+            break;
+        case mrNo:
+            Cancela();
+            if (auto* edit = qobject_cast<DBEdit*>(focusWidget())) edit->Revert();
+            break;
         default: Action = TCloseAction::caNone; break;
     }
 }

@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "AltLetters.h"
 #include "DBGrid.h"
 #include "QtPortuguese.h"
 
@@ -47,6 +48,7 @@ TCF_Global_FormXE::TCF_Global_FormXE(QWidget* parent) : QDialog(parent) {
     OnKeyPress = [this](QObject* Sender, char16_t& Key) { FormKeyPress(Sender, Key); };
     // The key preview: the form sees the keys of its focused control first.
     qApp->installEventFilter(this);
+    IgnoreUnboundAltLetters(this);
 }
 
 void TCF_Global_FormXE::SetupLayout() {

@@ -5,7 +5,9 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QVBoxLayout>
+#include <algorithm>
 
+#include "AltLetters.h"
 #include "DataError.h"
 #include "QtPortuguese.h"
 #include "SharedConnection.h"
@@ -19,7 +21,6 @@ TF_PesquisaGlobalXE* F_PesquisaGlobalXE = nullptr;
 
 namespace {
 
-bool IsRowId(const std::string& name) { return data::UpperAscii(name) == "ROWID"; }
 
 bool IsEnter(const QKeyEvent& key) { return key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter; }
 
@@ -38,6 +39,7 @@ TF_PesquisaGlobalXE::TF_PesquisaGlobalXE(QWidget* parent)
     UseQtPortuguese();
     SetupLayout();
     SetupMenus();
+    IgnoreUnboundAltLetters(this);
 }
 
 void TF_PesquisaGlobalXE::SetupLayout() {
@@ -97,8 +99,19 @@ void TF_PesquisaGlobalXE::SetupLayout() {
     cases->addStretch();
     panel->addLayout(cases, 1, 0, 1, 3);
     form->addWidget(Panel1);
-    connect(Word_Search, &QLineEdit::textChanged, this, [this] { Word_SearchChange(Word_Search); });
+    connect(Word_Search, &QLineEdit::textChanged, this, [this] {
+        Word_SearchChange(Word_Search);
+        SearchChanged();
+    });
     Word_Search->installEventFilter(this);
+    for (QComboBox* list : {ComboBox1, ComboBox2}) {
+        connect(list, &QComboBox::currentIndexChanged, this, [this] { SearchChanged(); });
+        list->installEventFilter(this);
+    }
+    for (QRadioButton* radio : {RadioMaiuscula, RadioMinuscula, RadioIdentico}) {
+        connect(radio, &QRadioButton::toggled, this, [this] { SearchChanged(); });
+        radio->installEventFilter(this);
+    }
 
     DBGrid1 = new DBGrid(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
@@ -107,6 +120,9 @@ void TF_PesquisaGlobalXE::SetupLayout() {
     DBGrid1->SetBoldTitles(true);
     DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
     form->addWidget(DBGrid1, 1);
+    LabelResultado = new QLabel(this);
+    LabelResultado->setObjectName(QStringLiteral("LabelResultado"));
+    form->addWidget(LabelResultado);
     DBGrid1->OnColumnTitleClick = [this](TColumn Column) { DBGrid1TitleClick(Column); };
     DBGrid1->OnDblClick = [this](QObject* Sender) { DBGrid1DblClick(Sender); };
 
@@ -129,6 +145,9 @@ void TF_PesquisaGlobalXE::SetupMenus() {
     Pesquisar1 = item(PopupMenu1, "Pesquisar1", "&Localizar", {QKeySequence(Qt::Key_F3)});
     N1 = item(PopupMenu1, "N1", "-", {});
     OK1 = item(PopupMenu1, "OK1", "OK", enter);
+    // Enter accepts in the grid only: elsewhere it chooses in a list or searches.
+    OK1->setShortcutContext(Qt::WidgetShortcut);
+    DBGrid1->addAction(OK1);
     Cancela1 = item(PopupMenu1, "Cancela1", "Cancela", {QKeySequence(Qt::Key_Escape)});
     Pesquisar1->OnClick = [this](QObject* Sender) { B_LocalizaClick(Sender); };
     OK1->OnClick = [this](QObject*) { accept(); };
@@ -155,8 +174,18 @@ void TF_PesquisaGlobalXE::SetupMenus() {
 }
 
 data::Value TF_PesquisaGlobalXE::Open(const std::string& SQL, int ResultField, int DefaultField,
-                                      int DefaultOperator, pgStyle Style, const std::string& OrderField) {
+                                      int DefaultOperator, pgStyle Style, const std::string& OrderField,
+                                      const std::vector<std::string>& HiddenFields) {
+    configuring_ = true;
+    struct Configured {
+        bool& flag;
+        ~Configured() { flag = false; }
+    } configured{configuring_};
     query.Close();
+    hidden_.clear();
+    for (const std::string& name : HiddenFields) hidden_.push_back(data::UpperAscii(name));
+    Word_Search->clear();
+    LabelResultado->clear();
     std::vector<std::string> lines{"SELECT * FROM (", SQL, ")", kWhereMarker, kOrderByMarker};
     const std::string order(data::Trim(OrderField));
     if (!order.empty()) lines.push_back(OrderByLine(order));
@@ -175,15 +204,12 @@ data::Value TF_PesquisaGlobalXE::Open(const std::string& SQL, int ResultField, i
         ComboBox1->clear();
         for (int i = 0; i < query.FieldCount(); ++i) ComboBox1->addItem(QString::fromStdString(query.Fields(i).Name()));
         ComboBox1->setCurrentIndex(DefaultField - 1);
-        for (int i = ComboBox1->count(); i-- > 0;) {
-            if (IsRowId(ComboBox1->itemText(i).toStdString())) {
-                ComboBox1->removeItem(i);
-                break;
-            }
-        }
+        for (int i = ComboBox1->count(); i-- > 0;)
+            if (IsHidden(ComboBox1->itemText(i).toStdString())) ComboBox1->removeItem(i);
         ComboBox2->setCurrentIndex(DefaultOperator - 1);
     }
     mode_ = Style;
+    configuring_ = false;
 
     const int result = exec();
     data::Value value;
@@ -232,10 +258,22 @@ void TF_PesquisaGlobalXE::B_LocalizaClick(QObject* /*Sender*/) {
     query.Open();
 
     const int rows = query.RecordCount();
+    LabelResultado->setText(rows == 0 ? QStringLiteral("Nenhum registro encontrado") : QString());
     if (rows == 1)
         accept();  // the one row found is the choice
     else if (rows > 1)
         query.First();
+}
+
+void TF_PesquisaGlobalXE::SearchChanged() {
+    if (configuring_ || !query.Active()) return;
+    query.Close();
+    LabelResultado->setText(QStringLiteral("Tecle Enter para pesquisar"));
+}
+
+bool TF_PesquisaGlobalXE::IsHidden(const std::string& fieldName) const {
+    const std::string name = data::UpperAscii(fieldName);
+    return name == "ROWID" || std::find(hidden_.begin(), hidden_.end(), name) != hidden_.end();
 }
 
 void TF_PesquisaGlobalXE::Word_SearchChange(QObject* /*Sender*/) { B_Localiza->setEnabled(!Word_Search->text().isEmpty()); }
@@ -261,7 +299,7 @@ void TF_PesquisaGlobalXE::DBGrid1TitleClick(TColumn Column) {
 void TF_PesquisaGlobalXE::DBGrid1DblClick(QObject* /*Sender*/) { accept(); }
 
 void TF_PesquisaGlobalXE::cdsMainAfterOpen(data::Query& DataSet) {
-    for (int i = 0; i < DataSet.FieldCount(); ++i) DBGrid1->setColumnHidden(i, IsRowId(DataSet.Fields(i).Name()));
+    for (int i = 0; i < DataSet.FieldCount(); ++i) DBGrid1->setColumnHidden(i, IsHidden(DataSet.Fields(i).Name()));
 }
 
 void TF_PesquisaGlobalXE::FormShow(QObject* /*Sender*/) {
@@ -288,6 +326,12 @@ bool TF_PesquisaGlobalXE::eventFilter(QObject* watched, QEvent* event) {
         }
         int code = static_cast<QKeyEvent*>(event)->key();
         RunHandler([&] { Word_SearchKeyDown(Word_Search, code); });
+        return true;
+    }
+    // Enter on a list or a letter case goes on to the next control, as in the
+    // module's forms; in an open list it only chooses (the list's own popup takes it).
+    if (watched != Word_Search && event->type() == QEvent::KeyPress && IsEnter(*static_cast<QKeyEvent*>(event))) {
+        focusNextChild();
         return true;
     }
     return QDialog::eventFilter(watched, event);

@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QRadioButton>
@@ -37,9 +38,12 @@ public:
     // Shows the dialog until it closes; the chosen row's value of column
     // ResultField (1-based), or null when cancelled. DefaultField (1-based,
     // among all result columns) and DefaultOperator (1-based in ComboBox2)
-    // preset the search; OrderField orders the list at first.
+    // preset the search; OrderField orders the list at first. HiddenFields
+    // names the result columns that mean nothing to the user (a key): they
+    // are neither shown nor offered for searching, and ResultField may be one.
+    // Each use starts with an empty search text.
     data::Value Open(const std::string& SQL, int ResultField, int DefaultField, int DefaultOperator, pgStyle Style,
-                     const std::string& OrderField);
+                     const std::string& OrderField, const std::vector<std::string>& HiddenFields = {});
 
     TPredicado Predicado(const std::string& operador, const std::string& valor) const;
 
@@ -54,6 +58,9 @@ public:
     QRadioButton* RadioMinuscula;
     QRadioButton* RadioIdentico;
     DBGrid* DBGrid1;
+    // Below the grid: an empty result, or a list that no longer matches the
+    // search as shown.
+    QLabel* LabelResultado;
 
     // The working statement and its whole result; declared before the source
     // so that the source unlinks first.
@@ -87,8 +94,15 @@ protected:
 private:
     void SetupLayout();
     void SetupMenus();
+    // The search text, column, operator or letter case changed: the rows found
+    // for the previous search go, so that Enter never takes a row the search
+    // as shown would not find.
+    void SearchChanged();
+    bool IsHidden(const std::string& fieldName) const;
 
     pgStyle mode_ = pgSingle;
+    std::vector<std::string> hidden_;
+    bool configuring_ = false;
 };
 
 // The instance created at module load and released by LibExit; null outside.

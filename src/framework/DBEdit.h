@@ -25,6 +25,8 @@ public:
     // Writes the text into the current row when the user changed it (the
     // data set goes into edit mode first); raises when the field refuses it.
     void UpdateRecord();
+    // Shows the field again, dropping what was typed and not written.
+    void Revert() { ShowField(); }
 
     // The leave handler. It can be detached (set empty) and run by hand.
     NotifyEvent OnExit;

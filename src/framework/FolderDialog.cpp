@@ -39,7 +39,7 @@ public:
         const QStringList chosen = selectedFiles();
         if (!chosen.isEmpty()) {
             const QFileInfo folder(chosen.first());
-            if (!folder.exists() && !Create(folder.absoluteFilePath())) return;
+            if (!folder.exists() && !OfferToCreateFolder(folder.absoluteFilePath().toStdString())) return;
             if (folder.exists() && !folder.isDir()) {
                 MessageDlg(folder.absoluteFilePath().toStdString() + " é um arquivo, não uma pasta.",
                            MessageStyle::Warning, MessageButtons::OK);
@@ -48,24 +48,23 @@ public:
         }
         QFileDialog::accept();
     }
-
-private:
-    static bool Create(const QString& folder) {
-        if (MessageDlg("A pasta " + folder.toStdString() + " não existe. Deseja criá-la?", MessageStyle::Confirmation,
-                       MessageButtons::YesNo) != mrYes)
-            return false;
-        std::error_code error;
-        std::filesystem::create_directories(folder.toStdString(), error);
-        if (error) {
-            MessageDlg("Não foi possível criar a pasta " + folder.toStdString() + ": " + data::SystemErrorText(error),
-                       MessageStyle::Error, MessageButtons::OK);
-            return false;
-        }
-        return true;
-    }
 };
 
 }  // namespace
+
+bool OfferToCreateFolder(const std::string& folder) {
+    if (MessageDlg("A pasta " + folder + " não existe. Deseja criá-la?", MessageStyle::Confirmation,
+                   MessageButtons::YesNo) != mrYes)
+        return false;
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    if (error) {
+        MessageDlg("Não foi possível criar a pasta " + folder + ": " + data::SystemErrorText(error), MessageStyle::Error,
+                   MessageButtons::OK);
+        return false;
+    }
+    return true;
+}
 
 std::optional<std::string> ChooseFolderDialog(const std::string& caption, const std::string& folder) {
     UseQtPortuguese();  // before the dialog takes its texts

@@ -13,3 +13,12 @@ namespace framework {
 std::optional<std::string> ChooseFolderDialog(const std::string& caption, const std::string& folder);
 
 }  // namespace framework
+
+namespace framework {
+
+// Asks whether to create `folder`, which does not exist, and creates it (with
+// the folders above it) when the user agrees; says why when it cannot. True
+// when the folder exists afterwards.
+bool OfferToCreateFolder(const std::string& folder);
+
+}  // namespace framework

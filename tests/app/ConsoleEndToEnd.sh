@@ -3,7 +3,9 @@
 # manager, by keyboard alone as a distributor's staff member works: on a demo
 # database, a new integration is made (supplier through its picker, folder
 # through its chooser, file-name tag, layout, two products and a branch
-# through their pickers, stored), then changed, then run by hand for today;
+# through their pickers, the second product searched by its description,
+# stored), then changed (a relative folder refused on the way), then run by
+# hand for today;
 # the console is closed with Alt+S, and once more when opened without waiting
 # (--nao-modal). A screenshot of each screen is kept in ARTEFATOS; the
 # database and the written files are checked at the end.
@@ -198,18 +200,33 @@ screenshot 05-editor-cabecalho
 keys Tab Right
 
 # Two products: Alt+P takes the focus into their list, Insert opens the
-# picker; an empty search lists them all, Enter takes the first.
+# picker; an empty search lists them all, Enter in the list takes the first.
 keys alt+p
-for product in 1 2; do
-    keys Insert
-    search=$(window "$search_name")
-    active "$search"
-    keys BackSpace Return
-    [ "$product" = 1 ] && screenshot 06-pesquisa-produto
-    keys Return
-    gone "$search"
-    active "$editor"
-done
+keys Insert
+search=$(window "$search_name")
+active "$search"
+keys BackSpace Return
+screenshot 06-pesquisa-produto
+keys Return
+gone "$search"
+active "$editor"
+# The second by its description: Shift+Tab twice to the column list, Alt+Down
+# opens it, Down and Enter choose "Descrição" there (the picker stays open),
+# Enter twice goes on to the text; the search lists two, Down and Enter take
+# the second (102009).
+keys Insert
+search=$(window "$search_name")
+active "$search"
+keys shift+Tab shift+Tab alt+Down Down Return
+sleep 1
+[ -n "$(windows "$search_name")" ] || fail "Enter na lista de colunas fechou a pesquisa"
+keys Return Return
+type_text "desinfetante lavanda"
+keys Return
+screenshot 06b-pesquisa-produto-por-descricao
+keys Down Return
+gone "$search"
+active "$editor"
 screenshot 07-produtos
 
 # A branch: Alt+F shows their list, Insert its picker.
@@ -235,7 +252,19 @@ keys alt+e Tab ctrl+End
 keys alt+a
 editor=$(window "$editor_name")
 active "$editor"
-keys Tab Tab Tab Tab ctrl+a
+# A relative folder is refused on Grava, with the focus on the folder.
+keys Tab Tab ctrl+a
+type_text "saida relativa"
+keys alt+g
+warning=$(window '^Aviso')
+active "$warning"
+screenshot 11a-pasta-relativa-recusada
+keys Return
+gone "$warning"
+active "$editor"
+keys ctrl+a
+type_text "$folder"
+keys Tab Tab ctrl+a
 type_text "E2EB"
 screenshot 11-editor-altera
 
@@ -274,8 +303,10 @@ integration=$(sql "select id_integracao_neogrid from korax_ven.integracao_neogri
 header=$(sql "select codigo_empresa||'|'||layout_integracao||'|'||ativo||'|'||sigla_nome_arquivo||'|'||integracao_neogrid_caminho
               from korax_ven.integracao_neogrid where id_integracao_neogrid = $integration")
 [ "$header" = "1|Mv11|1|E2EB|$folder" ] || fail "integração gravada como '$header'"
-products=$(sql "select count(*) from korax_ven.produto_neogrid where id_integracao_neogrid = $integration")
-[ "$products" = 2 ] || fail "$products produtos gravados, esperados 2"
+products=$(sql "select p.codigo_produto from korax_ven.produto_neogrid pn, korax_ven.produto p
+                where p.sequencial_produto = pn.sequencial_produto and pn.id_integracao_neogrid = $integration
+                order by 1" | tr '\n' ' ')
+[ "$products" = "101001 102009 " ] || fail "produtos gravados: '$products', esperados 101001 e 102009"
 branches=$(sql "select count(*) from korax_ven.integracao_neogrid_filiais where id_integracao_neogrid = $integration")
 [ "$branches" = 1 ] || fail "$branches filiais gravadas, esperada 1"
 history=$(sql "select automatico||'|'||nvl(to_char(mensagem_integracao),'ok') from korax_ven.historico_neogrid

@@ -188,6 +188,7 @@ void PickWhenShown(int column, const std::string& value, std::vector<std::string
             return;
         }
         frameworktest::ClickCell(*dialog->DBGrid1, static_cast<int>(row - texts.begin()), column);
+        dialog->DBGrid1->setFocus();  // Enter takes the row in the grid only
         QTest::keyClick(dialog->DBGrid1, Qt::Key_Return);
     });
 }

@@ -139,6 +139,8 @@ TEST_F(ConsoleTest, NewIntegrationStoredUnderTheChosenCompanyOrLeftWithoutATrace
     EXPECT_EQ(console->CodigoEmpresa(), 2);
 
     // Stored with "&Grava": the company chosen in the console, the typed values.
+    const std::string limpeza = (dir.Path() / "limpeza").string() + "/";
+    std::filesystem::create_directories(limpeza);
     WhenShown([&] {
         auto* editor = qobject_cast<console::TF_IntegracaoNeoGridUnileverDetalhe*>(QApplication::activeModalWidget());
         ASSERT_NE(editor, nullptr);
@@ -146,7 +148,7 @@ TEST_F(ConsoleTest, NewIntegrationStoredUnderTheChosenCompanyOrLeftWithoutATrace
         QTest::keyClicks(editor->DBEditFornecedor, "102");
         QTest::keyClick(editor->DBEditFornecedor, Qt::Key_Return);  // Enter moves on, the name shows
         EXPECT_EQ(editor->DBText1->text().toStdString(), "LIMPEZA TOTAL INDÚSTRIA QUÍMICA LTDA");
-        QTest::keyClicks(editor->DBEditCaminhoArquivo, "/dados/limpeza/");
+        QTest::keyClicks(editor->DBEditCaminhoArquivo, QString::fromStdString(limpeza));
         QTest::keyClick(editor->DBEditCaminhoArquivo, Qt::Key_Return);
         QTest::keyClicks(editor->DBEditSiglaNomeArquivo, "LTQ");
         QTest::mouseClick(editor->cxDBRadioGroupLayout->Item(1), Qt::LeftButton);
@@ -158,7 +160,7 @@ TEST_F(ConsoleTest, NewIntegrationStoredUnderTheChosenCompanyOrLeftWithoutATrace
     EXPECT_EQ(Rows("select id_integracao_neogrid, codigo_empresa, codigo_fornecedor, layout_integracao, ativo, "
                    "integracao_neogrid_caminho, sigla_nome_arquivo from korax_ven.integracao_neogrid "
                    "where codigo_fornecedor = 102"),
-              std::vector<std::string>{std::to_string(first + 2) + "|2|102|Mv11|1|/dados/limpeza/|LTQ"});
+              std::vector<std::string>{std::to_string(first + 2) + "|2|102|Mv11|1|" + limpeza + "|LTQ"});
     EXPECT_EQ(GridColumn(*console->cxGridDBTV, 0), (std::vector<std::string>{"101", "105", "102"}));
 }
 

@@ -59,7 +59,7 @@ TEST_F(DetailEditorTest, SupplierMustBeRegisteredAndActiveToBeStored) {
         const char* message;  // the box shown on "&Grava"
     };
     const Case cases[] = {
-        {"999", "", "Atenção! Fornecedor 999 não encontrado no Cadastro de Fornecedores. A integração não foi gravada."},
+        {"999", "", "Atenção! Fornecedor 999 não encontrado no Cadastro de Fornecedores."},
         {"106", "COSMÉTICOS AURORA LTDA",
          "Atenção! Esse Fornecedor encontra-se inativo no Sistema. Verificar o Cadastro de Entidades! "},
     };
@@ -270,6 +270,9 @@ TEST_F(DetailEditorTest, AskedBeforeASecondIntegrationOfOneCompanyAndSupplier) {
             auto* editor = qobject_cast<TF_IntegracaoNeoGridUnileverDetalhe*>(QApplication::activeModalWidget());
             ASSERT_NE(editor, nullptr);
             if (*c.supplier) TypeSupplier(*editor, c.supplier);
+            editor->DBEditCaminhoArquivo->setFocus();
+            editor->DBEditCaminhoArquivo->selectAll();
+            QTest::keyClicks(editor->DBEditCaminhoArquivo, QString::fromStdString((dir.Path() / "saida").string()));
             editor->DBEditSiglaNomeArquivo->setFocus();
             QTest::keyClicks(editor->DBEditSiglaNomeArquivo, "X");
             PressAlt(editor, Qt::Key_G);
@@ -299,9 +302,12 @@ TEST_F(DetailEditorTest, ANewIntegrationIsStoredBeforeItsFirstProductOrBranch) {
         ASSERT_NE(editor, nullptr);
         id = editor->Q_Produtos.ParamByName("id_integracao_neogrid").GetValue().AsText();
         TypeSupplier(*editor, "102");
+        editor->DBEditCaminhoArquivo->setFocus();
+        QTest::keyClicks(editor->DBEditCaminhoArquivo, QString::fromStdString((dir.Path() / "saida").string()));
         editor->DBEditSiglaNomeArquivo->setFocus();
         QTest::keyClicks(editor->DBEditSiglaNomeArquivo, "LTQ");
         frameworktest::WhenShown([&] {
+            framework::F_PesquisaGlobalXE->DBGrid1->setFocus();
             QTest::keyClick(framework::F_PesquisaGlobalXE->DBGrid1, Qt::Key_Return);  // the first product offered
         });
         QTest::mouseClick(editor->B_Adiciona, Qt::LeftButton);

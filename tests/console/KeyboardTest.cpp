@@ -4,6 +4,7 @@
 // the editor and the period dialog, and a focused check box shows it.
 #include <QAbstractButton>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTabBar>
 #include <QTest>
 #include <map>
@@ -341,6 +342,120 @@ TEST_F(KeyboardTest, EscCancelsThePeriodDialog) {
     EXPECT_FALSE(dialog->v_confirmar);
     EXPECT_TRUE(dialogs.boxes.empty());
     EXPECT_TRUE(Rows("select * from korax_ven.historico_neogrid where trunc(data_integracao) = trunc(sysdate)").empty());
+}
+
+// The product picker by keyboard, as the user changes what to search by:
+// Shift+Tab to the column list, Alt+Down, Down, Enter chooses "Descrição"
+// there (the picker stays open, nothing is added), Enter goes on through the
+// operator to the text, the search lists two, Down and Enter take the second:
+// only that product is stored.
+TEST_F(KeyboardTest, OnlyTheProductChosenInThePickerIsStored) {
+    const auto products = [&] {
+        return Rows("select p.codigo_produto from korax_ven.produto_neogrid pn, korax_ven.produto p "
+                    "where p.sequencial_produto = pn.sequencial_produto and pn.id_integracao_neogrid = 1 "
+                    "order by pn.id_produto_neogrid");
+    };
+    const std::vector<std::string> before = products();
+    std::vector<std::string> titles, offered, columns;
+    std::string chosen;
+    bool openAfterListEnter = false;
+    std::size_t storedWhileOpen = 0;
+    InEditor(false, [&](TF_IntegracaoNeoGridUnileverDetalhe& editor) {
+        PressAlt(editor.DBEditFornecedor, Qt::Key_P);
+        QTest::qWait(0);
+        WhenShown([&] {
+            auto* picker = framework::F_PesquisaGlobalXE;
+            titles = GridTitles(*picker->DBGrid1);
+            for (int i = 0; i < picker->DBGrid1->model()->columnCount(); ++i)
+                if (!picker->DBGrid1->isColumnHidden(i)) columns.push_back(titles[static_cast<std::size_t>(i)]);
+            QTest::keyClick(picker->Word_Search, Qt::Key_Backtab);
+            QTest::keyClick(picker->ComboBox2, Qt::Key_Backtab);
+            ASSERT_EQ(picker->focusWidget(), picker->ComboBox1) << Name(picker->focusWidget());
+            QTest::keyClick(picker->ComboBox1, Qt::Key_Down, Qt::AltModifier);
+            QTest::keyClick(picker->ComboBox1->view(), Qt::Key_Down);
+            QTest::keyClick(picker->ComboBox1->view(), Qt::Key_Return);
+            QTest::qWait(20);
+            openAfterListEnter = picker->isVisible();
+            storedWhileOpen = products().size();
+            // Back from its list the picker has the keyboard again (the offscreen platform needs telling).
+            picker->activateWindow();
+            EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == picker; }));
+            QTest::keyClick(picker->ComboBox1, Qt::Key_Return);
+            QTest::keyClick(picker->ComboBox2, Qt::Key_Return);
+            ASSERT_EQ(picker->focusWidget(), picker->Word_Search) << Name(picker->focusWidget());
+            QTest::keyClicks(picker->Word_Search, "desinfetante lavanda");
+            QTest::keyClick(picker->Word_Search, Qt::Key_Return);
+            offered = GridColumn(*picker->DBGrid1, 0);
+            ASSERT_EQ(offered.size(), 2u);
+            QTest::keyClick(picker->DBGrid1, Qt::Key_Down);
+            chosen = offered[1];
+            QTest::keyClick(picker->DBGrid1, Qt::Key_Return);
+        });
+        QTest::keyClick(editor.cxGridProdutos, Qt::Key_Insert);
+    });
+    EXPECT_EQ(columns, (std::vector<std::string>{"Código", "Descrição"}));  // the key means nothing to the user
+    EXPECT_TRUE(openAfterListEnter);
+    EXPECT_EQ(storedWhileOpen, before.size());
+    std::vector<std::string> expected = before;
+    expected.push_back(chosen);
+    EXPECT_EQ(products(), expected);
+}
+
+TEST_F(KeyboardTest, AltLettersThatAreNoShortcutOfTheScreenTypeNothing) {
+    struct Case {
+        const char* name;
+        QLineEdit* (*box)(TF_IntegracaoNeoGridUnileverDetalhe&);
+        Qt::Key key;
+    };
+    const Case cases[] = {
+        {"Alt+E, the console's key, on the supplier's code of the products page",
+         [](TF_IntegracaoNeoGridUnileverDetalhe& e) -> QLineEdit* { return e.DBEditFornecedor; }, Qt::Key_E},
+        {"Alt+X in the file-name tag", [](TF_IntegracaoNeoGridUnileverDetalhe& e) -> QLineEdit* {
+             return e.DBEditSiglaNomeArquivo;
+         }, Qt::Key_X},
+        {"Alt+Q in the file-name tag", [](TF_IntegracaoNeoGridUnileverDetalhe& e) -> QLineEdit* {
+             return e.DBEditSiglaNomeArquivo;
+         }, Qt::Key_Q},
+        {"Alt+1 in the folder", [](TF_IntegracaoNeoGridUnileverDetalhe& e) -> QLineEdit* {
+             return e.DBEditCaminhoArquivo;
+         }, Qt::Key_1},
+    };
+    InEditor(false, [&](TF_IntegracaoNeoGridUnileverDetalhe& editor) {
+        ASSERT_EQ(editor.PageControl1->currentWidget(), editor.tbProdutos);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            QLineEdit* box = c.box(editor);
+            const QString before = box->text();
+            box->setFocus();
+            box->selectAll();
+            PressAlt(box, c.key);
+            EXPECT_EQ(box->text(), before);
+            EXPECT_EQ(Focused(&editor), box) << Name(Focused(&editor));
+        }
+        // A letter of the screen still acts, and plain letters still type.
+        PressAlt(editor.DBEditSiglaNomeArquivo, Qt::Key_F);
+        QTest::qWait(0);
+        EXPECT_EQ(editor.PageControl1->currentWidget(), editor.TabSheet1);
+        editor.DBEditSiglaNomeArquivo->setFocus();
+        editor.DBEditSiglaNomeArquivo->selectAll();
+        QTest::keyClicks(editor.DBEditSiglaNomeArquivo, "xq");
+        EXPECT_EQ(editor.DBEditSiglaNomeArquivo->text().toStdString(), "xq");
+        dialogs.answers.push_back(framework::mrNo);  // leaving: not stored
+    });
+    // The search dialog alike: Alt+X types nothing, Alt+C cancels.
+    std::string typed;
+    WhenShown([&] {
+        auto* picker = framework::F_PesquisaGlobalXE;
+        QTest::keyClicks(picker->Word_Search, "ab");
+        PressAlt(picker->Word_Search, Qt::Key_X);
+        typed = picker->Word_Search->text().toStdString();
+        PressAlt(picker->Word_Search, Qt::Key_C);
+    });
+    EXPECT_TRUE(framework::F_PesquisaGlobalXE
+                    ->Open("select codigo_fornecedor from korax_mat.fornecedor", 1, 1, 1,
+                           framework::TF_PesquisaGlobalXE::pgWordSearch, "")
+                    .IsNull());
+    EXPECT_EQ(typed, "ab");
 }
 
 TEST_F(KeyboardTest, FocusedCheckBoxAndRadioButtonShowTheirFocus) {

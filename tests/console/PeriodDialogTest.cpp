@@ -222,6 +222,10 @@ TEST_F(PeriodDialogTest, RunOfAnIntegrationWithoutProductsSaysNothingWasGenerate
         id = editor->Q_Produtos.ParamByName("id_integracao_neogrid").GetValue().AsText();
         editor->DBEditFornecedor->setFocus();
         QTest::keyClicks(editor->DBEditFornecedor, "102");
+        editor->DBEditCaminhoArquivo->setFocus();
+        QTest::keyClicks(editor->DBEditCaminhoArquivo, QString::fromStdString((dir.Path() / "saida").string()));
+        editor->DBEditSiglaNomeArquivo->setFocus();
+        QTest::keyClicks(editor->DBEditSiglaNomeArquivo, "LTQ");
         editor->PageControl1->setCurrentWidget(editor->TabSheet2);
         WhenShown([&] {
             auto* dialog = qobject_cast<TF_IntegracaoNeoGridUnileverPeriodoSelecionado*>(QApplication::activeModalWidget());

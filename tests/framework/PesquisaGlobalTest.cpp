@@ -1,5 +1,6 @@
 // The global search dialog: searches, the one-row choice, title clicks after a
 // search, the ways to accept and to cancel, a search the database rejects.
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QClipboard>
 #include <QTest>
@@ -238,7 +239,7 @@ TEST_F(PesquisaGlobalTest, SingleModeIsAListOnly) {
     EXPECT_TRUE(dialogs.boxes.empty());
 }
 
-TEST_F(PesquisaGlobalTest, SearchSettingsCarryOverAndKeyboardSearchesEvenWhenEmpty) {
+TEST_F(PesquisaGlobalTest, EachUseStartsWithAnEmptyTextAndKeyboardSearchesEvenWhenEmpty) {
     WhenShown([&] {
         EXPECT_FALSE(dialog->B_Localiza->isEnabled());
         Search(dialog->RadioIdentico, "Cab");
@@ -246,9 +247,12 @@ TEST_F(PesquisaGlobalTest, SearchSettingsCarryOverAndKeyboardSearchesEvenWhenEmp
     EXPECT_EQ(dialog->Open(kFornecedores, 1, 2, 1, Style::pgWordSearch, "").AsInteger(), 104);
 
     WhenShown([&] {
-        EXPECT_EQ(dialog->Word_Search->text(), "Cab");  // as the previous use left them
-        EXPECT_EQ(dialog->Word_Search->selectedText(), "Cab");
-        EXPECT_TRUE(dialog->RadioIdentico->isChecked());
+        // The text of the previous use would not match the whole list shown.
+        EXPECT_EQ(dialog->Word_Search->text(), "");
+        EXPECT_EQ(Column(1).size(), 6u);
+        EXPECT_TRUE(dialog->RadioIdentico->isChecked());  // the letter case stays as it was left
+        EXPECT_FALSE(dialog->B_Localiza->isEnabled());
+        QTest::keyClicks(dialog->Word_Search, "x");
         EXPECT_TRUE(dialog->B_Localiza->isEnabled());
         QTest::keyClick(dialog->Word_Search, Qt::Key_Backspace);
         EXPECT_FALSE(dialog->B_Localiza->isEnabled());
@@ -257,6 +261,114 @@ TEST_F(PesquisaGlobalTest, SearchSettingsCarryOverAndKeyboardSearchesEvenWhenEmp
         QTest::keyClick(dialog->DBGrid1, Qt::Key_Escape);
     });
     EXPECT_TRUE(dialog->Open(kFornecedores, 1, 2, 1, Style::pgWordSearch, "").IsNull());
+}
+
+// The lists of the search (column, operator) by keyboard: Alt+Down opens,
+// Down moves, Enter chooses and closes the list, a second Enter goes on to
+// the next control; none of it takes a row.
+TEST_F(PesquisaGlobalTest, EnterInAListChoosesInThatListOnly) {
+    struct Case {
+        const char* name;
+        QComboBox* TF_PesquisaGlobalXE::*list;
+        const char* chosen;
+        QWidget* (*next)(TF_PesquisaGlobalXE&);
+    };
+    const Case cases[] = {
+        {"the column", &TF_PesquisaGlobalXE::ComboBox1, "CIDADE",
+         [](TF_PesquisaGlobalXE& d) -> QWidget* { return d.ComboBox2; }},
+        {"the operator", &TF_PesquisaGlobalXE::ComboBox2, "Finalizado",
+         [](TF_PesquisaGlobalXE& d) -> QWidget* { return d.Word_Search; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        bool open = false;
+        std::string chosenText;
+        QWidget* after = nullptr;
+        WhenShown([&] {
+            QComboBox* list = (*dialog).*c.list;
+            list->setFocus();
+            QTest::keyClick(list, Qt::Key_Down, Qt::AltModifier);
+            QAbstractItemView* popup = list->view();
+            ASSERT_TRUE(popup->isVisible());
+            QTest::keyClick(popup, Qt::Key_Down);
+            QTest::keyClick(popup, Qt::Key_Return);
+            QTest::qWait(20);
+            EXPECT_FALSE(popup->isVisible());
+            chosenText = list->currentText().toStdString();
+            // Back from its list, the dialog has the keyboard again (the offscreen platform needs telling).
+            dialog->activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
+            EXPECT_EQ(dialog->focusWidget(), list);
+            QTest::keyClick(list, Qt::Key_Return);
+            open = dialog->isVisible();
+            after = dialog->focusWidget();
+            if (open) QTest::keyClick(after, Qt::Key_Escape);
+        });
+        EXPECT_TRUE(dialog->Open(kFornecedores, 1, 2, 1, Style::pgWordSearch, "").IsNull());
+        EXPECT_TRUE(open);
+        EXPECT_EQ(chosenText, c.chosen);
+        EXPECT_EQ(after, c.next(*dialog));
+    }
+}
+
+// Enter in the grid takes a row only of a list that the search as shown
+// found: any change of the text, the column, the operator or the letter case
+// empties the list until the next search; a search that finds nothing says so.
+TEST_F(PesquisaGlobalTest, TheListAlwaysMatchesTheSearchShown) {
+    struct Case {
+        const char* name;
+        std::function<void(TF_PesquisaGlobalXE&)> change;
+    };
+    const Case cases[] = {
+        {"text typed", [](TF_PesquisaGlobalXE& d) { QTest::keyClicks(d.Word_Search, "x"); }},
+        {"column", [](TF_PesquisaGlobalXE& d) { d.ComboBox1->setCurrentIndex(2); }},
+        {"operator", [](TF_PesquisaGlobalXE& d) { d.ComboBox2->setCurrentIndex(3); }},
+        {"letter case", [](TF_PesquisaGlobalXE& d) { QTest::mouseClick(d.RadioIdentico, Qt::LeftButton); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        int rowsAfter = -1;
+        std::string said;
+        WhenShown([&] {
+            Search(dialog->RadioMaiuscula, "ab");  // three rows
+            ASSERT_EQ(Column(1).size(), 3u);
+            EXPECT_EQ(dialog->LabelResultado->text().toStdString(), "");
+            c.change(*dialog);
+            rowsAfter = dialog->DBGrid1->model()->rowCount();
+            said = dialog->LabelResultado->text().toStdString();
+            dialog->DBGrid1->setFocus();
+            QTest::keyClick(dialog->DBGrid1, Qt::Key_Return);
+        });
+        EXPECT_TRUE(dialog->Open(kFornecedores, 1, 2, 1, Style::pgWordSearch, "").IsNull());
+        EXPECT_EQ(rowsAfter, 0);
+        EXPECT_EQ(said, "Tecle Enter para pesquisar");
+    }
+
+    std::string said;
+    WhenShown([&] {
+        Search(dialog->RadioMaiuscula, "nada assim");
+        said = dialog->LabelResultado->text().toStdString();
+        QTest::keyClick(dialog->DBGrid1, Qt::Key_Escape);
+    });
+    dialog->Open(kFornecedores, 1, 2, 1, Style::pgWordSearch, "");
+    EXPECT_EQ(said, "Nenhum registro encontrado");
+}
+
+TEST_F(PesquisaGlobalTest, HiddenFieldsAreNeitherShownNorOfferedButGiveTheResult) {
+    WhenShown([&] {
+        EXPECT_TRUE(dialog->DBGrid1->isColumnHidden(0));
+        EXPECT_FALSE(dialog->DBGrid1->isColumnHidden(1));
+        QStringList offered;
+        for (int i = 0; i < dialog->ComboBox1->count(); ++i) offered << dialog->ComboBox1->itemText(i);
+        EXPECT_EQ(offered.join(QStringLiteral(",")).toStdString(), "RAZAO_SOCIAL,CIDADE");
+        EXPECT_EQ(dialog->ComboBox1->currentText().toStdString(), "RAZAO_SOCIAL");
+        ClickCell(*dialog->DBGrid1, 2, 1);
+        QTest::keyClick(dialog->DBGrid1, Qt::Key_Return);
+    });
+    EXPECT_EQ(dialog->Open("select codigo_fornecedor \"Chave\", razao_social, cidade from korax_mat.fornecedor", 1, 2,
+                           1, Style::pgWordSearch, "", {"chave"})
+                  .AsInteger(),
+              102);
 }
 
 TEST_F(PesquisaGlobalTest, RefusedStatementFailsBeforeShowing) {
