@@ -29,8 +29,11 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr const char* kRolePassword = "PAPEL-QUEDAS";
-constexpr const char* kAdminPassword = "admin quedas";
+// The roles belong to the cluster, shared by every test of the program (and
+// criar-banco refuses other passwords for roles that exist): the same
+// passwords as the program's other tests.
+constexpr const char* kRolePassword = "PAPEL-SERVIDOR";
+constexpr const char* kAdminPassword = "admin servidor";
 // Far past every wait of the module: a run still going then waited without limit.
 constexpr auto kWatchdog = 150s;
 
