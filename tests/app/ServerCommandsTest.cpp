@@ -474,8 +474,15 @@ TEST_F(ServerCommands, RunsAndAConsoleAtOnceLoseNothing) {
                "integracoes, sum(case when mensagem_integracao is null then 1 else 0 end) ok "
                "from korax_ven.historico_neogrid where data_inicial = to_date('2024-06-01', 'YYYY-MM-DD');\n"
                "select count(*) n from korax_ven.integracao_neogrid where sigla_nome_arquivo like 'C%';\n");
-    const std::string runsSucceeded = first + second == 0 ? "6" : "3";
-    EXPECT_EQ(history.out, "N|CHAVES|INTEGRACOES|OK\n6|6|3|" + runsSucceeded + "\nN\n40\n") << history.err;
+    // A run that failed met the other's files of at least one integration; it may have begun
+    // its other integrations after the other run finished them, and then replaced them as it should.
+    const std::string prefix = "N|CHAVES|INTEGRACOES|OK\n6|6|3|";
+    ASSERT_TRUE(history.out.starts_with(prefix) && history.out.ends_with("\nN\n40\n")) << history.out << history.err;
+    const int succeeded = std::stoi(history.out.substr(prefix.size()));
+    if (first + second == 0)
+        EXPECT_EQ(succeeded, 6) << history.out;
+    else
+        EXPECT_TRUE(succeeded >= 3 && succeeded <= 5) << history.out;
 }
 
 TEST_F(ServerCommands, ARowAnotherSessionHoldsIsReportedNotWaitedOnForever) {
