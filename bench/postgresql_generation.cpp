@@ -41,6 +41,7 @@
 #include "PgValues.h"
 #include "PostgresEngine.h"
 #include "RecordWriters.h"
+#include "Settings.h"
 #include "ThrowAwayPgCluster.h"
 #include "Translator.h"
 
@@ -116,12 +117,15 @@ std::unique_ptr<data::EngineSession> OpenSession(const std::string& server, cons
     return session;
 }
 
-// The module's user with the module's role, as the module's session runs
-// its statements (the ERP's routines read the session's user).
+// The module's role as the module's session takes it (a logon of its own,
+// with the role's password), the ERP user kept where the ERP's routines
+// read it.
 std::unique_ptr<data::EngineSession> OpenModuleUserSession(const Setup& setup) {
-    const std::string password = app::PrepareHostConnection(setup.database, setup.settings);
-    auto session = OpenSession(setup.server, "korax$admin", password);
-    Run(dynamic_cast<data::PgSession&>(*session).Handle(), "SET ROLE korax_user");
+    const session::Settings settings = app::PrepareHostConnection(setup.database, setup.settings);
+    auto session = OpenSession(setup.server, "korax_user",
+                               settings.Require(session::Settings::kSecretsSection, session::Settings::kRolePassword));
+    Run(dynamic_cast<data::PgSession&>(*session).Handle(),
+        "SELECT pg_catalog.set_config('neogrid.usuario', 'KORAX$ADMIN', false)");
     return session;
 }
 
