@@ -3,39 +3,13 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "Utf8Text.h"
+
 namespace app {
 
 namespace {
 
 bool ContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
-
-// The length in bytes of the well-formed UTF-8 character that starts at
-// `at`, 0 when none does (a stray continuation byte, an overlong form, a
-// surrogate, a character cut short).
-std::size_t CharacterLength(std::string_view text, std::size_t at) {
-    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-    const unsigned char lead = byte(at);
-    if (lead < 0x80) return 1;
-    std::size_t length = 0;
-    unsigned char low = 0x80, high = 0xBF;  // the second byte's range
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        if (lead == 0xE0) low = 0xA0;
-        if (lead == 0xED) high = 0x9F;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        if (lead == 0xF0) low = 0x90;
-        if (lead == 0xF4) high = 0x8F;
-    } else {
-        return 0;
-    }
-    if (at + length > text.size() || byte(at + 1) < low || byte(at + 1) > high) return 0;
-    for (std::size_t i = 2; i < length; ++i)
-        if (!ContinuationByte(text[at + i])) return 0;
-    return length;
-}
 
 // "\xNN" for a byte, "\uNNNN" for a code point.
 std::string Escaped(char kind, unsigned value) {
@@ -55,7 +29,7 @@ std::string TerminalSafe(std::string_view text, LineBreaks lineBreaks) {
     for (std::size_t at = 0; at < text.size();) {
         const char c = text[at];
         const auto byte = static_cast<unsigned char>(c);
-        const std::size_t length = CharacterLength(text, at);
+        const std::size_t length = verification::WellFormedLength(text, at);
         if (length == 0) {
             safe += Escaped('x', byte);
             ++at;

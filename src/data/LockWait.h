@@ -7,4 +7,7 @@ namespace data {
 // says so: as long as a person would wait, the same everywhere.
 inline constexpr int kLockWaitMilliseconds = 30000;
 
+// The Oracle code (ORA-00054, resource busy) of a lock waited for past that.
+inline constexpr int kResourceBusy = 54;
+
 }  // namespace data

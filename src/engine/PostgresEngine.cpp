@@ -464,14 +464,10 @@ void PostgresSession::LogOnAs(const std::string& role, const std::string& passwo
         throw data::EngineError("SET ROLE " + data::UpperAscii(role) +
                                 " depois de alterações na mesma transação: confirme-as ou desfaça-as antes "
                                 "(o papel toma uma conexão nova ao servidor)");
-    // The role's own password, for the role's logon on the session's server:
-    // no limit that the session's password carried for its own user applies.
+    // The role's own password, for the role's own logon on the session's server:
+    // not the administrator's password bound to its target (Password_For).
     data::ParameterList parameters = logon_;
     parameters.Set("User_Name", role);
-    // The role's own password, for the role's own logon: not the administrator's
-    // password bound to its target (Password_For).
-    parameters.Remove("Password_For");
-    parameters.Remove("Password_Hint");
     parameters.Set("Password", password);
     parameters.Remove("Password_For");
     parameters.Remove("Password_Hint");

@@ -14,6 +14,7 @@
 #include "PgCopy.h"
 #include "PgEngine.h"
 #include "PgError.h"
+#include "PgLogon.h"
 #include "PgSession.h"
 #include "PgValues.h"
 #include "PhysicalNames.h"
@@ -30,8 +31,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// ORA-00054: a lock that another session holds past the module's wait.
-constexpr int kResourceBusy = 54;
 
 // A private folder for the embedded copy the server's rows are made from.
 class ScratchFolder {
@@ -68,7 +67,7 @@ void ClearPlace(data::PgSession& session, const std::string& where, bool replace
             session.Execute("DROP SCHEMA " + ServerSchemaName(schema) + " CASCADE");
         } catch (const data::EngineError& error) {
             // The session waits for a lock as long as the module waits for any, then gives up.
-            if (error.Code() != kResourceBusy) throw;
+            if (error.Code() != data::kResourceBusy) throw;
             throw ErpError("O banco " + where + " está em uso: outra sessão usa o esquema " + schema +
                            " do ERP e não o liberou em " + std::to_string(data::kLockWaitMilliseconds / 1000) +
                            " s; nada foi alterado (" + error.what() + ")");
@@ -162,20 +161,6 @@ std::string PasswordVerifier(data::PgSession& session, const std::string& passwo
     return text;
 }
 
-// libpq keywords that reach the database of `session` again, as another role.
-std::string SameDatabaseText(const pg_conn* connection) {
-    const auto keyword = [](const char* name, const char* value) {
-        std::string text = std::string(name) + "='";
-        for (const char* c = value ? value : ""; *c; ++c) {
-            if (*c == '\\' || *c == '\'') text += '\\';
-            text += *c;
-        }
-        return text + "' ";
-    };
-    return keyword("host", PQhost(connection)) + keyword("port", PQport(connection)) +
-           keyword("dbname", PQdb(connection));
-}
-
 // A role of the cluster that already exists serves another ERP database too:
 // its password is never changed here. The given one must log on as it, or
 // the creation is refused (the other database would be locked out, or this
@@ -183,7 +168,10 @@ std::string SameDatabaseText(const pg_conn* connection) {
 void CheckExistingPassword(data::PgSession& session, const std::string& where, const char* role,
                            const std::string& password, const char* variable) {
     data::ParameterList parameters;
-    parameters.Set("Database", SameDatabaseText(session.Handle()));
+    // The database of `session` again, as the role.
+    data::PgLogonTarget target = data::LogonTargetOf(session.Handle());
+    target.user = role;
+    parameters.Set("Database", target.KeywordText());
     parameters.Set("User_Name", role);
     parameters.Set("Password", password);
     try {

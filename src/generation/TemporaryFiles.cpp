@@ -87,6 +87,10 @@ std::filesystem::path TemporaryFileName(const std::filesystem::path& finalPath) 
                                       std::string(kSuffix));
 }
 
+std::string TemporaryNamesOfThisProcess() {
+    return std::string(kPrefix) + ThisHost() + "." + std::to_string(getpid()) + ".*" + std::string(kSuffix);
+}
+
 void ListTemporaryFile(const std::filesystem::path& path) { List(path, Litter::File, -1); }
 
 void ListTemporaryFolder(const std::filesystem::path& folder) { List(folder, Litter::Folder, -1); }

@@ -10,6 +10,9 @@ namespace generation {
 // in the folder of the final file. The host and process name a run that
 // left a file behind, so that a later run can tell whether it is gone.
 std::filesystem::path TemporaryFileName(const std::filesystem::path& finalPath);
+// The names of every temporary file of this process, as a shell pattern
+// (".integracao-neogrid.<host>.<process>.*.tmp"), for a message.
+std::string TemporaryNamesOfThisProcess();
 
 // Every temporary file of this process is listed from its creation until it
 // is put in place or removed, so that a stopped run can remove them.

@@ -5,6 +5,7 @@
 #include <ctime>
 
 #include "DataError.h"
+#include "LockWait.h"
 #include "ExchangeFile.h"
 #include "FailureText.h"
 #include "GenerationError.h"
@@ -20,8 +21,6 @@ namespace generation {
 
 namespace {
 
-// ORA-00054: another session holds the lock past the wait.
-constexpr int kResourceBusy = 54;
 
 data::Connection& MainConnection() {
     if (!session::Global_Library)
@@ -62,7 +61,7 @@ void NoBancoLivre(const data::Connection& connection, Step step) {
     try {
         step();
     } catch (const data::EngineError& error) {
-        if (error.Code() != kResourceBusy) throw;
+        if (error.Code() != data::kResourceBusy) throw;
         throw GenerationError("banco ocupado por outro processo: " + connection.DatabaseShown() +
                               "; o histórico e os arquivos da integração não foram gravados (" +
                               data::ErrorReason(error) + ")");
@@ -380,14 +379,11 @@ void TF_IntegracaoNeoGridDataModule::AcertarConfirmacaoIncerta(Run& run, std::in
         throw GenerationError("a resposta à confirmação do histórico se perdeu e o servidor não tem " + row +
                               ": nada foi gravado e os arquivos novos da integração foram removidos");
     files.KeepUnderTemporaryNames();
-    const std::filesystem::path first = files.Files().empty() ? std::filesystem::path() : files.Files().front()->TemporaryPath();
-    // ".integracao-neogrid.HOST.PID." names every file of this run.
-    std::string names = first.filename().string();
-    std::size_t cut = 0;
-    for (int dot = 0; dot < 4 && cut != std::string::npos; ++dot) cut = names.find('.', cut + (dot ? 1 : 0));
-    if (cut != std::string::npos) names = names.substr(0, cut + 1) + "*.tmp";
+    const std::filesystem::path folder =
+        files.Files().empty() ? std::filesystem::path() : files.Files().front()->TemporaryPath().parent_path();
     throw GenerationError("não foi possível saber se " + row + " foi gravado (a resposta à confirmação se perdeu e " +
-                          unreachable + "): os arquivos novos ficaram com nomes temporários " + (first.parent_path() / names).string() +
+                          unreachable + "): os arquivos novos ficaram com nomes temporários " +
+                          (folder / TemporaryNamesOfThisProcess()).string() +
                           "; verifique no servidor se korax_ven.historico_neogrid tem id_historico_neogrid = " +
                           std::to_string(historyId) +
                           ": se tiver, dê a cada arquivo o nome que segue o número do processo e do arquivo, sem .tmp;"

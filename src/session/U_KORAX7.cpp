@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "DataError.h"
+#include "LockWait.h"
 #include "Query.h"
 #include "U_Global_Library.h"
 
@@ -22,8 +23,6 @@ std::string TrimBlanksAndControls(const std::string& text) {
     return text.substr(begin, end - begin);
 }
 
-// ORA-00054: another session holds the lock past the wait.
-constexpr int kResourceBusy = 54;
 // ORA-02289, ORA-01031 and ORA-16000: the sequence is missing, its use is
 // not granted, the database takes no writes.
 constexpr int kSequenceDoesNotExist = 2289;
@@ -71,7 +70,7 @@ double ProximoSequencial(const std::string& sequencia) {
         if (ownTransaction && connection.InTransaction()) connection.Rollback();
         // Departs from the ERP's design: a lock held past the wait is told apart from a missing
         // sequence, which the ERP's routine reports for any failure.
-        if (error.Code() == kResourceBusy)
+        if (error.Code() == data::kResourceBusy)
             throw data::EngineError("banco ocupado por outro processo: " + connection.DatabaseShown() +
                                         " (sequência " + name + "): " + error.what(),
                                     error.Code());

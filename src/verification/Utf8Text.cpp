@@ -8,8 +8,8 @@ namespace {
 
 bool IsContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
 
-// Bytes of the well-formed character at `i`, 0 when none starts there:
-// overlong forms, surrogates and code points past U+10FFFF are not UTF-8.
+}  // namespace
+
 std::size_t WellFormedLength(std::string_view s, std::size_t i) {
     const auto c = static_cast<unsigned char>(s[i]);
     if (c < 0x80) return 1;
@@ -34,8 +34,6 @@ std::size_t WellFormedLength(std::string_view s, std::size_t i) {
         if (!IsContinuation(static_cast<unsigned char>(s[i + k]))) return 0;
     return length;
 }
-
-}  // namespace
 
 CharacterIndex IndexCharacters(std::string_view text) {
     CharacterIndex index;

@@ -21,6 +21,11 @@ struct CharacterIndex {
 
 CharacterIndex IndexCharacters(std::string_view text);
 
+// Bytes of the well-formed UTF-8 character that starts at byte `at`, 0 when
+// none starts there (a stray continuation byte, an overlong form, a
+// surrogate, a code point past U+10FFFF, a character cut short).
+std::size_t WellFormedLength(std::string_view text, std::size_t at);
+
 // The characters [first, first + count) of an indexed text.
 std::string_view Characters(std::string_view text, const CharacterIndex& index, std::size_t first, std::size_t count);
 

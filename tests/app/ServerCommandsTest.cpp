@@ -8,7 +8,6 @@
 
 #include <dlfcn.h>
 #include <libpq-fe.h>
-#include <spawn.h>
 
 #include <fcntl.h>
 
@@ -20,11 +19,13 @@
 #include <sstream>
 
 #include "Arguments.h"
+#include "ChildProcess.h"
 #include "Commands.h"
 #include "EntryPoints.h"
 #include "DatabaseCreation.h"
 #include "ErpEngine.h"
 #include "PgCluster.h"
+#include "ServerTestSupport.h"
 #include "TempDir.h"
 #include "U_Global_Library.h"
 #include "U_IntegracaoNeoGridDataModule.h"
@@ -32,36 +33,7 @@
 
 namespace {
 
-constexpr const char* kRolePassword = "PAPEL-SERVIDOR";
-constexpr const char* kAdminPassword = "admin servidor";
-
-testsupport::PgCluster& Cluster() { return testsupport::PgClusterEnvironment::Cluster(); }
-
-// The cluster's database `name` as `user` reaches it.
-std::string UriOf(const std::string& name, const std::string& user) {
-    const std::string uri = Cluster().Uri(name);
-    return "postgresql://" + user + "@" + uri.substr(uri.find("//") + 2);
-}
-
-struct Output {
-    int status = 0;
-    std::string out, err;
-};
-
-Output Sql(std::vector<std::string> args, const std::string& input = "") {
-    std::istringstream in(input);
-    std::ostringstream out, err;
-    Output result;
-    try {
-        result.status = app::SqlCommand(args, in, out, err);
-    } catch (const std::exception& e) {
-        result.status = 2;
-        err << e.what();
-    }
-    result.out = out.str();
-    result.err = err.str();
-    return result;
-}
+using namespace servertest;
 
 class ServerCommands : public ::testing::Test {
 protected:
@@ -81,16 +53,7 @@ protected:
     Output Create(std::vector<std::string> more = {}) {
         std::vector<std::string> args = {creator, "--config", settings};
         args.insert(args.end(), more.begin(), more.end());
-        std::ostringstream out, err;
-        Output result;
-        try {
-            result.status = app::CreateDatabaseCommand(args, out, err);
-        } catch (const std::exception& e) {
-            result.status = 2;
-            result.err = e.what();
-        }
-        result.out = out.str();
-        return result;
+        return servertest::Create(args);
     }
 
     testsupport::TempDir dir;
@@ -413,38 +376,6 @@ TEST_F(ServerCommands, TheLibraryReachesTheServerThroughItsConnectionText) {
     unsetenv("INTEGRACAO_NEOGRID_CONFIG");
 }
 
-// Starts the program with `args` in a process of its own, reading `input`
-// (when given) and writing its output and errors to `log`.
-pid_t Spawn(const std::vector<std::string>& args, const std::filesystem::path& log,
-            const std::filesystem::path& input = {}) {
-    std::vector<std::string> all = {PROGRAM};
-    all.insert(all.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (auto& arg : all) argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    if (!input.empty()) posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, input.c_str(), O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
-    pid_t pid = -1;
-    const int error = posix_spawn(&pid, PROGRAM, &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (error != 0) throw std::runtime_error("não foi possível iniciar " + std::string(PROGRAM));
-    return pid;
-}
-
-int ExitStatus(pid_t pid) {
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-}
-
-std::string Read(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 TEST_F(ServerCommands, RunsAndAConsoleAtOnceLoseNothing) {
     ASSERT_EQ(Create({"--demo"}).status, 0);
     const std::string role = std::string("SET ROLE KORAX_USER IDENTIFIED BY \"") + kRolePassword + "\";\n";
@@ -456,16 +387,16 @@ TEST_F(ServerCommands, RunsAndAConsoleAtOnceLoseNothing) {
                    "101, 'N', 0, 'C" + std::to_string(i) + "');\ncommit;\n";
     std::ofstream(dir.File("console.sql")) << storing;
 
-    std::vector<pid_t> runs;
-    for (const char* log : {"a.log", "b.log"})
-        runs.push_back(Spawn({"gerar", admin, "--config", settings, "--de", "2024-06-01", "--ate", "2024-06-30"},
-                             dir.File(log)));
-    const pid_t console = Spawn({"sql", admin, "--config", settings}, dir.File("c.log"), dir.File("console.sql"));
+    const std::vector<std::string> run = {"gerar", admin, "--config", settings, "--de", "2024-06-01", "--ate",
+                                          "2024-06-30"};
+    testsupport::ChildProcess a(PROGRAM, run, dir.File("a.log")), b(PROGRAM, run, dir.File("b.log"));
+    testsupport::ChildProcess console(PROGRAM, {"sql", admin, "--config", settings}, dir.File("c.log"), {},
+                                      dir.File("console.sql"));
     // A run that met the other's files refuses to replace them (exit 1), and says so in its history row.
-    const int first = ExitStatus(runs[0]), second = ExitStatus(runs[1]);
-    EXPECT_TRUE(first == 0 || second == 0) << Read(dir.File("a.log")) << Read(dir.File("b.log"));
-    EXPECT_LE(first + second, 1) << Read(dir.File("a.log")) << Read(dir.File("b.log"));
-    EXPECT_EQ(ExitStatus(console), 0) << Read(dir.File("c.log"));
+    const int first = a.Wait(), second = b.Wait();
+    EXPECT_TRUE(first == 0 || second == 0) << a.Log() << b.Log();
+    EXPECT_LE(first + second, 1) << a.Log() << b.Log();
+    EXPECT_EQ(console.Wait(), 0) << console.Log();
 
     // both runs of each of the three active integrations are in the history, each under its own key
     const Output history = Sql(

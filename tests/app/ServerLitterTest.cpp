@@ -16,6 +16,7 @@
 
 #include "ChildProcess.h"
 #include "PgCluster.h"
+#include "ServerTestSupport.h"
 #include "TempDir.h"
 
 namespace {
@@ -23,16 +24,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-// The cluster's roles are shared by its databases: the passwords of the other server tests.
-constexpr const char* kRolePassword = "PAPEL-SERVIDOR";
-constexpr const char* kAdminPassword = "admin servidor";
-
-testsupport::PgCluster& Cluster() { return testsupport::PgClusterEnvironment::Cluster(); }
-
-std::string UriOf(const std::string& name, const std::string& user) {
-    const std::string uri = Cluster().Uri(name);
-    return "postgresql://" + user + "@" + uri.substr(uri.find("//") + 2);
-}
+using namespace servertest;
 
 std::vector<std::string> Entries(const fs::path& folder) {
     std::vector<std::string> names;

@@ -4,23 +4,22 @@
 #include <gtest/gtest.h>
 #include <libpq-fe.h>
 #include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
-
-#include <fcntl.h>
 
 #include <chrono>
 #include <fstream>
 #include <future>
+#include <optional>
 #include <sstream>
 #include <thread>
 
+#include "ChildProcess.h"
 #include "Commands.h"
 #include "DatabaseCreation.h"
 #include "DemoData.h"
 #include "ErpEngine.h"
 #include "PgCluster.h"
+#include "ServerTestSupport.h"
 #include "TempDir.h"
 #include "U_Global_Library.h"
 #include "U_IntegracaoNeoGridDataModule.h"
@@ -29,15 +28,10 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// The roles belong to the cluster, shared by every test of the program (and
-// criar-banco refuses other passwords for roles that exist): the same
-// passwords as the program's other tests.
-constexpr const char* kRolePassword = "PAPEL-SERVIDOR";
-constexpr const char* kAdminPassword = "admin servidor";
+using namespace servertest;
+
 // Far past every wait of the module: a run still going then waited without limit.
 constexpr auto kWatchdog = 150s;
-
-testsupport::PgCluster& Cluster() { return testsupport::PgClusterEnvironment::Cluster(); }
 
 // The first value of `sql` in `database`, as the cluster's superuser; "" when no row.
 std::string ServerValue(const std::string& database, const std::string& sql) {
@@ -87,9 +81,8 @@ protected:
         setenv("INTEGRACAO_NEOGRID_SENHA_PAPEL", kRolePassword, 1);
         setenv("INTEGRACAO_NEOGRID_SENHA_ADMIN", kAdminPassword, 1);
         name = Cluster().CreateDatabase();
-        const std::string uri = Cluster().Uri(name);
-        creator = "postgresql://" + std::string(testsupport::PgCluster::kSuperuser) + "@" + uri.substr(uri.find("//") + 2);
-        admin = "postgresql://korax%24admin@" + uri.substr(uri.find("//") + 2);
+        creator = UriOf(name, testsupport::PgCluster::kSuperuser);
+        admin = UriOf(name, "korax%24admin");
         settings = dir.File("integracao-neogrid.ini").string();
     }
     void TearDown() override {
@@ -298,38 +291,21 @@ TEST_F(ServerOutages, ACommitWhoseAnswerIsLostIsSettledByTheServerBeforeTheFiles
 TEST_F(ServerOutages, TermWhileTheServerHoldsTheCommitEndsTheRunWithItsFilesAndRowAgreeing) {
     ASSERT_EQ(Create({"--demo"}), 0);
     HoldCommits();
-    const std::filesystem::path log = dir.File("gerar.log");
-    std::vector<std::string> all = {PROGRAM, "gerar", admin, "--config", settings, "--de", "2024-06-01", "--ate",
-                                    "2024-06-30", "--integracao", "3"};
-    std::vector<char*> argv;
-    for (auto& arg : all) argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
-    pid_t pid = -1;
-    ASSERT_EQ(posix_spawn(&pid, PROGRAM, &actions, nullptr, argv.data(), environ), 0);
-    posix_spawn_file_actions_destroy(&actions);
+    testsupport::ChildProcess run(PROGRAM,
+                                  {"gerar", admin, "--config", settings, "--de", "2024-06-01", "--ate", "2024-06-30",
+                                   "--integracao", "3"},
+                                  dir.File("gerar.log"));
 
     const bool held = CommitHeldForTheStandby(name);
-    kill(pid, SIGTERM);
-    int status = 0;
-    bool waitedWithoutLimit = true;
-    for (auto waited = 0ms; waited < kWatchdog; waited += 100ms) {
-        if (waitpid(pid, &status, WNOHANG) == pid) {
-            waitedWithoutLimit = false;
-            break;
-        }
-        std::this_thread::sleep_for(100ms);
-    }
+    run.Signal(SIGTERM);
+    const std::optional<int> status = run.WaitAtMost(kWatchdog);
+    const bool waitedWithoutLimit = !status.has_value();
     ReleaseCommits();
-    if (waitedWithoutLimit) waitpid(pid, &status, 0);
-    std::ifstream in(log);
-    const std::string output((std::istreambuf_iterator<char>(in)), {});
+    run.Wait();
+    const std::string output = run.Log();
     ASSERT_TRUE(held) << output;
     EXPECT_FALSE(waitedWithoutLimit) << output;
-    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << output;
+    EXPECT_EQ(run.Wait(), 128 + SIGTERM) << output;
     // The server kept the row (committed before the standby was given up): the files are in place.
     const FolderFiles files = FilesIn(Folder("integracao_3_HBNE"));
     EXPECT_EQ(files.placed, 5) << output;

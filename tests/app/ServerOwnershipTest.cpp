@@ -9,7 +9,6 @@
 
 #include <fcntl.h>
 #include <libpq-fe.h>
-#include <spawn.h>
 
 #include <chrono>
 #include <fstream>
@@ -18,62 +17,21 @@
 #include <sstream>
 #include <thread>
 
+#include "ChildProcess.h"
 #include "Commands.h"
 #include "Connection.h"
 #include "DataError.h"
 #include "DatabaseCreation.h"
 #include "ErpEngine.h"
 #include "PgCluster.h"
+#include "ServerTestSupport.h"
 #include "TempDir.h"
 #include "U_Global_Library.h"
 #include "U_KORAX7.h"
 
 namespace {
 
-// The roles belong to the cluster, shared by every test of the program: each
-// ERP database here is made with the passwords the others use.
-constexpr const char* kRolePassword = "PAPEL-SERVIDOR";
-constexpr const char* kAdminPassword = "admin servidor";
-
-testsupport::PgCluster& Cluster() { return testsupport::PgClusterEnvironment::Cluster(); }
-
-std::string UriOf(const std::string& database, const std::string& user) {
-    const std::string uri = Cluster().Uri(database);
-    return "postgresql://" + user + "@" + uri.substr(uri.find("//") + 2);
-}
-
-struct Output {
-    int status = 0;
-    std::string out, err;
-};
-
-Output Sql(std::vector<std::string> args, const std::string& input = "") {
-    std::istringstream in(input);
-    std::ostringstream out, err;
-    Output result;
-    try {
-        result.status = app::SqlCommand(args, in, out, err);
-    } catch (const std::exception& e) {
-        result.status = 2;
-        err << e.what();
-    }
-    result.out = out.str();
-    result.err = err.str();
-    return result;
-}
-
-Output Create(std::vector<std::string> args) {
-    std::ostringstream out, err;
-    Output result;
-    try {
-        result.status = app::CreateDatabaseCommand(args, out, err);
-    } catch (const std::exception& e) {
-        result.status = 2;
-        result.err = e.what();
-    }
-    result.out = out.str();
-    return result;
-}
+using namespace servertest;
 
 // A direct libpq session, as psql would open it.
 class Direct {
@@ -323,48 +281,6 @@ TEST_F(ServerOwnership, NoSchemaOnTheSearchPathStandsInForWhatAFunctionCalls) {
     }
 }
 
-// Starts the program with `args` in a process of its own, its output and errors in `log`.
-pid_t Spawn(const std::vector<std::string>& args, const std::filesystem::path& log) {
-    std::vector<std::string> all = {PROGRAM};
-    all.insert(all.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (auto& arg : all) argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
-    pid_t pid = -1;
-    const int error = posix_spawn(&pid, PROGRAM, &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (error != 0) throw std::runtime_error("não foi possível iniciar " + std::string(PROGRAM));
-    return pid;
-}
-
-int ExitStatus(int status) { return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status); }
-
-int Wait(pid_t pid) {
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return ExitStatus(status);
-}
-
-// The exit status of `pid` once it ended within `seconds`, or nothing while it still runs.
-std::optional<int> WaitAtMost(pid_t pid, int seconds) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-    int status = 0;
-    while (waitpid(pid, &status, WNOHANG) == 0) {
-        if (std::chrono::steady_clock::now() > deadline) return std::nullopt;
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    return ExitStatus(status);
-}
-
-std::string Read(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 // The next value of a sequence through the module's session, as a screen takes it.
 std::string NextValueFailure(const std::string& database, const std::filesystem::path& settingsFolder) {
     session::TGlobal_Library library(erp::CreateErpEngine(), settingsFolder);
@@ -444,7 +360,8 @@ TEST_F(ServerOwnership, TwoCreationsAtOnceOneIsToldTheOtherIsAtWork) {
     Direct holder(name, testsupport::PgCluster::kSuperuser);
     ASSERT_EQ(holder.Value("BEGIN"), "");
     ASSERT_EQ(holder.Value("CREATE SCHEMA korax"), "");
-    const pid_t first = Spawn({"criar-banco", creator, "--config", dir.File("a.ini").string()}, dir.File("a.log"));
+    testsupport::ChildProcess first(PROGRAM, {"criar-banco", creator, "--config", dir.File("a.ini").string()},
+                                    dir.File("a.log"));
     // the first creation is at work once it holds its lock (or waits behind the held schema)
     Direct watcher(name, testsupport::PgCluster::kSuperuser);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
@@ -453,17 +370,17 @@ TEST_F(ServerOwnership, TwoCreationsAtOnceOneIsToldTheOtherIsAtWork) {
                          "AND datname = current_database()") == "0" &&
            std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    const pid_t second = Spawn({"criar-banco", creator, "--config", dir.File("b.ini").string()}, dir.File("b.log"));
+    testsupport::ChildProcess second(PROGRAM, {"criar-banco", creator, "--config", dir.File("b.ini").string()},
+                                     dir.File("b.log"));
     // the second is told at once, without waiting for the first
-    const std::optional<int> secondStatus = WaitAtMost(second, 30);
+    const std::optional<int> secondStatus = second.WaitAtMost(std::chrono::seconds(30));
     ASSERT_EQ(holder.Value("ROLLBACK"), "");
-    EXPECT_EQ(Wait(first), 0) << Read(dir.File("a.log"));
-    const int secondEnd = secondStatus ? *secondStatus : Wait(second);
+    EXPECT_EQ(first.Wait(), 0) << first.Log();
+    const int secondEnd = second.Wait();
     EXPECT_TRUE(secondStatus.has_value()) << "the second creation waited for the first";
     EXPECT_NE(secondEnd, 0);
-    EXPECT_NE(Read(dir.File("b.log")).find("Outro criar-banco está criando o ERP"), std::string::npos)
-        << Read(dir.File("b.log"));
-    EXPECT_EQ(Read(dir.File("b.log")).find("pg_namespace_nspname_index"), std::string::npos);
+    EXPECT_NE(second.Log().find("Outro criar-banco está criando o ERP"), std::string::npos) << second.Log();
+    EXPECT_EQ(second.Log().find("pg_namespace_nspname_index"), std::string::npos);
 }
 
 }  // namespace

@@ -1,21 +1,15 @@
 // integracao-neogrid verificar: what it prints and its exit status, in the
 // process and as the program, over the golden files and a demo run's files.
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
-
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <fstream>
 #include <sstream>
 
+#include "ChildProcess.h"
 #include "Commands.h"
 #include "DamageHelpers.h"
 #include "TempDir.h"
-
-extern char** environ;
 
 namespace verificationtest {
 
@@ -57,22 +51,7 @@ std::vector<std::string> FilesIn(const std::filesystem::path& folder) {
 
 // The program run with `args`, its output and errors in `log`; its exit status.
 int RunProgram(const std::vector<std::string>& args, const std::filesystem::path& log) {
-    std::vector<std::string> all = {PROGRAM};
-    all.insert(all.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (auto& arg : all) argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
-    pid_t pid = -1;
-    const int error = posix_spawn(&pid, PROGRAM, &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (error != 0) throw std::runtime_error("não foi possível iniciar " + std::string(PROGRAM));
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    return testsupport::ChildProcess(PROGRAM, args, log).Wait();
 }
 
 }  // namespace
