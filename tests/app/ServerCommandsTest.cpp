@@ -35,29 +35,13 @@ namespace {
 
 using namespace servertest;
 
-class ServerCommands : public ::testing::Test {
+class ServerCommands : public ServerDatabaseTest {
 protected:
-    void SetUp() override {
-        setenv("INTEGRACAO_NEOGRID_SENHA_PAPEL", kRolePassword, 1);
-        setenv("INTEGRACAO_NEOGRID_SENHA_ADMIN", kAdminPassword, 1);
-        name = Cluster().CreateDatabase();
-        creator = UriOf(name, testsupport::PgCluster::kSuperuser);
-        admin = UriOf(name, "korax%24admin");
-        settings = dir.File("integracao-neogrid.ini").string();
-    }
-    void TearDown() override {
-        unsetenv("INTEGRACAO_NEOGRID_SENHA_PAPEL");
-        unsetenv("INTEGRACAO_NEOGRID_SENHA_ADMIN");
-        unsetenv("PGPASSFILE");
-    }
     Output Create(std::vector<std::string> more = {}) {
         std::vector<std::string> args = {creator, "--config", settings};
         args.insert(args.end(), more.begin(), more.end());
         return servertest::Create(args);
     }
-
-    testsupport::TempDir dir;
-    std::string name, creator, admin, settings;
 };
 
 TEST_F(ServerCommands, CreatesTheErpWithItsRolesAndNoPasswordInClear) {

@@ -75,21 +75,8 @@ FolderFiles FilesIn(const std::filesystem::path& folder) {
     return files;
 }
 
-class ServerOutages : public ::testing::Test {
+class ServerOutages : public ServerDatabaseTest {
 protected:
-    void SetUp() override {
-        setenv("INTEGRACAO_NEOGRID_SENHA_PAPEL", kRolePassword, 1);
-        setenv("INTEGRACAO_NEOGRID_SENHA_ADMIN", kAdminPassword, 1);
-        name = Cluster().CreateDatabase();
-        creator = UriOf(name, testsupport::PgCluster::kSuperuser);
-        admin = UriOf(name, "korax%24admin");
-        settings = dir.File("integracao-neogrid.ini").string();
-    }
-    void TearDown() override {
-        unsetenv("INTEGRACAO_NEOGRID_SENHA_PAPEL");
-        unsetenv("INTEGRACAO_NEOGRID_SENHA_ADMIN");
-    }
-
     int Create(std::vector<std::string> more, std::string* failure = nullptr) {
         std::vector<std::string> args = {creator, "--config", settings};
         args.insert(args.end(), more.begin(), more.end());
@@ -156,8 +143,6 @@ protected:
 
     std::filesystem::path Folder(const char* integration) const { return dir.Path() / "arquivos" / integration; }
 
-    testsupport::TempDir dir;
-    std::string name, creator, admin, settings;
 };
 
 TEST_F(ServerOutages, CriarBancoSubstituirWaitsTheModulesLockWaitThenChangesNothing) {

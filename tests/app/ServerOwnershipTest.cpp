@@ -62,20 +62,8 @@ private:
     PGconn* connection_ = nullptr;
 };
 
-class ServerOwnership : public ::testing::Test {
+class ServerOwnership : public ServerDatabaseTest {
 public:
-    void SetUp() override {
-        UsePasswords(kRolePassword, kAdminPassword);
-        name = Cluster().CreateDatabase();
-        creator = UriOf(name, testsupport::PgCluster::kSuperuser);
-        admin = UriOf(name, "korax%24admin");
-        settings = dir.File("integracao-neogrid.ini").string();
-    }
-    void TearDown() override {
-        unsetenv("INTEGRACAO_NEOGRID_SENHA_PAPEL");
-        unsetenv("INTEGRACAO_NEOGRID_SENHA_ADMIN");
-        unsetenv("PGPASSWORD");
-    }
     static void UsePasswords(const char* role, const char* adminPassword) {
         setenv("INTEGRACAO_NEOGRID_SENHA_PAPEL", role, 1);
         setenv("INTEGRACAO_NEOGRID_SENHA_ADMIN", adminPassword, 1);
@@ -86,9 +74,6 @@ public:
     static std::string WithRole(const std::string& password, const std::string& sql) {
         return "SET ROLE KORAX_USER IDENTIFIED BY \"" + password + "\";\n" + sql + ";\n";
     }
-
-    testsupport::TempDir dir;
-    std::string name, creator, admin, settings;
 };
 
 TEST_F(ServerOwnership, TheRolesRightsNeedTheRolesPasswordOnTheServer) {

@@ -1,5 +1,6 @@
 #include "ServerTestSupport.h"
 
+#include <cstdlib>
 #include <sstream>
 
 #include "Commands.h"
@@ -39,6 +40,21 @@ Output Sql(const std::vector<std::string>& args, const std::string& input) {
 
 Output Create(const std::vector<std::string>& args) {
     return Captured([&](std::ostream& out, std::ostream& err) { return app::CreateDatabaseCommand(args, out, err); });
+}
+
+void ServerDatabaseTest::SetUp() {
+    setenv("INTEGRACAO_NEOGRID_SENHA_PAPEL", kRolePassword, 1);
+    setenv("INTEGRACAO_NEOGRID_SENHA_ADMIN", kAdminPassword, 1);
+    name = Cluster().CreateDatabase();
+    creator = UriOf(name, testsupport::PgCluster::kSuperuser);
+    admin = UriOf(name, "korax%24admin");
+    settings = dir.File("integracao-neogrid.ini").string();
+}
+
+void ServerDatabaseTest::TearDown() {
+    for (const char* variable : {"INTEGRACAO_NEOGRID_SENHA_PAPEL", "INTEGRACAO_NEOGRID_SENHA_ADMIN", "PGPASSFILE",
+                                 "PGPASSWORD"})
+        unsetenv(variable);
 }
 
 }  // namespace servertest

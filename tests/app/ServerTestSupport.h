@@ -1,9 +1,12 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
 
 #include "PgCluster.h"
+#include "TempDir.h"
 
 // What the tests of the commands on a server share: the one cluster of the
 // test program, its databases as a given user reaches them, and the commands
@@ -29,5 +32,17 @@ struct Output {
 Output Sql(const std::vector<std::string>& args, const std::string& input = "");
 // `criar-banco` with `args`, the same way.
 Output Create(const std::vector<std::string>& args);
+
+// A new database of the cluster for each test, the passwords of criar-banco
+// in its variables, the database as its creator (the cluster's superuser)
+// and as KORAX$ADMIN reach it, and a settings file in a folder of the test.
+class ServerDatabaseTest : public ::testing::Test {
+public:
+    void SetUp() override;
+    void TearDown() override;
+
+    testsupport::TempDir dir;
+    std::string name, creator, admin, settings;
+};
 
 }  // namespace servertest
