@@ -52,8 +52,8 @@ int RunOne(const Side& side, const std::string& file) {
         const auto begin = Clock::now();
         const std::uint64_t checksum = side.read(file);
         const auto end = Clock::now();
-        const double seconds = std::chrono::duration<double>(timing.stop.value_or(end) -
-                                                             timing.start.value_or(begin)).count();
+        const double seconds =
+            std::chrono::duration<double>(timing.stop.value_or(end) - timing.start.value_or(begin)).count();
         // The kernel refreshes VmHWM lazily: a later reading can come out
         // lower than one taken while the memory was still held.
         const long peak = std::max({PeakKib(), timing.peakBeforeStart, timing.peakAtStop});
@@ -82,8 +82,7 @@ Measure Spawn(const Side& side, const std::string& file) {
     Measure m;
     FILE* f = std::fopen(out.c_str(), "r");
     const bool read = spawned && WIFEXITED(status) && WEXITSTATUS(status) == 0 && f &&
-                      std::fscanf(f, "%lf %ld %ld %" SCNu64, &m.seconds, &m.peakKib, &m.timedPeakKib,
-                                  &m.checksum) == 4;
+                      std::fscanf(f, "%lf %ld %ld %" SCNu64, &m.seconds, &m.peakKib, &m.timedPeakKib, &m.checksum) == 4;
     if (f) std::fclose(f);
     std::filesystem::remove(out);
     if (!read) throw std::runtime_error(std::string("a leitura '") + side.mode + "' falhou");

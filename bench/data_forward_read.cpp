@@ -31,10 +31,22 @@ void CreateDatabase(const std::string& file, long rows) {
         const std::string sep = c ? ", " : "";
         const std::string name = "c" + std::to_string(c);
         switch (c % 4) {
-            case 0: ddl += sep + name + " number(10)"; select += sep + "i * " + std::to_string(c + 1); break;
-            case 1: ddl += sep + name + " number(15,2)"; select += sep + "i * 0.01 + " + std::to_string(c); break;
-            case 2: ddl += sep + name + " varchar2(40)"; select += sep + "'PRODUTO ' || i"; break;
-            default: ddl += sep + name + " date"; select += sep + "45000 + i % 365"; break;
+            case 0:
+                ddl += sep + name + " number(10)";
+                select += sep + "i * " + std::to_string(c + 1);
+                break;
+            case 1:
+                ddl += sep + name + " number(15,2)";
+                select += sep + "i * 0.01 + " + std::to_string(c);
+                break;
+            case 2:
+                ddl += sep + name + " varchar2(40)";
+                select += sep + "'PRODUTO ' || i";
+                break;
+            default:
+                ddl += sep + name + " date";
+                select += sep + "45000 + i % 365";
+                break;
         }
     }
     ddl += ")";

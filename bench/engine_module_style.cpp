@@ -63,15 +63,18 @@ void CreateDatabase(const std::string& file, long rows) {
         " padrao varchar2(2))",
         // Prices with up to three decimals (some whole, some below one), some
         // quantities zero, some descriptions missing.
-        series + "insert into korax_ven__produto select i, 'P' || i,"
-                 " case when i % 7 = 0 then null else 'PRODUTO ' || (i % 1000) end,"
-                 " (i % 99991) / 1000.0, i % 50 from n",
+        series +
+            "insert into korax_ven__produto select i, 'P' || i,"
+            " case when i % 7 = 0 then null else 'PRODUTO ' || (i % 1000) end,"
+            " (i % 99991) / 1000.0, i % 50 from n",
         // Three products in four have a standard bar code, one in four two of
         // them; one in five has only an 8-digit one.
-        series + "insert into korax_ven__produto_ean select i, '789' || substr('0000000000' || i, -10), '13'"
-                 " from n where i % 4 <> 0",
-        series + "insert into korax_ven__produto_ean select i, '790' || substr('0000000000' || i, -10), '14'"
-                 " from n where i % 4 = 1",
+        series +
+            "insert into korax_ven__produto_ean select i, '789' || substr('0000000000' || i, -10), '13'"
+            " from n where i % 4 <> 0",
+        series +
+            "insert into korax_ven__produto_ean select i, '790' || substr('0000000000' || i, -10), '14'"
+            " from n where i % 4 = 1",
         series + "insert into korax_ven__produto_ean select i, substr('00000000' || i, -8), '8' from n where i % 5 = 0",
         "create index korax_ven__produto_ean_i1 on korax_ven__produto_ean (sequencial_produto, padrao)",
         "analyze",

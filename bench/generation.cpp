@@ -231,7 +231,8 @@ void AppendColumn(sqlite3_stmt* stmt, int column, bool isDate, std::string& line
         case SQLITE_INTEGER:
             if (!isDate) {
                 char buffer[24];
-                line.append(buffer, std::to_chars(buffer, buffer + sizeof buffer, sqlite3_column_int64(stmt, column)).ptr);
+                line.append(buffer,
+                            std::to_chars(buffer, buffer + sizeof buffer, sqlite3_column_int64(stmt, column)).ptr);
                 return;
             }
             break;
@@ -266,7 +267,8 @@ void AppendPositional(sqlite3_stmt* stmt, int column, bool isDate, const generat
         case SQLITE_INTEGER:
             if (!isDate) {
                 char buffer[24];
-                line.append(buffer, std::to_chars(buffer, buffer + sizeof buffer, sqlite3_column_int64(stmt, column)).ptr);
+                line.append(buffer,
+                            std::to_chars(buffer, buffer + sizeof buffer, sqlite3_column_int64(stmt, column)).ptr);
                 return;
             }
             [[fallthrough]];
@@ -448,8 +450,8 @@ void Report(const Integration& integration, int escala, const bench::Measure& na
             const bench::Measure& atOne, const bench::Measure& analyzed) {
     std::printf("\n%s: integração %d (layout \"%s\"), escala %d, melhor de 5 (cada execução num processo novo):\n",
                 integration.format, integration.id, integration.layout, escala);
-    std::printf("  %s %8.3f s, pico %7ld KiB (processo: %ld KiB)\n", Padded(kNativeLabel, 24).c_str(),
-                native.seconds, native.timedPeakKib, native.peakKib);
+    std::printf("  %s %8.3f s, pico %7ld KiB (processo: %ld KiB)\n", Padded(kNativeLabel, 24).c_str(), native.seconds,
+                native.timedPeakKib, native.peakKib);
     std::printf("  %s %8.3f s, pico %7ld KiB (processo, com a abertura da sessão: %ld KiB)\n",
                 Padded(integration.moduleLabel, 24).c_str(), module.seconds, module.timedPeakKib, module.peakKib);
     std::printf("  soma de verificação dos arquivos %016" PRIx64 " (iguais)\n", module.checksum);
@@ -575,7 +577,8 @@ int main(int argc, char** argv) {
                 continue;
             }
             if (analyzed[i].checksum != module.checksum) {
-                std::fprintf(stderr, "%s: os arquivos mudaram depois do ANALYZE: soma %016" PRIx64 " e %016" PRIx64 "\n",
+                std::fprintf(stderr,
+                             "%s: os arquivos mudaram depois do ANALYZE: soma %016" PRIx64 " e %016" PRIx64 "\n",
                              integrations[i].format, module.checksum, analyzed[i].checksum);
                 status = 1;
                 continue;

@@ -110,23 +110,39 @@ struct Table {
 
 const std::vector<Table>& Tables() {
     static const std::vector<Table> tables = {
-        {"korax_nfe", "nota_fiscal",
-         {{"id_nota_fiscal", "NUMBER(10)"}, {"codigo_empresa", "NUMBER(4)"}, {"numero_documento", "NUMBER(10)"},
-          {"data_emissao", "DATE"}, {"situacao", "VARCHAR2(1)"}, {"codigo_cliente", "NUMBER(10)"}},
+        {"korax_nfe",
+         "nota_fiscal",
+         {{"id_nota_fiscal", "NUMBER(10)"},
+          {"codigo_empresa", "NUMBER(4)"},
+          {"numero_documento", "NUMBER(10)"},
+          {"data_emissao", "DATE"},
+          {"situacao", "VARCHAR2(1)"},
+          {"codigo_cliente", "NUMBER(10)"}},
          "id_nota_fiscal"},
-        {"korax_nfe", "item_nota",
-         {{"id_nota_fiscal", "NUMBER(10)"}, {"numero_item", "NUMBER(4)"}, {"codigo_produto", "VARCHAR2(20)"},
-          {"quantidade", "NUMBER(15,3)"}, {"total_item", "NUMBER(15,2)"}, {"cfop", "NUMBER(4)"}},
+        {"korax_nfe",
+         "item_nota",
+         {{"id_nota_fiscal", "NUMBER(10)"},
+          {"numero_item", "NUMBER(4)"},
+          {"codigo_produto", "VARCHAR2(20)"},
+          {"quantidade", "NUMBER(15,3)"},
+          {"total_item", "NUMBER(15,2)"},
+          {"cfop", "NUMBER(4)"}},
          "id_nota_fiscal, numero_item"},
-        {"korax_ven", "produto",
+        {"korax_ven",
+         "produto",
          {{"sequencial_produto", "NUMBER(10)"}, {"codigo_produto", "VARCHAR2(20)"}, {"descricao", "VARCHAR2(60)"}},
          "sequencial_produto"},
-        {"korax_ven", "produto_ean",
+        {"korax_ven",
+         "produto_ean",
          {{"sequencial_produto", "NUMBER(10)"}, {"codigo_ean", "VARCHAR2(14)"}, {"padrao", "VARCHAR2(2)"}},
          "sequencial_produto, codigo_ean"},
-        {"korax_fin", "cliente",
-         {{"codigo_cliente", "NUMBER(10)"}, {"cgc", "VARCHAR2(18)"}, {"razao_social", "VARCHAR2(60)"},
-          {"tipo_pessoa", "VARCHAR2(1)"}, {"data_cadastro", "DATE"}},
+        {"korax_fin",
+         "cliente",
+         {{"codigo_cliente", "NUMBER(10)"},
+          {"cgc", "VARCHAR2(18)"},
+          {"razao_social", "VARCHAR2(60)"},
+          {"tipo_pessoa", "VARCHAR2(1)"},
+          {"data_cadastro", "DATE"}},
          "codigo_cliente"},
     };
     return tables;
@@ -212,38 +228,58 @@ void CreateData(const std::string& conninfo, long rows) {
     std::string sql = "CREATE SCHEMA korax_nfe; CREATE SCHEMA korax_ven; CREATE SCHEMA korax_fin;";
     for (const Table& table : Tables()) {
         sql += std::string("CREATE TABLE ") + table.schema + "." + table.name + " (";
-        for (const Column& column : table.columns) sql += std::string(column.name) + " " + ServerType(column.declared) + ", ";
+        for (const Column& column : table.columns)
+            sql += std::string(column.name) + " " + ServerType(column.declared) + ", ";
         sql += std::string("PRIMARY KEY (") + table.key + "));";
     }
     const std::string n = std::to_string(invoices), total = std::to_string(all);
-    sql +=
-        "INSERT INTO korax_nfe.nota_fiscal SELECT i, CASE WHEN i > " + n + " AND i % 2 = 0 THEN 2 ELSE 1 END,"
-        " 100000 + i, timestamp '" + DayText(0) + "' + (i % " + std::to_string(kDays) + ") * interval '1 day',"
-        " CASE WHEN i > " + n + " AND i % 2 = 1 THEN 'I' WHEN i % 20 = 0 THEN 'C' ELSE 'A' END,"
-        " i % " + std::to_string(kCustomers) + " + 1 FROM generate_series(1, " + total + ") i;"
-        // Quantities with three decimals, some zero; cfop 6xxx (interstate) for one invoice in three.
-        "INSERT INTO korax_nfe.item_nota SELECT f, k, 'P' || ((f * 7 + k * 13) % " + std::to_string(kProducts) +
-        " + 1), q, round(q * ((f % 9973) / 100.0 + 0.5), 2), CASE WHEN f % 3 = 0 THEN 6102 ELSE 5102 END"
-        " FROM generate_series(1, " + total + ") f, generate_series(1, " + std::to_string(kItemsPerInvoice) +
-        ") k, LATERAL (SELECT ((f + k) % 50) + (k % 4) * 0.125 AS q) v;"
-        "INSERT INTO korax_ven.produto SELECT i, 'P' || i,"
-        " CASE WHEN i % 7 = 0 THEN NULL ELSE 'PRODUTO ' || (i % 1000) END"
-        " FROM generate_series(1, " + std::to_string(kProducts) + ") i;"
-        // Three products in four have a standard bar code, one in four two of
-        // them; one in five has only an 8-digit one.
-        "INSERT INTO korax_ven.produto_ean SELECT i, '789' || lpad(i::text, 10, '0'), '13'"
-        " FROM generate_series(1, " + std::to_string(kProducts) + ") i WHERE i % 4 <> 0;"
-        "INSERT INTO korax_ven.produto_ean SELECT i, '790' || lpad(i::text, 10, '0'), '14'"
-        " FROM generate_series(1, " + std::to_string(kProducts) + ") i WHERE i % 4 = 1;"
-        "INSERT INTO korax_ven.produto_ean SELECT i, lpad(i::text, 8, '0'), '8'"
-        " FROM generate_series(1, " + std::to_string(kProducts) + ") i WHERE i % 5 = 0;"
-        "INSERT INTO korax_fin.cliente SELECT i, lpad(i::text, 14, '0'), 'CLIENTE ' || i || ' COMERCIO DE ALIMENTOS LTDA',"
-        " CASE WHEN i % 2 = 1 THEN 'F' ELSE 'J' END, timestamp '2010-01-01' + i * interval '1 day'"
-        " FROM generate_series(1, " + std::to_string(kCustomers) + ") i;"
-        "CREATE UNIQUE INDEX produto_codigo ON korax_ven.produto (codigo_produto);"
-        "CREATE INDEX produto_ean_padrao ON korax_ven.produto_ean (sequencial_produto, padrao);"
-        "CREATE INDEX nota_fiscal_periodo ON korax_nfe.nota_fiscal (codigo_empresa, data_emissao);"
-        "ANALYZE;";
+    sql += "INSERT INTO korax_nfe.nota_fiscal SELECT i, CASE WHEN i > " + n +
+           " AND i % 2 = 0 THEN 2 ELSE 1 END,"
+           " 100000 + i, timestamp '" +
+           DayText(0) + "' + (i % " + std::to_string(kDays) +
+           ") * interval '1 day',"
+           " CASE WHEN i > " +
+           n +
+           " AND i % 2 = 1 THEN 'I' WHEN i % 20 = 0 THEN 'C' ELSE 'A' END,"
+           " i % " +
+           std::to_string(kCustomers) + " + 1 FROM generate_series(1, " + total +
+           ") i;"
+           // Quantities with three decimals, some zero; cfop 6xxx (interstate) for one invoice in three.
+           "INSERT INTO korax_nfe.item_nota SELECT f, k, 'P' || ((f * 7 + k * 13) % " +
+           std::to_string(kProducts) +
+           " + 1), q, round(q * ((f % 9973) / 100.0 + 0.5), 2), CASE WHEN f % 3 = 0 THEN 6102 ELSE 5102 END"
+           " FROM generate_series(1, " +
+           total + ") f, generate_series(1, " + std::to_string(kItemsPerInvoice) +
+           ") k, LATERAL (SELECT ((f + k) % 50) + (k % 4) * 0.125 AS q) v;"
+           "INSERT INTO korax_ven.produto SELECT i, 'P' || i,"
+           " CASE WHEN i % 7 = 0 THEN NULL ELSE 'PRODUTO ' || (i % 1000) END"
+           " FROM generate_series(1, " +
+           std::to_string(kProducts) +
+           ") i;"
+           // Three products in four have a standard bar code, one in four two of
+           // them; one in five has only an 8-digit one.
+           "INSERT INTO korax_ven.produto_ean SELECT i, '789' || lpad(i::text, 10, '0'), '13'"
+           " FROM generate_series(1, " +
+           std::to_string(kProducts) +
+           ") i WHERE i % 4 <> 0;"
+           "INSERT INTO korax_ven.produto_ean SELECT i, '790' || lpad(i::text, 10, '0'), '14'"
+           " FROM generate_series(1, " +
+           std::to_string(kProducts) +
+           ") i WHERE i % 4 = 1;"
+           "INSERT INTO korax_ven.produto_ean SELECT i, lpad(i::text, 8, '0'), '8'"
+           " FROM generate_series(1, " +
+           std::to_string(kProducts) +
+           ") i WHERE i % 5 = 0;"
+           "INSERT INTO korax_fin.cliente SELECT i, lpad(i::text, 14, '0'), 'CLIENTE ' || i || ' COMERCIO DE ALIMENTOS "
+           "LTDA',"
+           " CASE WHEN i % 2 = 1 THEN 'F' ELSE 'J' END, timestamp '2010-01-01' + i * interval '1 day'"
+           " FROM generate_series(1, " +
+           std::to_string(kCustomers) +
+           ") i;"
+           "CREATE UNIQUE INDEX produto_codigo ON korax_ven.produto (codigo_produto);"
+           "CREATE INDEX produto_ean_padrao ON korax_ven.produto_ean (sequencial_produto, padrao);"
+           "CREATE INDEX nota_fiscal_periodo ON korax_nfe.nota_fiscal (codigo_empresa, data_emissao);"
+           "ANALYZE;";
     const Connection connection = Connect(conninfo);
     try {
         Run(connection.get(), sql);
@@ -308,10 +344,14 @@ constexpr Oid kInt8 = 20, kInt2 = 21, kInt4 = 23, kText = 25, kVarchar = 1043, k
 std::vector<std::pair<std::string, Oid>> BareParameters(const std::vector<std::string>& names, Period period) {
     std::vector<std::pair<std::string, Oid>> values;
     for (const std::string& name : names) {
-        if (name == "codigo_empresa") values.emplace_back("1", kNumeric);
-        else if (name == "data_inicial") values.emplace_back(DayText(period.firstDay), kTimestamp);
-        else if (name == "data_final") values.emplace_back(DayText(period.lastDay), kTimestamp);
-        else throw std::runtime_error("parâmetro inesperado no comando traduzido: " + name);
+        if (name == "codigo_empresa")
+            values.emplace_back("1", kNumeric);
+        else if (name == "data_inicial")
+            values.emplace_back(DayText(period.firstDay), kTimestamp);
+        else if (name == "data_final")
+            values.emplace_back(DayText(period.lastDay), kTimestamp);
+        else
+            throw std::runtime_error("parâmetro inesperado no comando traduzido: " + name);
     }
     return values;
 }
@@ -458,8 +498,8 @@ Setup Translate(const std::string& conninfo) {
         const std::string text = cursors.Fields(0).GetValue().AsText();
         if (text.find("pg_cursors") == std::string::npos) declared = text;
     }
-    const bool same = declared.size() >= tail.size() &&
-                      declared.compare(declared.size() - tail.size(), tail.size(), tail) == 0;
+    const bool same =
+        declared.size() >= tail.size() && declared.compare(declared.size() - tail.size(), tail.size(), tail) == 0;
     if (!same)
         throw std::runtime_error("o motor não declarou o cursor com o texto traduzido pela benchmark:\n" +
                                  (declared.empty() ? std::string("(nenhum cursor aberto)") : declared) +
@@ -472,8 +512,7 @@ const char* Verdict(double ratio, double target) { return ratio <= target ? "ate
 }  // namespace
 
 int main(int argc, char** argv) {
-    const bench::Side bare{"libpq", "laço libpq",
-                           [](const std::string& file) { return BareRead(file); }};
+    const bench::Side bare{"libpq", "laço libpq", [](const std::string& file) { return BareRead(file); }};
     const bench::Side measured{"motor", "motor PostgreSQL",
                                [](const std::string& file) { return EngineRead(file, kLongPeriod); }};
     const bench::Side shortRead{"motor-curto", "motor PostgreSQL, 1/10",

@@ -58,8 +58,8 @@ constexpr const char* kBareLabel = "laço libpq + arquivos";
 constexpr int kBatchRows = 1000;
 
 // What the children read from the benchmark's file: the server as the role
-// that made the ERP reaches it, the ERP database as the module opens it, the settings file with its passwords, and the folder the
-// baseline writes its files in.
+// that made the ERP reaches it, the ERP database as the module opens it, the settings file with its passwords, and the
+// folder the baseline writes its files in.
 struct Setup {
     std::string server;
     std::string database;
@@ -69,7 +69,10 @@ struct Setup {
 
 void WriteSetup(const std::filesystem::path& file, const Setup& setup) {
     std::ofstream out(file, std::ios::trunc);
-    out << setup.server << '\n' << setup.database << '\n' << setup.settings.string() << '\n' << setup.folder.string() << '\n';
+    out << setup.server << '\n'
+        << setup.database << '\n'
+        << setup.settings.string() << '\n'
+        << setup.folder.string() << '\n';
     if (!out.flush()) throw std::runtime_error("não foi possível escrever " + file.string());
 }
 
@@ -256,9 +259,9 @@ void WriteRows(PGconn* pg, const Integration& integration, const Step& step, con
                 if (PQgetisnull(rows, r, column))
                     row[c].SetNull();
                 else
-                    data::ReadPgValue(kinds[c],
-                                      {PQgetvalue(rows, r, column), static_cast<std::size_t>(PQgetlength(rows, r, column))},
-                                      row[c]);
+                    data::ReadPgValue(
+                        kinds[c], {PQgetvalue(rows, r, column), static_cast<std::size_t>(PQgetlength(rows, r, column))},
+                        row[c]);
             }
             writer.Write(row, out);
         }
@@ -283,7 +286,8 @@ std::uint64_t BareRun(const Integration& integration, const std::string& file) {
         const std::string name = std::string(runFile.name) + ".txt";
         files.push_back(folder / name);
         bench::OutputFile out(files.back());
-        for (const Step& step : runFile.steps) WriteRows(pg.Handle(), integration, step, translations[next++], name, out);
+        for (const Step& step : runFile.steps)
+            WriteRows(pg.Handle(), integration, step, translations[next++], name, out);
         out.Close();
     }
     bench::StopTiming();
@@ -318,12 +322,13 @@ Setup CreateErp(const std::string& server, int escala, const std::filesystem::pa
         const std::string path = (folder / integration.moduleMode).string(), id = std::to_string(integration.id);
         std::filesystem::create_directories(path);
         const char* values[] = {path.c_str(), id.c_str()};
-        const Result updated = Checked(pg,
-                                       PQexecParams(pg,
-                                                    "UPDATE korax_ven.integracao_neogrid SET integracao_neogrid_caminho = $1"
-                                                    " WHERE id_integracao_neogrid = $2::numeric",
-                                                    2, nullptr, values, nullptr, nullptr, 0),
-                                       "a troca da pasta da integração " + id);
+        const Result updated =
+            Checked(pg,
+                    PQexecParams(pg,
+                                 "UPDATE korax_ven.integracao_neogrid SET integracao_neogrid_caminho = $1"
+                                 " WHERE id_integracao_neogrid = $2::numeric",
+                                 2, nullptr, values, nullptr, nullptr, 0),
+                    "a troca da pasta da integração " + id);
         if (std::string(PQcmdTuples(updated.get())) != "1")
             throw std::runtime_error("a integração " + id + " não existe no ERP de demonstração");
     }

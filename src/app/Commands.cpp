@@ -10,8 +10,8 @@
 #include "DatabaseCheck.h"
 #include "DatabaseCreation.h"
 #include "DatabaseInstallation.h"
-#include "ModuleSession.h"
 #include "ErpEngine.h"
+#include "ModuleSession.h"
 #include "ServerSchema.h"
 #include "Settings.h"
 #include "SqlRunner.h"
@@ -67,8 +67,7 @@ int SqlCommand(const std::vector<std::string>& arguments, std::istream& in, std:
     const std::filesystem::path database = args[0];
 
     const auto settingsFile = session::Settings::Locate(
-        config ? std::optional<std::filesystem::path>(*config) : std::nullopt,
-        database, ProgramFolder());
+        config ? std::optional<std::filesystem::path>(*config) : std::nullopt, database, ProgramFolder());
     const session::Settings settings = settingsFile ? session::Settings::Load(*settingsFile) : session::Settings();
 
     data::Connection connection(erp::CreateErpEngine(), "sql");

@@ -86,10 +86,9 @@ int ConsoleCommand(const std::vector<std::string>& arguments, std::ostream& /*ou
     const session::Settings settings = PrepareHostConnection(database, config);
     // On a server the module chooses the password from its settings (only for
     // the server they were made for); a database file needs it from the host.
-    const std::string password =
-        databaseText.IsServer()
-            ? std::string()
-            : settings.Require(session::Settings::kSecretsSection, session::Settings::kDefaultPassword);
+    const std::string password = databaseText.IsServer() ? std::string()
+                                                         : settings.Require(session::Settings::kSecretsSection,
+                                                                            session::Settings::kDefaultPassword);
     const std::string secret =
         settings.Find(session::Settings::kSecretsSection, session::Settings::kDefaultPassword).value_or("");
 

@@ -10,11 +10,11 @@
 #include "DatabaseLock.h"
 #include "ErpEngine.h"
 #include "ParameterList.h"
+#include "PasswordHash.h"
 #include "PgEngine.h"
+#include "PgLogon.h"
 #include "PgSession.h"
 #include "ServerDatabaseCreation.h"
-#include "PasswordHash.h"
-#include "PgLogon.h"
 #include "Settings.h"
 #include "StagedFile.h"
 #include "Wipe.h"
@@ -45,12 +45,12 @@ void CheckPlaces(const fs::path& database, const fs::path& settingsFile, const I
         if (!options.replace)
             throw CommandError("O banco " + database.string() + " já existe; use --substituir para recriá-lo");
         if (!fs::is_regular_file(status))
-            throw CommandError(database.string() + " não é um arquivo comum (link simbólico ou dispositivo); "
+            throw CommandError(database.string() +
+                               " não é um arquivo comum (link simbólico ou dispositivo); "
                                "nada foi alterado");
     }
     if (!fs::is_directory(FolderOf(database)))
-        throw CommandError("A pasta " + FolderOf(database).string() + " do banco " + database.string() +
-                           " não existe");
+        throw CommandError("A pasta " + FolderOf(database).string() + " do banco " + database.string() + " não existe");
     const std::string settingsOrigin = options.settingsFile ? "--config " : "";
     if (SamePlace(database, settingsFile))
         throw CommandError(settingsOrigin + settingsFile.string() +
@@ -77,8 +77,9 @@ session::Settings SettingsToUpdate(const fs::path& file, const erp::DatabaseLock
     session::Settings settings = session::Settings::Load(file);
     if (!settings.HoldsSecrets()) return settings;
     using session::Settings;
-    if (replaced && replaced->KeepsPasswords(Present(settings.Find(Settings::kSecretsSection, Settings::kRolePassword)),
-                                             Present(settings.Find(Settings::kSecretsSection, Settings::kDefaultPassword))))
+    if (replaced &&
+        replaced->KeepsPasswords(Present(settings.Find(Settings::kSecretsSection, Settings::kRolePassword)),
+                                 Present(settings.Find(Settings::kSecretsSection, Settings::kDefaultPassword))))
         return settings;
     throw CommandError("O arquivo de configuração " + file.string() +
                        " guarda as senhas de outro banco, que sem elas ficaria inacessível; nada foi alterado. "
@@ -167,8 +168,9 @@ Installation InstallDatabase(const fs::path& database, const InstallationOptions
 Installation InstallServerDatabase(const std::string& connectionText, const InstallationOptions& options) {
     // Nothing lies beside a server: the settings file is named, never guessed.
     if (!options.settingsFile)
-        throw UsageError("no servidor, informe com --config ARQUIVO onde guardar as senhas (arquivo só do dono, "
-                         "fora de pastas compartilhadas)");
+        throw UsageError(
+            "no servidor, informe com --config ARQUIVO onde guardar as senhas (arquivo só do dono, "
+            "fora de pastas compartilhadas)");
     if (options.escala < 1 || options.escala > erp::kMaxDemoScale)
         throw UsageError("--escala vai de 1 a " + std::to_string(erp::kMaxDemoScale) + ", não " +
                          std::to_string(options.escala));
@@ -214,8 +216,8 @@ Installation InstallServerDatabase(const std::string& connectionText, const Inst
     const WorkFolder work;
     creation.workFolder = work.Path();
     try {
-        result.demo = erp::CreateServerDatabase(server, result.database, creation, adminPassword, rolePassword,
-                                                options.replace);
+        result.demo =
+            erp::CreateServerDatabase(server, result.database, creation, adminPassword, rolePassword, options.replace);
     } catch (...) {
         session::Wipe(adminPassword);
         session::Wipe(rolePassword);

@@ -6,15 +6,15 @@
 
 #include "Arguments.h"
 #include "Commands.h"
-#include "DatabaseInstallation.h"
 #include "DataError.h"
 #include "DatabaseCreation.h"
+#include "DatabaseInstallation.h"
 #include "ErpEngine.h"
 #include "ModuleSession.h"
 #include "RunPrinter.h"
 #include "SystemErrorText.h"
-#include "TerminalText.h"
 #include "TemporaryFiles.h"
+#include "TerminalText.h"
 #include "TotalsReport.h"
 #include "U_IntegracaoNeoGridDataModule.h"
 #include "Value.h"
@@ -126,7 +126,9 @@ int DemoCommand(const std::vector<std::string>& arguments, std::ostream& out, st
 
     std::error_code error;
     std::filesystem::create_directories(folder, error);
-    if (error) throw data::DataError("Não foi possível criar a pasta " + folder.string() + ": " + data::SystemErrorText(error));
+    if (error)
+        throw data::DataError("Não foi possível criar a pasta " + folder.string() + ": " +
+                              data::SystemErrorText(error));
     const std::filesystem::path database = server ? std::filesystem::path(*server) : folder / "erp.db";
     if (!server && std::filesystem::exists(database) && !options.replace)
         throw UsageError("a pasta " + folder.string() + " já tem um banco de demonstração; use --substituir");

@@ -62,8 +62,8 @@ DayRange MissingWindow(const Options& options) {
     window.last = options.to ? static_cast<std::int64_t>(*options.to) : today - 1;
     window.first = options.from ? static_cast<std::int64_t>(*options.from) : window.last - (kDefaultWindowDays - 1);
     if (window.first > window.last)
-        throw UsageError("a data inicial (" + DateText(static_cast<double>(window.first)) +
-                         ") é posterior a ontem (" + DateText(static_cast<double>(window.last)) +
+        throw UsageError("a data inicial (" + DateText(static_cast<double>(window.first)) + ") é posterior a ontem (" +
+                         DateText(static_cast<double>(window.last)) +
                          "), o fim do período quando --ate não é informado");
     return window;
 }
@@ -109,11 +109,10 @@ std::vector<Integration> Integrations(data::Connection& connection, int id) {
     query.Open();
     std::vector<Integration> integrations;
     for (; !query.Eof(); query.Next())
-        integrations.push_back({query.FieldByName("id_integracao_neogrid").AsInteger(),
-                                query.FieldByName("codigo_empresa").AsNumber(),
-                                query.FieldByName("layout_integracao").AsText(),
-                                query.FieldByName("ativo").AsInteger() == 1,
-                                query.FieldByName("produtos").AsInteger()});
+        integrations.push_back(
+            {query.FieldByName("id_integracao_neogrid").AsInteger(), query.FieldByName("codigo_empresa").AsNumber(),
+             query.FieldByName("layout_integracao").AsText(), query.FieldByName("ativo").AsInteger() == 1,
+             query.FieldByName("produtos").AsInteger()});
     return integrations;
 }
 
@@ -138,9 +137,9 @@ int PrintRuns(data::Connection& connection, const Options& options, std::ostream
     const auto line = [](const std::string& when, const std::string& integration, const std::string& company,
                          const std::string& period, const std::string& kind, const std::string& result,
                          const std::string& message) {
-        return WithoutTrailingBlanks(PadRight(when, 19) + "  " + PadLeft(integration, 10) + "  " +
-                                     PadLeft(company, 7) + "  " + PadRight(period, 23) + "  " + PadRight(kind, 10) +
-                                     "  " + PadRight(result, 9) + "  " + message);
+        return WithoutTrailingBlanks(PadRight(when, 19) + "  " + PadLeft(integration, 10) + "  " + PadLeft(company, 7) +
+                                     "  " + PadRight(period, 23) + "  " + PadRight(kind, 10) + "  " +
+                                     PadRight(result, 9) + "  " + message);
     };
     const std::size_t messageColumns = MessageColumns(out, 19 + 10 + 7 + 23 + 10 + 9 + 6 * 2);
     out << line("Quando", "Integração", "Empresa", "Período", "Tipo", "Resultado", "Mensagem") << '\n';
@@ -168,8 +167,8 @@ std::string RangeText(const DayRange& range) {
     return range.first == range.last ? first : first + " a " + DateText(static_cast<double>(range.last));
 }
 
-int PrintMissingDays(data::Connection& connection, const Options& options,
-                     const std::vector<Integration>& integrations, std::ostream& out) {
+int PrintMissingDays(data::Connection& connection, const Options& options, const std::vector<Integration>& integrations,
+                     std::ostream& out) {
     const DayRange window = MissingWindow(options);
 
     data::Query query(connection, "HistoricoPeriodosCobertos");

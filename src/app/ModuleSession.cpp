@@ -19,7 +19,7 @@ std::filesystem::path ProgramFolder() {
 }
 
 session::Settings PrepareHostConnection(const std::filesystem::path& database,
-                                       const std::optional<std::filesystem::path>& settingsFile) {
+                                        const std::optional<std::filesystem::path>& settingsFile) {
     // The module finds its settings the way a host hands them over.
     if (settingsFile) setenv(session::Settings::kEnvironmentVariable, settingsFile->c_str(), 1);
     const bool server = erp::IsServerDatabase(database.string());
@@ -42,7 +42,8 @@ ModuleSession::ModuleSession(const std::filesystem::path& database,
     if (erp::IsServerDatabase(database.string()))
         settings.ChooseServerPassword(connection.Params(), erp::kServerAdminRole);
     else
-        connection.SetPassword(settings.Require(session::Settings::kSecretsSection, session::Settings::kDefaultPassword));
+        connection.SetPassword(
+            settings.Require(session::Settings::kSecretsSection, session::Settings::kDefaultPassword));
     connection.Params().Set("DEFAULT COMPANY", "0");
     session::Global_Library = library_.get();
     try {

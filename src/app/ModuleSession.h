@@ -33,7 +33,7 @@ private:
 // checks that a file is an ERP database whose settings hold the ERP
 // administrator's password, and returns the settings found (empty when none).
 session::Settings PrepareHostConnection(const std::filesystem::path& database,
-                                       const std::optional<std::filesystem::path>& settingsFile);
+                                        const std::optional<std::filesystem::path>& settingsFile);
 
 // The folder of the running program.
 std::filesystem::path ProgramFolder();

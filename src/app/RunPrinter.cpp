@@ -34,8 +34,8 @@ void RunPrinter::IntegrationFinished(const generation::IntegrationOutcome& outco
                        (outcome.mensagem.empty() ? "Ok" : outcome.mensagem);
     if (!outcome.historyError.empty()) line += " | histórico não gravado: " + outcome.historyError;
     for (std::size_t i = 0; i < outcome.files.size(); ++i)
-        line += (i ? ", " : " | ") + outcome.files[i].path.string() + " (" +
-                std::to_string(outcome.files[i].lines) + " linhas)";
+        line += (i ? ", " : " | ") + outcome.files[i].path.string() + " (" + std::to_string(outcome.files[i].lines) +
+                " linhas)";
     out_ << TerminalSafe(line) << '\n';
     if (showTotals_) PrintControlTotals(outcome, out_, "  ");
 }

@@ -64,7 +64,8 @@ std::string MaskSecrets(std::string text, std::string_view statement) {
     for (std::size_t at = text.find(statement); at != std::string::npos; at = text.find(statement, at + masked.size()))
         text.replace(at, statement.size(), masked);
     std::vector<std::string_view> parts{secret};
-    if (secret.size() >= 2 && secret.front() == '"' && secret.back() == '"') parts.push_back(secret.substr(1, secret.size() - 2));
+    if (secret.size() >= 2 && secret.front() == '"' && secret.back() == '"')
+        parts.push_back(secret.substr(1, secret.size() - 2));
     // Messages may quote a piece of it: each word, and each run of name characters.
     const auto addRuns = [&](auto isPart) {
         for (std::size_t at = 0; at < secret.size();) {

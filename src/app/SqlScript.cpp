@@ -70,8 +70,7 @@ bool ScriptReader::MayGoOn(const Token& token, const Token& following) const {
     if (following.kind != TokenKind::End || atEnd_) return false;
     const std::size_t after = scanFrom_ + token.offset + token.text.size();
     if (token.text.empty() || after == text_.size()) return true;  // a literal or comment left open, or a cut token
-    return token.kind == TokenKind::Symbol && token.value == "/" &&
-           text_.find('\n', after) == std::string::npos;
+    return token.kind == TokenKind::Symbol && token.value == "/" && text_.find('\n', after) == std::string::npos;
 }
 
 std::optional<std::string> ScriptReader::Take(const Token& token, const Token& following) {

@@ -47,18 +47,18 @@ private:
 
     std::istream& in_;
     bool atEnd_ = false;
-    bool started_ = false;         // the byte-order mark was looked for
-    std::vector<char> piece_;      // what one read brings in
-    std::string text_;             // the unread text, from the statement at hand on
-    std::size_t scanFrom_ = 0;     // offset in text_ of the first token not taken in
-    data::TextPosition scanAt_;    // and its place in the script
+    bool started_ = false;             // the byte-order mark was looked for
+    std::vector<char> piece_;          // what one read brings in
+    std::string text_;                 // the unread text, from the statement at hand on
+    std::size_t scanFrom_ = 0;         // offset in text_ of the first token not taken in
+    data::TextPosition scanAt_;        // and its place in the script
     std::vector<data::Token> tokens_;  // of text_ from scanFrom_ (offsets from there)
     std::size_t next_ = 0;             // the first of tokens_ not taken in
-    std::size_t start_;            // offset in text_ of the statement's first token, or npos
-    std::size_t end_ = 0;          // just past its last token
+    std::size_t start_;                // offset in text_ of the statement's first token, or npos
+    std::size_t end_ = 0;              // just past its last token
     int startLine_ = 1;
     bool block_ = false;
-    int previousLastLine_ = 0;     // the last line of the token before, for "/" lines
+    int previousLastLine_ = 0;       // the last line of the token before, for "/" lines
     std::size_t droppedBlanks_ = 0;  // blanks after the statement's last token, counted but no longer held
 };
 

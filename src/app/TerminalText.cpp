@@ -75,7 +75,8 @@ std::string PadLeft(std::string_view text, std::size_t width) {
 
 std::string OneLineCut(std::string_view text, std::size_t width) {
     std::string blanked(text);
-    std::replace_if(blanked.begin(), blanked.end(), [](char c) { return c == '\r' || c == '\n' || c == '\t'; }, ' ');
+    std::replace_if(
+        blanked.begin(), blanked.end(), [](char c) { return c == '\r' || c == '\n' || c == '\t'; }, ' ');
     std::string line = TerminalSafe(blanked);
     if (Columns(line) <= width) return line;
     if (width == 0) return std::string();

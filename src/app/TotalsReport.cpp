@@ -38,8 +38,7 @@ constexpr const char* kMtrixFiles[] = {"VENDAS", "ESTOQUE", "CLIENTES", "FORCAVE
 // one that a spreadsheet would take for a formula starts with "'".
 std::string CsvText(const std::string& text) {
     std::string cell = text;
-    if (!cell.empty() && std::string_view("=+-@\t\r").find(cell.front()) != std::string_view::npos)
-        cell.insert(0, "'");
+    if (!cell.empty() && std::string_view("=+-@\t\r").find(cell.front()) != std::string_view::npos) cell.insert(0, "'");
     if (cell.find_first_of(";\"\r\n") == std::string::npos) return cell;
     std::string quoted = "\"";
     for (const char c : cell) {
@@ -110,10 +109,10 @@ void TotalsCsv::Write(const std::vector<IntegrationOutcome>& outcomes) {
     file_->WriteLine(header + ";Resultado");
 
     for (const IntegrationOutcome& outcome : outcomes) {
-        const std::string integration =
-            std::to_string(outcome.id) + ';' + data::NumberToText(outcome.company) + ';' +
-            data::NumberToText(outcome.supplier) + ';' + CsvText(outcome.supplierName) + ';' + CsvText(outcome.tag) +
-            ';' + LayoutName(outcome) + ';' + DateText(outcome.periodStart) + ';' + DateText(outcome.periodEnd) + ';';
+        const std::string integration = std::to_string(outcome.id) + ';' + data::NumberToText(outcome.company) + ';' +
+                                        data::NumberToText(outcome.supplier) + ';' + CsvText(outcome.supplierName) +
+                                        ';' + CsvText(outcome.tag) + ';' + LayoutName(outcome) + ';' +
+                                        DateText(outcome.periodStart) + ';' + DateText(outcome.periodEnd) + ';';
         if (!outcome.Succeeded()) {
             // No figures: nothing of the integration was delivered.
             const std::string message = outcome.mensagem.empty() ? outcome.historyError : outcome.mensagem;

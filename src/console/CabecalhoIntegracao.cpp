@@ -18,7 +18,8 @@ bool CaractereDeNome(char c) {
 }  // namespace
 
 std::optional<std::string> RecusaCaminho(const std::string& caminho) {
-    if (Vazio(caminho)) return "Atenção! Informe o Caminho Arquivos: a pasta onde os arquivos da integração são gravados.";
+    if (Vazio(caminho))
+        return "Atenção! Informe o Caminho Arquivos: a pasta onde os arquivos da integração são gravados.";
     try {
         generation::ExchangeFilePath(caminho, "arquivo");
     } catch (const generation::GenerationError&) {

@@ -175,7 +175,8 @@ void TF_IntegracaoNeoGridUnilever::cxGridDBTVCellDblClick(QObject* /*Sender*/) {
 }
 
 void TF_IntegracaoNeoGridUnilever::MainTableAfterInsert(data::Query& DataSet) {
-    DataSet.FieldByName("ID_INTEGRACAO_NEOGRID").SetNumber(session::ProximoSequencial("korax_ven.sq_integracao_neogrid"));
+    DataSet.FieldByName("ID_INTEGRACAO_NEOGRID")
+        .SetNumber(session::ProximoSequencial("korax_ven.sq_integracao_neogrid"));
     DataSet.FieldByName("ATIVO").SetNumber(1);
     DataSet.FieldByName("LAYOUT_INTEGRACAO").SetText("N");
     // Departs from the ERP's design: the company the chooser shows, not the session's, so that the

@@ -1,5 +1,6 @@
 #include "U_IntegracaoNeoGridUnileverDetalhe.h"
 
+#include <unistd.h>
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -7,7 +8,6 @@
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 #include <cerrno>
-#include <unistd.h>
 
 #include "C_PesquisaGlobalXE.h"
 #include "CabecalhoIntegracao.h"
@@ -172,7 +172,6 @@ void TF_IntegracaoNeoGridUnileverDetalhe::SetupHeader() {
     grid->addWidget(Rotulo("Layout", cxDBRadioGroupLayout, pnltopo), 4, 0);
     grid->addWidget(cxDBRadioGroupLayout, 4, 1, Qt::AlignLeft);
     grid->setColumnStretch(2, 1);
-
 }
 
 void TF_IntegracaoNeoGridUnileverDetalhe::SetupButtons() {
@@ -194,7 +193,6 @@ void TF_IntegracaoNeoGridUnileverDetalhe::SetupButtons() {
     // it for good), since it is the only way to a manual run.
     bAdicionaIntegracao->setVisible(session::Global_Library &&
                                     session::Global_Library->ScreenOption(session::Settings::kShowNewExport));
-
 }
 
 void TF_IntegracaoNeoGridUnileverDetalhe::SetupProdutos() {
@@ -277,11 +275,10 @@ void TF_IntegracaoNeoGridUnileverDetalhe::BindHandlers() {
 void TF_IntegracaoNeoGridUnileverDetalhe::BindKeys() {
     // Each button beside what it acts on: a picker after its field, a list's buttons after the list.
     QWidget* const order[] = {
-        DBEditFornecedor, bFornecedor, DBEditCaminhoArquivo, bCaminho, DBEditSiglaNomeArquivo, DBCheckBox1,
-        cxDBRadioGroupLayout, PageControl1->tabBar(),
-        cxGridProdutos, B_Adiciona, B_Exclui,
-        cxGridFiliais, b_adicionaFilial, b_ExcluiFilial,
-        cxGridHistorico, bAdicionaIntegracao};
+        DBEditFornecedor,   bFornecedor,          DBEditCaminhoArquivo,   bCaminho,       DBEditSiglaNomeArquivo,
+        DBCheckBox1,        cxDBRadioGroupLayout, PageControl1->tabBar(), cxGridProdutos, B_Adiciona,
+        B_Exclui,           cxGridFiliais,        b_adicionaFilial,       b_ExcluiFilial, cxGridHistorico,
+        bAdicionaIntegracao};
     for (std::size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
 
     // A picker's field opens its picker with F3, as the search dialog searches with F3 (F2 as well).
@@ -358,9 +355,8 @@ void TF_IntegracaoNeoGridUnileverDetalhe::AplicaPermissoes() {
 // for every way of storing it, instead of storing a row no run can use.
 void TF_IntegracaoNeoGridUnileverDetalhe::Grava() {
     const data::Field& codigo = Integracao().FieldByName("CODIGO_FORNECEDOR");
-    const bool cadastrado =
-        !codigo.IsNull() &&
-        session::BuscaCampo("KORAX_MAT.FORNECEDOR", "Razao_social", "CODIGO_FORNECEDOR", "", codigo.GetValue());
+    const bool cadastrado = !codigo.IsNull() && session::BuscaCampo("KORAX_MAT.FORNECEDOR", "Razao_social",
+                                                                    "CODIGO_FORNECEDOR", "", codigo.GetValue());
     if (!cadastrado) {
         MessageDlg(codigo.IsNull() ? "Atenção! Informe o Fornecedor da integração."
                                    : "Atenção! Fornecedor " + codigo.AsText() +
@@ -413,12 +409,9 @@ bool TF_IntegracaoNeoGridUnileverDetalhe::ConfirmaOutraIntegracao() {
                                 fornecedor.GetValue().AsText() != fornecedor.OldValue().AsText();
     if (!novoFornecedor) return true;
     data::Query outra(framework::DBXConnection(), "OutraIntegracao");
-    outra.SetSQL({"select i.id_integracao_neogrid, i.layout_integracao",
-                  "from korax_ven.integracao_neogrid i",
-                  "where i.codigo_empresa = :codigo_empresa",
-                  "  and i.codigo_fornecedor = :codigo_fornecedor",
-                  "  and i.id_integracao_neogrid <> :id_integracao_neogrid",
-                  "order by i.id_integracao_neogrid"});
+    outra.SetSQL({"select i.id_integracao_neogrid, i.layout_integracao", "from korax_ven.integracao_neogrid i",
+                  "where i.codigo_empresa = :codigo_empresa", "  and i.codigo_fornecedor = :codigo_fornecedor",
+                  "  and i.id_integracao_neogrid <> :id_integracao_neogrid", "order by i.id_integracao_neogrid"});
     outra.ParamByName("codigo_empresa").SetValue(integracao.FieldByName("CODIGO_EMPRESA").GetValue());
     outra.ParamByName("codigo_fornecedor").SetValue(fornecedor.GetValue());
     outra.ParamByName("id_integracao_neogrid").SetNumber(IdIntegracao());
@@ -514,9 +507,9 @@ void TF_IntegracaoNeoGridUnileverDetalhe::AdicionaNaLista(data::Query& lista,
 void TF_IntegracaoNeoGridUnileverDetalhe::B_AdicionaClick(QObject* /*Sender*/) {
     if (RecusaInclusao()) return;
     GravaNovaIntegracao();
-    const std::string sql =
-        PesquisaProduto(IdIntegracao(), Integracao().FieldByName("CODIGO_EMPRESA").AsNumber());
-    const data::Value produto = Pesquisa().Open(sql, 3, 1, 1, framework::TF_PesquisaGlobalXE::pgWordSearch, "", {"Chave"});
+    const std::string sql = PesquisaProduto(IdIntegracao(), Integracao().FieldByName("CODIGO_EMPRESA").AsNumber());
+    const data::Value produto =
+        Pesquisa().Open(sql, 3, 1, 1, framework::TF_PesquisaGlobalXE::pgWordSearch, "", {"Chave"});
     if (produto.IsNull()) return;
     AdicionaNaLista(Q_Produtos, [&](data::Query& q) {
         q.FieldByName("SEQUENCIAL_PRODUTO").SetNumber(produto.AsNumber());

@@ -30,9 +30,7 @@ public:
     explicit RunShownInDialog(QLabel& progress) : progress_(progress) { clock_.start(); }
 
     // Kept until the run is over: the box must not show under the wait cursor.
-    void ClosingMessage(generation::MessageKind kind, const std::string& text) override {
-        closing_ = {kind, text};
-    }
+    void ClosingMessage(generation::MessageKind kind, const std::string& text) override { closing_ = {kind, text}; }
 
     void ShowClosingMessage() const {
         if (!closing_) return;
@@ -40,7 +38,7 @@ public:
         MessageDlg(text,
                    kind == generation::MessageKind::Error     ? MessageStyle::Error
                    : kind == generation::MessageKind::Warning ? MessageStyle::Warning
-                                                               : MessageStyle::Information,
+                                                              : MessageStyle::Information,
                    MessageButtons::OK);
     }
 
@@ -74,8 +72,8 @@ QString RunEnded(const std::vector<generation::IntegrationOutcome>& outcomes) {
     const QString written = files == 0   ? QStringLiteral("nenhum arquivo gravado")
                             : files == 1 ? QStringLiteral("1 arquivo gravado")
                                          : QStringLiteral("%1 arquivos gravados").arg(files);
-    return (failed ? QStringLiteral("Geração encerrada com erro: ") : QStringLiteral("Geração encerrada: ")) +
-           written + QLatin1Char('.');
+    return (failed ? QStringLiteral("Geração encerrada com erro: ") : QStringLiteral("Geração encerrada: ")) + written +
+           QLatin1Char('.');
 }
 
 std::string TextoData(double dias) {

@@ -103,8 +103,8 @@ std::int64_t Connection::ExecSQL(const std::string& sql, const std::vector<Value
     query.SetSQLText(sql);
     const auto& params = query.Params();
     if (values.size() != params.size())
-        throw DataError("ExecSQL: " + std::to_string(values.size()) + " valores para " +
-                        std::to_string(params.size()) + " parâmetros no comando: " + sql);
+        throw DataError("ExecSQL: " + std::to_string(values.size()) + " valores para " + std::to_string(params.size()) +
+                        " parâmetros no comando: " + sql);
     for (std::size_t i = 0; i < values.size(); ++i) params[i]->SetValue(values[i]);
     return query.ExecSQL();
 }

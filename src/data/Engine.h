@@ -21,12 +21,12 @@ ValueKind KindOf(FieldType type);
 
 // What an engine knows of one result column.
 struct ColumnInfo {
-    std::string name;          // as the engine reports it
+    std::string name;                     // as the engine reports it
     FieldType type = FieldType::Unknown;  // Unknown: decided by the values read
-    std::string originTable;   // base table of a plain column; empty when unknown or computed
-    std::string originColumn;  // its column in that table
-    bool notNull = false;      // the base column refuses NULL
-    bool largeObject = false;  // a CLOB or BLOB column
+    std::string originTable;              // base table of a plain column; empty when unknown or computed
+    std::string originColumn;             // its column in that table
+    bool notNull = false;                 // the base column refuses NULL
+    bool largeObject = false;             // a CLOB or BLOB column
 };
 
 // One prepared statement. Parameters are counted from 0 and named without

@@ -22,11 +22,21 @@ auto Field::Read(ReadFn read) const -> decltype(read(std::declval<const Value&>(
     }
 }
 
-std::string Field::AsText() const { return Read([](const Value& v) { return v.AsText(); }); }
-double Field::AsNumber() const { return Read([](const Value& v) { return v.AsNumber(); }); }
-std::int64_t Field::AsInteger() const { return Read([](const Value& v) { return v.AsInteger(); }); }
-double Field::AsDateTime() const { return Read([](const Value& v) { return v.AsDateTime(); }); }
-bool Field::AsBoolean() const { return Read([](const Value& v) { return v.AsBoolean(); }); }
+std::string Field::AsText() const {
+    return Read([](const Value& v) { return v.AsText(); });
+}
+double Field::AsNumber() const {
+    return Read([](const Value& v) { return v.AsNumber(); });
+}
+std::int64_t Field::AsInteger() const {
+    return Read([](const Value& v) { return v.AsInteger(); });
+}
+double Field::AsDateTime() const {
+    return Read([](const Value& v) { return v.AsDateTime(); });
+}
+bool Field::AsBoolean() const {
+    return Read([](const Value& v) { return v.AsBoolean(); });
+}
 
 void Field::SetValue(const Value& value) {
     Value converted;

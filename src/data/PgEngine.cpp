@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "LockWait.h"
 #include "DatabaseText.h"
+#include "LockWait.h"
 #include "ParameterList.h"
 #include "PgError.h"
 #include "PgLogon.h"
@@ -37,7 +37,8 @@ std::string ConnectionOption(pg_conn* connection, const char* keyword) {
 // (then ORA-00054), never without limit.
 const std::string kSessionSettings =
     "SET datestyle TO ISO, YMD; SET intervalstyle TO postgres; SET bytea_output TO hex;"
-    " SET standard_conforming_strings TO on; SET lock_timeout TO " + std::to_string(kLockWaitMilliseconds);
+    " SET standard_conforming_strings TO on; SET lock_timeout TO " +
+    std::to_string(kLockWaitMilliseconds);
 
 // The server's statement timeout in milliseconds, as the connection text
 // (options=-c statement_timeout=...), the role or the database set it;
@@ -58,8 +59,7 @@ int SetStatementTimeout(PgSession& session) {
 
 std::unique_ptr<EngineSession> PgEngine::Open(const ParameterList& parameters) {
     const std::string database = parameters.Value("Database");
-    if (Trim(database).empty())
-        throw EngineError("Banco de dados PostgreSQL não informado (parâmetro Database)");
+    if (Trim(database).empty()) throw EngineError("Banco de dados PostgreSQL não informado (parâmetro Database)");
     DatabaseText::Read(database);  // a text holding a password, or one libpq cannot read, goes no further
     const std::string user = parameters.Value("User_Name");
     const std::string password = parameters.Value("Password");
@@ -70,13 +70,22 @@ std::unique_ptr<EngineSession> PgEngine::Open(const ParameterList& parameters) {
     // skipped, so an absent user or password leaves libpq's.
     const std::string connectTimeout = std::to_string(PgEngine::kConnectTimeoutSeconds);
     const auto connect = [&](const std::string& withPassword) {
-        const std::vector<const char*> keywords = {"connect_timeout", "keepalives", "keepalives_idle",
-                                                   "keepalives_interval", "keepalives_count", "tcp_user_timeout",
-                                                   "dbname", "user", "password", "client_encoding",
-                                                   "application_name", nullptr};
-        const std::vector<const char*> values = {connectTimeout.c_str(), "1", "30", "10", "3", "60000",
-                                                 database.c_str(), user.c_str(), withPassword.c_str(), "UTF8",
-                                                 "integracao-neogrid", nullptr};
+        const std::vector<const char*> keywords = {
+            "connect_timeout",  "keepalives",       "keepalives_idle",  "keepalives_interval",
+            "keepalives_count", "tcp_user_timeout", "dbname",           "user",
+            "password",         "client_encoding",  "application_name", nullptr};
+        const std::vector<const char*> values = {connectTimeout.c_str(),
+                                                 "1",
+                                                 "30",
+                                                 "10",
+                                                 "3",
+                                                 "60000",
+                                                 database.c_str(),
+                                                 user.c_str(),
+                                                 withPassword.c_str(),
+                                                 "UTF8",
+                                                 "integracao-neogrid",
+                                                 nullptr};
         return ConnectWithoutClearTextPassword(keywords, values);
     };
     // A password made for one target goes there only: libpq's own sources
@@ -94,9 +103,10 @@ std::unique_ptr<EngineSession> PgEngine::Open(const ParameterList& parameters) {
     }
     if (PQstatus(connection.get()) != CONNECTION_OK) {
         const std::string reason = OneLine(Trim(PQerrorMessage(connection.get())));
-        const bool refusedLogon = PQconnectionNeedsPassword(connection.get()) ||
-                                  reason.find("authentication failed") != std::string::npos;
-        std::string message = "Não foi possível conectar ao PostgreSQL " + ServerTarget(connection.get()) + ": " + reason;
+        const bool refusedLogon =
+            PQconnectionNeedsPassword(connection.get()) || reason.find("authentication failed") != std::string::npos;
+        std::string message =
+            "Não foi possível conectar ao PostgreSQL " + ServerTarget(connection.get()) + ": " + reason;
         if (reason.find("timeout expired") != std::string::npos)
             message += " (o servidor não respondeu dentro do tempo limite de conexão, connect_timeout=" +
                        std::string(ConnectionOption(connection.get(), "connect_timeout")) + " s)";

@@ -78,8 +78,8 @@ int OracleCodeOfSqlState(const std::string& sqlState, const std::string& serverM
     if (sqlState == "23503") return StartsWith(serverMessage, "update or delete") ? 2292 : 2291;
     // Text that is no number: Oracle's invalid number only for numeric targets.
     if (sqlState == "22P02") {
-        for (const char* type : {"type numeric", "type integer", "type bigint", "type smallint", "type double",
-                                 "type real"})
+        for (const char* type :
+             {"type numeric", "type integer", "type bigint", "type smallint", "type double", "type real"})
             if (serverMessage.find(type) != std::string::npos) return 1722;
         return 0;
     }

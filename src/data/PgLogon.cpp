@@ -120,7 +120,9 @@ PgConnection Start(const std::vector<const char*>& keywords, const std::vector<c
 
 }  // namespace
 
-std::string PgLogonTarget::Shown() const { return user + "@" + host + (port.empty() ? "" : ":" + port) + "/" + database; }
+std::string PgLogonTarget::Shown() const {
+    return user + "@" + host + (port.empty() ? "" : ":" + port) + "/" + database;
+}
 
 std::string PgLogonTarget::KeywordText() const {
     return "host=" + KeywordValue(host) + " port=" + KeywordValue(port) + " dbname=" + KeywordValue(database) +

@@ -7,9 +7,7 @@ namespace data {
 
 namespace {
 
-bool IsWord(const Token& token, const char* word) {
-    return token.kind == TokenKind::Identifier && token.value == word;
-}
+bool IsWord(const Token& token, const char* word) { return token.kind == TokenKind::Identifier && token.value == word; }
 
 bool IsSymbol(const Token& token, const char* symbol) {
     return token.kind == TokenKind::Symbol && token.value == symbol;
@@ -19,16 +17,14 @@ bool IsSymbol(const Token& token, const char* symbol) {
 // takes no row locks (a held cursor refuses FOR UPDATE and FOR SHARE).
 bool ReadsThroughCursor(const std::vector<Token>& tokens) {
     std::size_t first = 0;
-    while (first < tokens.size() && (tokens[first].kind == TokenKind::Comment || IsSymbol(tokens[first], "(")))
-        ++first;
+    while (first < tokens.size() && (tokens[first].kind == TokenKind::Comment || IsSymbol(tokens[first], "("))) ++first;
     if (first == tokens.size()) return false;
     const Token& head = tokens[first];
     if (!IsWord(head, "SELECT") && !IsWord(head, "WITH") && !IsWord(head, "VALUES")) return false;
     for (std::size_t i = 0; i + 1 < tokens.size(); ++i) {
         if (!IsWord(tokens[i], "FOR")) continue;
         const Token& next = tokens[i + 1];
-        if (IsWord(next, "UPDATE") || IsWord(next, "SHARE") || IsWord(next, "NO") || IsWord(next, "KEY"))
-            return false;
+        if (IsWord(next, "UPDATE") || IsWord(next, "SHARE") || IsWord(next, "NO") || IsWord(next, "KEY")) return false;
     }
     return true;
 }

@@ -155,13 +155,14 @@ bool PgSession::WaitForInput() {
             giveUpAt_ = std::min(giveUpAt_, now + milliseconds(kStopGraceMilliseconds));
         }
         if (now >= giveUpAt_)
-            GiveUp(cancelled_ ? "não respondeu ao cancelamento pedido por TERM ou INT em " +
-                                    Seconds(std::chrono::duration_cast<milliseconds>(now - sent_))
-                              : "não respondeu em " + Seconds(std::chrono::duration_cast<milliseconds>(now - sent_)) +
-                                    " (tempo limite de comando " + Seconds(milliseconds(statementTimeout_)) +
-                                    " e mais a espera de " +
-                                    Seconds(std::min(milliseconds(statementTimeout_), milliseconds(kGraceMilliseconds))) +
-                                    ")");
+            GiveUp(cancelled_
+                       ? "não respondeu ao cancelamento pedido por TERM ou INT em " +
+                             Seconds(std::chrono::duration_cast<milliseconds>(now - sent_))
+                       : "não respondeu em " + Seconds(std::chrono::duration_cast<milliseconds>(now - sent_)) +
+                             " (tempo limite de comando " + Seconds(milliseconds(statementTimeout_)) +
+                             " e mais a espera de " +
+                             Seconds(std::min(milliseconds(statementTimeout_), milliseconds(kGraceMilliseconds))) +
+                             ")");
         pollfd socket{PQsocket(Handle()), POLLIN, 0};
         const auto left = std::chrono::duration_cast<milliseconds>(giveUpAt_ - now) + milliseconds(1);
         const int ready = ::poll(&socket, 1, static_cast<int>(std::min(left, kPollSlice).count()));
@@ -177,8 +178,8 @@ void PgSession::GiveUp(const std::string& why) {
         // The server process, when it runs again, finds the connection closed.
         if (PQsocket(Handle()) >= 0) ::shutdown(PQsocket(Handle()), SHUT_RDWR);
     }
-    throw PgError("ORA-03113: end-of-file on communication channel: o servidor PostgreSQL " +
-                      ServerTarget(Handle()) + " " + why + "; conexão abandonada (SQLSTATE 08006)",
+    throw PgError("ORA-03113: end-of-file on communication channel: o servidor PostgreSQL " + ServerTarget(Handle()) +
+                      " " + why + "; conexão abandonada (SQLSTATE 08006)",
                   3113, "08006");
 }
 
@@ -207,12 +208,12 @@ PgColumnOrigin PgSession::OriginOf(PgOid table, int column) {
         const char* values[] = {oid.c_str()};
         PgResult result = RunStatement([&] {
             return PQsendQueryParams(Handle(),
-                                "SELECT a.attnum, n.nspname, c.relname, a.attname, a.attnotnull"
-                                " FROM pg_catalog.pg_attribute a"
-                                " JOIN pg_catalog.pg_class c ON c.oid = a.attrelid"
-                                " JOIN pg_catalog.pg_namespace n ON n.oid = c.relnamespace"
-                                " WHERE a.attrelid = $1::oid AND a.attnum > 0 AND NOT a.attisdropped",
-                                1, nullptr, values, nullptr, nullptr, 0);
+                                     "SELECT a.attnum, n.nspname, c.relname, a.attname, a.attnotnull"
+                                     " FROM pg_catalog.pg_attribute a"
+                                     " JOIN pg_catalog.pg_class c ON c.oid = a.attrelid"
+                                     " JOIN pg_catalog.pg_namespace n ON n.oid = c.relnamespace"
+                                     " WHERE a.attrelid = $1::oid AND a.attnum > 0 AND NOT a.attisdropped",
+                                     1, nullptr, values, nullptr, nullptr, 0);
         });
         std::map<int, PgColumnOrigin> columns;
         for (int row = 0; row < PQntuples(result.get()); ++row) {

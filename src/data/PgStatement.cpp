@@ -66,7 +66,7 @@ const std::string& PgStatement::PreparedName() const {
     std::string name = session_.NextName("neogrid_s");
     session_.RunStatement([&] {
         return PQsendPrepare(session_.Handle(), name.c_str(), text_.sql.c_str(), static_cast<int>(types.size()),
-                         types.data());
+                             types.data());
     });
     prepared_.emplace_back(std::move(types), std::move(name));
     return prepared_.back().second;
@@ -83,7 +83,7 @@ void PgStatement::Execute() {
         const std::string declare = "DECLARE " + name + " NO SCROLL CURSOR WITH HOLD FOR " + text_.sql;
         session_.RunStatement([&] {
             return PQsendQueryParams(session_.Handle(), declare.c_str(), arrays.Count(), types.data(),
-                                arrays.values.data(), arrays.lengths.data(), arrays.formats.data(), 0);
+                                     arrays.values.data(), arrays.lengths.data(), arrays.formats.data(), 0);
         });
         cursor_ = std::move(name);
         state_ = State::Reading;
@@ -93,13 +93,13 @@ void PgStatement::Execute() {
         // prepared on the server from its second run on.
         rows_ = session_.RunStatement([&] {
             return PQsendQueryParams(session_.Handle(), text_.sql.c_str(), arrays.Count(), types.data(),
-                                arrays.values.data(), arrays.lengths.data(), arrays.formats.data(), 0);
+                                     arrays.values.data(), arrays.lengths.data(), arrays.formats.data(), 0);
         });
     } else {
         const std::string& name = PreparedName();
         rows_ = session_.RunStatement([&] {
             return PQsendQueryPrepared(session_.Handle(), name.c_str(), arrays.Count(), arrays.values.data(),
-                                  arrays.lengths.data(), arrays.formats.data(), 0);
+                                       arrays.lengths.data(), arrays.formats.data(), 0);
         });
     }
     ++runs_;
@@ -236,8 +236,6 @@ void PgStatement::ReadRow(std::vector<Value>& row) const {
     for (std::size_t i = 0; i < count; ++i) ReadAt(static_cast<int>(i), row[i]);
 }
 
-std::size_t PgStatement::BufferedRows() const {
-    return rows_ ? static_cast<std::size_t>(PQntuples(rows_.get())) : 0;
-}
+std::size_t PgStatement::BufferedRows() const { return rows_ ? static_cast<std::size_t>(PQntuples(rows_.get())) : 0; }
 
 }  // namespace data

@@ -41,8 +41,8 @@ bool ParseInteger(std::string_view text, std::int64_t& out) {
 void ReadNumeric(std::string_view text, Value& into) {
     const auto point = text.find('.');
     const std::string_view whole = text.substr(0, point);
-    const bool integral = point == std::string_view::npos ||
-                          text.find_first_not_of('0', point + 1) == std::string_view::npos;
+    const bool integral =
+        point == std::string_view::npos || text.find_first_not_of('0', point + 1) == std::string_view::npos;
     std::int64_t i = 0;
     if (integral && ParseInteger(whole, i)) {
         into.SetInteger(i);
@@ -181,8 +181,7 @@ double DaysOfTimestampText(std::string_view text) {
     std::string_view s = text;
     int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
     double fraction = 0;
-    if (!ReadDigits(s, year, 7) || !Skip(s, '-') || !ReadDigits(s, month, 2) || !Skip(s, '-') ||
-        !ReadDigits(s, day, 2))
+    if (!ReadDigits(s, year, 7) || !Skip(s, '-') || !ReadDigits(s, month, 2) || !Skip(s, '-') || !ReadDigits(s, day, 2))
         Unreadable(text, "uma data");
     if (Skip(s, ' ') && !s.empty() && s.front() != 'B') {
         if (!ReadDigits(s, hour, 2) || !Skip(s, ':') || !ReadDigits(s, minute, 2) || !Skip(s, ':') ||

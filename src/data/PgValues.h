@@ -17,9 +17,8 @@ using PgOid = unsigned int;
 // Type identifiers of PostgreSQL's built-in types (pg_type.oid), fixed by
 // the server's catalog.
 namespace pgtype {
-constexpr PgOid kBool = 16, kBytea = 17, kInt8 = 20, kInt2 = 21, kInt4 = 23, kText = 25, kOid = 26,
-                kFloat4 = 700, kFloat8 = 701, kDate = 1082, kTimestamp = 1114, kTimestampTz = 1184,
-                kNumeric = 1700;
+constexpr PgOid kBool = 16, kBytea = 17, kInt8 = 20, kInt2 = 21, kInt4 = 23, kText = 25, kOid = 26, kFloat4 = 700,
+                kFloat8 = 701, kDate = 1082, kTimestamp = 1114, kTimestampTz = 1184, kNumeric = 1700;
 }
 
 // How the text of a result column becomes a value.

@@ -150,7 +150,8 @@ namespace {
 // "(ao executar)". Only a quote of this very statement is left out.
 std::string WithoutStatementQuote(const std::string& reason, const std::string& sql) {
     std::string flat = sql;
-    std::replace_if(flat.begin(), flat.end(), [](char c) { return c == '\n' || c == '\r' || c == '\t'; }, ' ');
+    std::replace_if(
+        flat.begin(), flat.end(), [](char c) { return c == '\n' || c == '\r' || c == '\t'; }, ' ');
     for (const std::string context : {" (ao executar ", " (ao preparar "}) {
         const std::size_t at = reason.rfind(context);
         if (at == std::string::npos || !reason.ends_with(')')) continue;
@@ -221,8 +222,8 @@ void Query::BuildFields(const EngineStatement& statement, const std::vector<Valu
         field->SetRoles(UpdateRoles::Key());
     }
     // Required: a NOT NULL column of the update table.
-    const bool originsKnown = std::any_of(fields_.begin(), fields_.end(),
-                                          [](const auto& f) { return !f->Info().originTable.empty(); });
+    const bool originsKnown =
+        std::any_of(fields_.begin(), fields_.end(), [](const auto& f) { return !f->Info().originTable.empty(); });
     if (!originsKnown) return;
     std::string table;
     try {
@@ -230,8 +231,7 @@ void Query::BuildFields(const EngineStatement& statement, const std::vector<Valu
     } catch (const DataError&) {
         return;  // a statement without an update table writes nothing
     }
-    for (const auto& field : fields_)
-        field->SetRequired(field->Info().notNull && BelongsTo(*field, table, true));
+    for (const auto& field : fields_) field->SetRequired(field->Info().notNull && BelongsTo(*field, table, true));
 }
 
 void Query::FetchAll(EngineStatement& statement) {
@@ -354,8 +354,7 @@ void Query::RequireEditable(const char* operation) const {
 }
 
 void Query::RequireEditing(const char* operation) const {
-    if (!Editing())
-        Fail(std::string(operation) + ": o conjunto de dados não está em edição nem em inclusão");
+    if (!Editing()) Fail(std::string(operation) + ": o conjunto de dados não está em edição nem em inclusão");
 }
 
 void Query::Scrolled() {

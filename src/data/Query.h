@@ -14,12 +14,12 @@ enum class DataSetState { Inactive, Browse, Edit, Insert };
 
 // What changed in a data set, for data-aware controls and grid models.
 enum class DataSetChangeKind {
-    Opened,         // fields and rows are new
+    Opened,  // fields and rows are new
     Closed,
-    Scrolled,       // the current row moved
-    StateChanged,   // browse / edit / insert
-    FieldChanged,   // a value of the current row (field index given)
-    RowsChanged,    // rows were added, removed or restored
+    Scrolled,      // the current row moved
+    StateChanged,  // browse / edit / insert
+    FieldChanged,  // a value of the current row (field index given)
+    RowsChanged,   // rows were added, removed or restored
 };
 
 struct DataSetChange {
@@ -141,8 +141,8 @@ public:
     std::vector<std::string> UpdateErrors() const;
 
     using Event = std::function<void(Query&)>;
-    Event BeforeOpen, AfterOpen, AfterClose, BeforeInsert, AfterInsert, OnNewRecord, BeforeEdit, AfterEdit,
-        BeforePost, AfterPost, AfterCancel, BeforeDelete, AfterDelete, AfterScroll;
+    Event BeforeOpen, AfterOpen, AfterClose, BeforeInsert, AfterInsert, OnNewRecord, BeforeEdit, AfterEdit, BeforePost,
+        AfterPost, AfterCancel, BeforeDelete, AfterDelete, AfterScroll;
 
     int Subscribe(std::function<void(const DataSetChange&)> listener);
     void Unsubscribe(int id);

@@ -34,13 +34,13 @@ void Query::ApplyRecord(Record& record) {
     const RowChangeKind kind = record.status == Record::Status::Inserted  ? RowChangeKind::Insert
                                : record.status == Record::Status::Deleted ? RowChangeKind::Delete
                                                                           : RowChangeKind::Update;
-    const bool originsKnown = std::any_of(fields_.begin(), fields_.end(),
-                                          [](const auto& f) { return !f->Info().originTable.empty(); });
+    const bool originsKnown =
+        std::any_of(fields_.begin(), fields_.end(), [](const auto& f) { return !f->Info().originTable.empty(); });
     const std::string table = UpdateTable();
-    const GeneratedStatement generated = BuildUpdateStatement(
-        table, options_.mode,
-        RowChange{kind, fields_, kind == RowChangeKind::Delete ? record.original : record.values,
-                  record.original.empty() ? kNoOriginal : record.original, originsKnown});
+    const GeneratedStatement generated =
+        BuildUpdateStatement(table, options_.mode,
+                             RowChange{kind, fields_, kind == RowChangeKind::Delete ? record.original : record.values,
+                                       record.original.empty() ? kNoOriginal : record.original, originsKnown});
     if (generated.sql.empty()) return;
     std::int64_t changed = 0;
     try {

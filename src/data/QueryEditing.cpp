@@ -129,7 +129,8 @@ void Query::Cancel() {
 
 void Query::CheckBrowseMode() {
     if (state_ == DataSetState::Insert) {
-        const bool blank = std::all_of(editBuffer_.begin(), editBuffer_.end(), [](const Value& v) { return v.IsNull(); });
+        const bool blank =
+            std::all_of(editBuffer_.begin(), editBuffer_.end(), [](const Value& v) { return v.IsNull(); });
         blank ? Cancel() : Post();
     } else if (state_ == DataSetState::Edit) {
         editBuffer_ != editing_->values ? Post() : Cancel();

@@ -58,7 +58,8 @@ private:
     // Text that ran out inside a token is cut short; anything else is wrong
     // whatever may follow.
     [[noreturn]] void Fail(const Token& at, const std::string& what) const {
-        const std::string message = what + " na linha " + std::to_string(at.line) + ", coluna " + std::to_string(at.column);
+        const std::string message =
+            what + " na linha " + std::to_string(at.line) + ", coluna " + std::to_string(at.column);
         if (pos_ >= sql_.size()) throw TextCutShort(message, at.offset, TextPosition{at.line, at.column});
         throw DataError(message);
     }
@@ -127,8 +128,7 @@ private:
             token.value = std::string(sql_.substr(token.offset, pos_ - token.offset));
             return true;
         }
-        static constexpr std::string_view kTwoCharSymbols[] = {"||", "<=", ">=", "<>", "!=",
-                                                               "^=", ":=", "=>", ".."};
+        static constexpr std::string_view kTwoCharSymbols[] = {"||", "<=", ">=", "<>", "!=", "^=", ":=", "=>", ".."};
         token.kind = TokenKind::Symbol;
         for (std::string_view symbol : kTwoCharSymbols) {
             if (c == symbol[0] && Peek(1) == symbol[1]) {
@@ -175,8 +175,7 @@ private:
             case '(': closing = ")"; break;
             default:
                 // the continuation bytes of a UTF-8 delimiter
-                for (std::size_t i = 1; (static_cast<unsigned char>(Peek(i)) & 0xC0) == 0x80; ++i)
-                    closing += Peek(i);
+                for (std::size_t i = 1; (static_cast<unsigned char>(Peek(i)) & 0xC0) == 0x80; ++i) closing += Peek(i);
         }
         const std::size_t from = pos_ + (open == closing[0] ? closing.size() : 1);
         while (pos_ < from) Advance();

@@ -75,8 +75,8 @@ public:
             info.originTable = table;
             info.originColumn = column;
             int notNull = 0;
-            if (sqlite3_table_column_metadata(db_, sqlite3_column_database_name(stmt_, index), table, column,
-                                              nullptr, nullptr, &notNull, nullptr, nullptr) == SQLITE_OK)
+            if (sqlite3_table_column_metadata(db_, sqlite3_column_database_name(stmt_, index), table, column, nullptr,
+                                              nullptr, &notNull, nullptr, nullptr) == SQLITE_OK)
                 info.notNull = notNull != 0;
         }
         return info;
@@ -165,7 +165,8 @@ std::unique_ptr<EngineSession> SqliteEngine::Open(const ParameterList& parameter
     const int rc = sqlite3_open_v2(file.c_str(), &opened, flags, nullptr);
     SqliteConnection db(opened);  // closed on every path from here
     if (rc != SQLITE_OK)
-        throw EngineError("Não foi possível abrir o banco " + file + ": " + (db ? sqlite3_errmsg(db.get()) : "sem memória"));
+        throw EngineError("Não foi possível abrir o banco " + file + ": " +
+                          (db ? sqlite3_errmsg(db.get()) : "sem memória"));
     if (sqlite3_busy_timeout(db.get(), kLockWaitMilliseconds) != SQLITE_OK) Raise(db.get(), "Tempo de espera recusado");
     ExecuteSql(db.get(), "PRAGMA foreign_keys = ON");
     return std::make_unique<SqliteSession>(std::move(db));

@@ -18,9 +18,7 @@ bool IsPlainIdentifier(std::string_view name) {
 
 // A plain name is written as it is, so that Oracle matches it without regard
 // to case; any other between quotes.
-std::string QuotedWhenNeeded(const std::string& name) {
-    return IsPlainIdentifier(name) ? name : QuoteIdentifier(name);
-}
+std::string QuotedWhenNeeded(const std::string& name) { return IsPlainIdentifier(name) ? name : QuoteIdentifier(name); }
 
 void CheckTableName(const std::string& table) {
     std::string_view rest = table;
@@ -63,7 +61,9 @@ public:
     }
 
 private:
-    bool Writes(const Field& field) const { return field.Roles().inUpdate && BelongsTo(field, table_, change_.originsKnown); }
+    bool Writes(const Field& field) const {
+        return field.Roles().inUpdate && BelongsTo(field, table_, change_.originsKnown);
+    }
 
     std::string Bind(char prefix, const Field& field, const Value& value) {
         std::string name = std::string(1, prefix) + std::to_string(field.Index() + 1);
@@ -106,14 +106,13 @@ private:
         };
         std::vector<const Field*> chosen = conditionFields(mode_ == UpdateMode::WhereKeyOnly);
         if (chosen.empty() && mode_ == UpdateMode::WhereKeyOnly) chosen = conditionFields(false);
-        if (chosen.empty())
-            throw DataError("Nenhum campo chave ou de condição identifica o registro em " + table_);
+        if (chosen.empty()) throw DataError("Nenhum campo chave ou de condição identifica o registro em " + table_);
         std::string where;
         for (const Field* field : chosen) {
             const Value& old = change_.original[static_cast<std::size_t>(field->Index())];
             where += where.empty() ? " WHERE " : " AND ";
-            where += old.IsNull() ? ColumnName(*field) + " IS NULL"
-                                  : ColumnName(*field) + " = " + Bind('O', *field, old);
+            where +=
+                old.IsNull() ? ColumnName(*field) + " IS NULL" : ColumnName(*field) + " = " + Bind('O', *field, old);
         }
         return where;
     }

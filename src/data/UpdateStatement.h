@@ -14,7 +14,7 @@ namespace data {
 struct GeneratedStatement {
     std::string sql;
     std::vector<std::pair<std::string, Value>> params;  // names without the colon
-    bool countsRows = false;  // an UPDATE or DELETE, whose changed rows are checked
+    bool countsRows = false;                            // an UPDATE or DELETE, whose changed rows are checked
 };
 
 enum class RowChangeKind { Insert, Update, Delete };

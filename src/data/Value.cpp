@@ -14,8 +14,8 @@ namespace data {
 namespace {
 
 [[noreturn]] void CannotConvert(const Value& v, const char* target) {
-    throw DataError("Não é possível converter o valor " + v.Describe() + " (" + KindName(v.Kind()) +
-                    ") para " + target);
+    throw DataError("Não é possível converter o valor " + v.Describe() + " (" + KindName(v.Kind()) + ") para " +
+                    target);
 }
 
 // Days from 1970-01-01 of a proleptic Gregorian date (H. Hinnant's algorithm).
@@ -96,8 +96,7 @@ bool ParseDateTime(std::string_view text, double& out) {
         if (Expect(s, ':') && !ReadInt(s, second, 2)) return false;
         if (!s.empty()) return false;
     }
-    if (month < 1 || month > 12 || day < 1 || day > DaysInMonth(year, month) || hour > 23 || minute > 59 ||
-        second > 59)
+    if (month < 1 || month > 12 || day < 1 || day > DaysInMonth(year, month) || hour > 23 || minute > 59 || second > 59)
         return false;
     out = EncodeDateTime(year, month, day, hour, minute, second);
     return true;
@@ -130,13 +129,13 @@ std::string NumberToText(double v) {
 }
 
 double EncodeDateTime(int year, int month, int day, int hour, int minute, double second) {
-    if (month < 1 || month > 12 || day < 1 || day > DaysInMonth(year, month) || hour < 0 || hour > 23 ||
-        minute < 0 || minute > 59 || second < 0 || second >= 60)
+    if (month < 1 || month > 12 || day < 1 || day > DaysInMonth(year, month) || hour < 0 || hour > 23 || minute < 0 ||
+        minute > 59 || second < 0 || second >= 60)
         throw DataError("Data inválida: " + std::to_string(year) + "-" + std::to_string(month) + "-" +
                         std::to_string(day) + " " + std::to_string(hour) + ":" + std::to_string(minute) + ":" +
                         NumberToText(second));
-    const double date = static_cast<double>(DaysFromCivil(year, static_cast<unsigned>(month),
-                                                          static_cast<unsigned>(day)) + kEpochOffset);
+    const double date = static_cast<double>(
+        DaysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day)) + kEpochOffset);
     const double time = (hour * 3600.0 + minute * 60.0 + second) / 86400.0;
     return date >= 0 ? date + time : date - time;
 }
@@ -175,8 +174,8 @@ std::string DateTimeToText(double days) {
     if (c.hour == 0 && c.minute == 0 && c.second == 0)
         std::snprintf(buffer, sizeof buffer, "%02d/%02d/%04d", c.day, c.month, c.year);
     else
-        std::snprintf(buffer, sizeof buffer, "%02d/%02d/%04d %02d:%02d:%02d", c.day, c.month, c.year, c.hour,
-                      c.minute, c.second);
+        std::snprintf(buffer, sizeof buffer, "%02d/%02d/%04d %02d:%02d:%02d", c.day, c.month, c.year, c.hour, c.minute,
+                      c.second);
     return buffer;
 }
 

@@ -57,7 +57,9 @@ struct Expr {
         return static_cast<const T&>(*this);
     }
     template <class T>
-    bool Is() const { return kind == T::kKind; }
+    bool Is() const {
+        return kind == T::kKind;
+    }
 
     const NodeKind kind;
     SourcePos pos;
@@ -91,8 +93,8 @@ struct Name {
 struct ColumnRef : Expr {
     static constexpr NodeKind kKind = NodeKind::ColumnRef;
     ColumnRef(SourcePos p, std::vector<Name> n) : Expr(kKind, p), parts(std::move(n)) {}
-    std::vector<Name> parts;  // [qualifier...,] column
-    bool outerJoinMark = false;  // written with (+)
+    std::vector<Name> parts;              // [qualifier...,] column
+    bool outerJoinMark = false;           // written with (+)
     ValueType type = ValueType::Unknown;  // Number or Text once bound to such a column (TypedColumns.h)
 };
 
@@ -256,15 +258,15 @@ enum class StatementKind { Select, Insert, Update, Delete, Call, SetRole };
 struct Statement {
     StatementKind kind = StatementKind::Select;
     SourcePos pos;
-    QueryPtr query;  // SELECT, and INSERT ... SELECT
+    QueryPtr query;           // SELECT, and INSERT ... SELECT
     std::vector<Name> table;  // INSERT, UPDATE, DELETE target
     std::optional<Name> tableAlias;
-    std::vector<Name> columns;            // INSERT column list
-    std::vector<ExprPtr> values;          // INSERT VALUES
+    std::vector<Name> columns;                          // INSERT column list
+    std::vector<ExprPtr> values;                        // INSERT VALUES
     std::vector<std::pair<Name, ExprPtr>> assignments;  // UPDATE SET
-    ExprPtr where;                        // UPDATE, DELETE
-    std::unique_ptr<FunctionCall> call;   // BEGIN routine; END;
-    std::string role, secret;             // SET ROLE role IDENTIFIED BY secret
+    ExprPtr where;                                      // UPDATE, DELETE
+    std::unique_ptr<FunctionCall> call;                 // BEGIN routine; END;
+    std::string role, secret;                           // SET ROLE role IDENTIFIED BY secret
 };
 
 // ---- walking ----

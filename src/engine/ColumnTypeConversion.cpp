@@ -97,7 +97,8 @@ void ConvertInsert(Statement& statement, SchemaCatalog& catalog) {
     const std::vector<Name> columns = statement.columns.empty() ? converter.AllColumns() : statement.columns;
     if (!statement.query) {
         CheckCount(statement.values.size(), columns.size(), statement.pos);
-        for (std::size_t i = 0; i < columns.size(); ++i) converter.Convert(columns[i], statement.values[i], statement.pos);
+        for (std::size_t i = 0; i < columns.size(); ++i)
+            converter.Convert(columns[i], statement.values[i], statement.pos);
         return;
     }
     const auto block = [&](QueryBlock& b) {

@@ -1,9 +1,9 @@
 // DATE functions: days since 1899-12-30, inside Oracle's range.
 #include <cmath>
 
+#include "DateRange.h"
 #include "FunctionArguments.h"
 #include "FunctionImplementations.h"
-#include "DateRange.h"
 #include "OracleError.h"
 #include "OracleFormat.h"
 #include "SessionContext.h"

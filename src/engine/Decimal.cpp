@@ -138,7 +138,7 @@ std::optional<Decimal> Decimal::FromText(std::string_view text) {
     bool negative = false;
     if (i < end && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
     Decimal d;
-    int digits = 0;        // significant digits taken into the coefficient
+    int digits = 0;  // significant digits taken into the coefficient
     bool any = false;
     bool point = false;
     bool roundUp = false;  // the first digit past the precision is 5 or more
@@ -244,7 +244,8 @@ std::string Decimal::ToText() const {
     if (d.exponent >= 0) {
         if (pointAt <= 40) plain = digits + std::string(static_cast<std::size_t>(d.exponent), '0');
     } else if (pointAt > 0) {
-        plain = digits.substr(0, static_cast<std::size_t>(pointAt)) + "." + digits.substr(static_cast<std::size_t>(pointAt));
+        plain = digits.substr(0, static_cast<std::size_t>(pointAt)) + "." +
+                digits.substr(static_cast<std::size_t>(pointAt));
     } else if (-pointAt + length < 40) {
         plain = "." + std::string(static_cast<std::size_t>(-pointAt), '0') + digits;
     }
@@ -276,8 +277,8 @@ Decimal Multiply(const Decimal& a, const Decimal& b) {
         return Decimal{x.coefficient * y.coefficient, x.exponent + y.exponent};
     // Longer products are rounded to 38 digits.
     int scale = 0;
-    const Int128 magnitude = ProductOf38Digits(static_cast<UInt128>(Abs(x.coefficient)),
-                                               static_cast<UInt128>(Abs(y.coefficient)), scale);
+    const Int128 magnitude =
+        ProductOf38Digits(static_cast<UInt128>(Abs(x.coefficient)), static_cast<UInt128>(Abs(y.coefficient)), scale);
     const bool negative = (x.coefficient < 0) != (y.coefficient < 0);
     return Decimal{negative ? -magnitude : magnitude, x.exponent + y.exponent + scale};
 }
@@ -297,7 +298,8 @@ Decimal Divide(const Decimal& a, const Decimal& b) {
 Decimal FitToNumber(const Decimal& d) {
     // Most values already fit: under 38 digits with an exponent that keeps
     // even a 38-digit coefficient inside the range.
-    if (Abs(d.coefficient) < Pow10(kMaxDigits) && d.exponent >= kMinExponent && d.exponent <= kMaxExponent - kMaxDigits - 1)
+    if (Abs(d.coefficient) < Pow10(kMaxDigits) && d.exponent >= kMinExponent &&
+        d.exponent <= kMaxExponent - kMaxDigits - 1)
         return d;
     Decimal fitted = Shrink(d.Normalized(), kMaxDigits);
     if (DigitCount(fitted.coefficient) > kMaxDigits) fitted = Shrink(fitted, kMaxDigits);  // 10^38 after rounding

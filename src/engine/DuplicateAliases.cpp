@@ -23,7 +23,8 @@ std::vector<std::string> ColumnsOf(const FromItem& item, SchemaCatalog& catalog)
     return columns;
 }
 
-void Rename(Expr& e, const std::string& alias, const std::vector<std::pair<std::string, std::vector<std::string>>>& items) {
+void Rename(Expr& e, const std::string& alias,
+            const std::vector<std::pair<std::string, std::vector<std::string>>>& items) {
     if (e.Is<ColumnRef>()) {
         auto& parts = e.As<ColumnRef>().parts;
         if (parts.size() != 2 || parts[0].text != alias) return;

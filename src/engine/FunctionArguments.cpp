@@ -82,8 +82,8 @@ void ResultText(sqlite3_context* c, const std::string& s) {
 
 void CheckTextLength(std::size_t bytes) {
     if (bytes > kMaxTextBytes)
-        ThrowOracle(1489, "result of string concatenation is too long: passa de " + std::to_string(kMaxTextBytes) +
-                              " bytes");
+        ThrowOracle(1489,
+                    "result of string concatenation is too long: passa de " + std::to_string(kMaxTextBytes) + " bytes");
 }
 
 }  // namespace engine

@@ -24,7 +24,8 @@ const WindowImplementation kAvg{SumStep, GuardedResult<AvgResult>, SumInverse};
 const FunctionDefinition kFunctions[] = {
     // Oracle's functions, by name.
     {"ABS", "ORA_ABS", 1, 1, F::Call, V::Number, 0, Guarded<AbsFn>, nullptr, "abs", "N"},
-    {"ADD_MONTHS", "ORA_ADD_MONTHS", 2, 2, F::Call, V::Date, 0, Guarded<AddMonthsFn>, nullptr, "neogrid_oracle.add_months", "AN"},
+    {"ADD_MONTHS", "ORA_ADD_MONTHS", 2, 2, F::Call, V::Date, 0, Guarded<AddMonthsFn>, nullptr,
+     "neogrid_oracle.add_months", "AN"},
     {"AVG", "ORA_AVG", 1, 1, F::Aggregate, V::Number, 0, nullptr, &kAvg, "avg", "N"},
     {"CEIL", "ORA_CEIL", 1, 1, F::Call, V::Number, 0, Guarded<CeilFn>, nullptr, "ceil", "N"},
     {"CHR", "ORA_CHR", 1, 1, F::Call, V::Text, 0, Guarded<ChrFn>, nullptr, "neogrid_oracle.chr", "N"},
@@ -33,9 +34,12 @@ const FunctionDefinition kFunctions[] = {
     {"DECODE", "", 3, -1, F::Decode, V::Unknown, 0, nullptr, nullptr, "", nullptr},
     {"DENSE_RANK", "dense_rank", 0, 0, F::Ranking, V::Number, 0, nullptr, nullptr, "dense_rank", nullptr},
     {"FLOOR", "ORA_FLOOR", 1, 1, F::Call, V::Number, 0, Guarded<FloorFn>, nullptr, "floor", "N"},
-    {"GREATEST", "max", 2, -1, F::Call, V::Unknown, kResultFromArguments, nullptr, nullptr, "neogrid_oracle.greatest", nullptr},
-    {"LAST_DAY", "ORA_LAST_DAY", 1, 1, F::Call, V::Date, 0, Guarded<LastDayFn>, nullptr, "neogrid_oracle.last_day", nullptr},
-    {"LEAST", "min", 2, -1, F::Call, V::Unknown, kResultFromArguments, nullptr, nullptr, "neogrid_oracle.least", nullptr},
+    {"GREATEST", "max", 2, -1, F::Call, V::Unknown, kResultFromArguments, nullptr, nullptr, "neogrid_oracle.greatest",
+     nullptr},
+    {"LAST_DAY", "ORA_LAST_DAY", 1, 1, F::Call, V::Date, 0, Guarded<LastDayFn>, nullptr, "neogrid_oracle.last_day",
+     nullptr},
+    {"LEAST", "min", 2, -1, F::Call, V::Unknown, kResultFromArguments, nullptr, nullptr, "neogrid_oracle.least",
+     nullptr},
     {"LENGTH", "ORA_LENGTH", 1, 1, F::Call, V::Number, 0, Guarded<LengthFn>, nullptr, "neogrid_oracle.length", "T"},
     {"LOWER", "ORA_LOWER", 1, 1, F::Call, V::Text, 0, Guarded<LowerFn>, nullptr, "neogrid_oracle.lower", "T"},
     {"LPAD", "ORA_LPAD", 2, 3, F::Call, V::Text, 0, Guarded<LpadFn>, nullptr, "neogrid_oracle.lpad", "TNT"},
@@ -47,18 +51,23 @@ const FunctionDefinition kFunctions[] = {
     {"NVL2", "", 3, 3, F::Nvl2, V::Unknown, 0, nullptr, nullptr, "", nullptr},
     {"RANK", "rank", 0, 0, F::Ranking, V::Number, 0, nullptr, nullptr, "rank", nullptr},
     {"REPLACE", "ORA_REPLACE", 2, 3, F::Call, V::Text, 0, Guarded<ReplaceFn>, nullptr, "neogrid_oracle.replace", "T"},
-    {"ROUND", "ORA_ROUND", 1, 2, F::Call, V::Number, kDateFromFirstArgument, Guarded<RoundFn>, nullptr, "neogrid_oracle.round", nullptr},
+    {"ROUND", "ORA_ROUND", 1, 2, F::Call, V::Number, kDateFromFirstArgument, Guarded<RoundFn>, nullptr,
+     "neogrid_oracle.round", nullptr},
     {"ROW_NUMBER", "row_number", 0, 0, F::Ranking, V::Number, 0, nullptr, nullptr, "row_number", nullptr},
     {"RPAD", "ORA_RPAD", 2, 3, F::Call, V::Text, 0, Guarded<RpadFn>, nullptr, "neogrid_oracle.rpad", "TNT"},
     {"RTRIM", "ORA_RTRIM", 1, 2, F::Call, V::Text, 0, Guarded<RtrimFn>, nullptr, "neogrid_oracle.rtrim", "T"},
     {"SUBSTR", "ORA_SUBSTR", 2, 3, F::Call, V::Text, 0, Guarded<SubstrFn>, nullptr, "neogrid_oracle.substr", "TN"},
     {"SUM", "ORA_SUM", 1, 1, F::Aggregate, V::Number, 0, nullptr, &kSum, "sum", "N"},
-    {"TO_CHAR", "ORA_TO_CHAR", 1, 2, F::Call, V::Text, kDateAloneAsText, Guarded<ToCharFn>, nullptr, "neogrid_oracle.to_char", "AT"},
-    {"TO_DATE", "ORA_TO_DATE", 1, 2, F::Call, V::Date, kVolatile, Guarded<ToDateFn>, nullptr, "neogrid_oracle.to_date", "AT"},
-    {"TO_NUMBER", "ORA_TO_NUMBER", 1, 1, F::Call, V::Number, 0, Guarded<ToNumberFn>, nullptr, "neogrid_oracle.to_number", nullptr},
+    {"TO_CHAR", "ORA_TO_CHAR", 1, 2, F::Call, V::Text, kDateAloneAsText, Guarded<ToCharFn>, nullptr,
+     "neogrid_oracle.to_char", "AT"},
+    {"TO_DATE", "ORA_TO_DATE", 1, 2, F::Call, V::Date, kVolatile, Guarded<ToDateFn>, nullptr, "neogrid_oracle.to_date",
+     "AT"},
+    {"TO_NUMBER", "ORA_TO_NUMBER", 1, 1, F::Call, V::Number, 0, Guarded<ToNumberFn>, nullptr,
+     "neogrid_oracle.to_number", nullptr},
     // TRIM([LEADING|TRAILING|BOTH] [c FROM] text) arrives as (text) or (text, c, mode).
     {"TRIM", "ORA_TRIM", 1, 3, F::Call, V::Text, kOwnSyntax, Guarded<TrimFn>, nullptr, "neogrid_oracle.trim", "T"},
-    {"TRUNC", "ORA_TRUNC", 1, 2, F::Call, V::Unknown, kResultFromArguments, Guarded<TruncFn>, nullptr, "neogrid_oracle.trunc", nullptr},
+    {"TRUNC", "ORA_TRUNC", 1, 2, F::Call, V::Unknown, kResultFromArguments, Guarded<TruncFn>, nullptr,
+     "neogrid_oracle.trunc", nullptr},
     {"UPPER", "ORA_UPPER", 1, 1, F::Call, V::Text, 0, Guarded<UpperFn>, nullptr, "neogrid_oracle.upper", "T"},
     // The engine's own: Oracle's operators, pseudo-columns and checks.
     {nullptr, "ORA_ADD", 2, 2, F::Call, V::Number, 0, Guarded<AddFn>, nullptr, "neogrid_oracle.add", "X"},
@@ -71,18 +80,21 @@ const FunctionDefinition kFunctions[] = {
     {nullptr, "ORA_NEXTVAL", 1, 1, F::Call, V::Number, kVolatile, Guarded<NextvalFn>, nullptr, "nextval", nullptr},
     {nullptr, "ORA_CURRVAL", 1, 1, F::Call, V::Number, kVolatile, Guarded<CurrvalFn>, nullptr, "currval", nullptr},
     {nullptr, "ORA_SINGLE_ROW", 1, 1, F::Call, V::Number, 0, Guarded<SingleRowFn>, nullptr, "", nullptr},
-    {nullptr, "ORA_STORE_NUMBER", 4, 4, F::Call, V::Number, 0, Guarded<StoreNumberFn>, nullptr, "neogrid_oracle.store_number", nullptr},
-    {nullptr, "ORA_STORE_TEXT", 4, 4, F::Call, V::Text, 0, Guarded<StoreTextFn>, nullptr, "neogrid_oracle.store_text", nullptr},
-    {nullptr, "ORA_STORE_DATE", 1, 1, F::Call, V::Date, kVolatile, Guarded<StoreDateFn>, nullptr, "neogrid_oracle.store_date", nullptr},
+    {nullptr, "ORA_STORE_NUMBER", 4, 4, F::Call, V::Number, 0, Guarded<StoreNumberFn>, nullptr,
+     "neogrid_oracle.store_number", nullptr},
+    {nullptr, "ORA_STORE_TEXT", 4, 4, F::Call, V::Text, 0, Guarded<StoreTextFn>, nullptr, "neogrid_oracle.store_text",
+     nullptr},
+    {nullptr, "ORA_STORE_DATE", 1, 1, F::Call, V::Date, kVolatile, Guarded<StoreDateFn>, nullptr,
+     "neogrid_oracle.store_date", nullptr},
 };
 
 void Register(SessionContext& context, const FunctionDefinition& f, int args) {
     const int flags = SQLITE_UTF8 | (f.flags & kVolatile ? 0 : SQLITE_DETERMINISTIC);
-    const int rc = f.window ? sqlite3_create_window_function(context.db, f.target, args, flags, &context,
-                                                              f.window->step, f.window->value, f.window->value,
-                                                              f.window->inverse, nullptr)
-                            : sqlite3_create_function_v2(context.db, f.target, args, flags, &context, f.scalar, nullptr,
-                                                         nullptr, nullptr);
+    const int rc = f.window
+                       ? sqlite3_create_window_function(context.db, f.target, args, flags, &context, f.window->step,
+                                                        f.window->value, f.window->value, f.window->inverse, nullptr)
+                       : sqlite3_create_function_v2(context.db, f.target, args, flags, &context, f.scalar, nullptr,
+                                                    nullptr, nullptr);
     if (rc != SQLITE_OK)
         throw data::EngineError(std::string("Falha ao registrar a função ") + f.target + " com " +
                                     std::to_string(args) + " argumentos: " + sqlite3_errstr(rc),

@@ -52,10 +52,18 @@ bool SameExpr(Expr& a, Expr& b) {
             if (!a.As<Case>().operand != !b.As<Case>().operand || !a.As<Case>().elseExpr != !b.As<Case>().elseExpr)
                 return false;
             break;
-        case NodeKind::Between: if (a.As<Between>().negated != b.As<Between>().negated) return false; break;
-        case NodeKind::InList: if (a.As<InList>().negated != b.As<InList>().negated) return false; break;
-        case NodeKind::Like: if (a.As<Like>().negated != b.As<Like>().negated) return false; break;
-        case NodeKind::IsNull: if (a.As<IsNull>().negated != b.As<IsNull>().negated) return false; break;
+        case NodeKind::Between:
+            if (a.As<Between>().negated != b.As<Between>().negated) return false;
+            break;
+        case NodeKind::InList:
+            if (a.As<InList>().negated != b.As<InList>().negated) return false;
+            break;
+        case NodeKind::Like:
+            if (a.As<Like>().negated != b.As<Like>().negated) return false;
+            break;
+        case NodeKind::IsNull:
+            if (a.As<IsNull>().negated != b.As<IsNull>().negated) return false;
+            break;
         case NodeKind::InQuery:
         case NodeKind::Exists:
         case NodeKind::SubQuery: return false;

@@ -56,7 +56,8 @@ void ConcatOperands(ExprPtr& e, std::vector<ExprPtr*>& operands) {
 void ConvertDecode(FunctionCall& f) {
     const ValueType type = InferType(*f.args[1]);
     const auto searched = [&](ExprPtr& e) {
-        if (type == ValueType::Text && InferType(*e) == ValueType::Number) return WrapInCall(e, "ORA_TO_CHAR", ValueType::Text);
+        if (type == ValueType::Text && InferType(*e) == ValueType::Number)
+            return WrapInCall(e, "ORA_TO_CHAR", ValueType::Text);
         if (type == ValueType::Text) return DateAsText(e);
         Meet(e, type);
     };

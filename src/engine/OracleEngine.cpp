@@ -2,19 +2,18 @@
 
 #include <string.h>
 
-
 #include "FunctionTable.h"
 #include "LockWait.h"
 #include "OracleError.h"
 #include "ParameterList.h"
 #include "SchemaNaming.h"
 #include "SessionContext.h"
-#include "SqliteEngine.h"
 #include "SqlLexer.h"
+#include "SqliteEngine.h"
 #include "SqliteStatement.h"
 #include "SqliteValues.h"
-#include "TranslationCache.h"
 #include "TextUtil.h"
+#include "TranslationCache.h"
 
 namespace engine {
 
@@ -123,8 +122,7 @@ public:
             throw;
         }
         WipeSecret();
-        if (result == RoleCheck::UnknownRole)
-            ThrowOracle(1924, "role '" + t_.role + "' not granted or does not exist");
+        if (result == RoleCheck::UnknownRole) ThrowOracle(1924, "role '" + t_.role + "' not granted or does not exist");
         if (result == RoleCheck::WrongPassword)
             ThrowOracle(1979, "missing or invalid password for role '" + t_.role + "'");
         context_.state.roles.push_back(t_.role);
@@ -217,8 +215,9 @@ public:
         }
         if (rc == SQLITE_ROW) return true;
         if (rc == SQLITE_DONE) {
-            changes_ = t_->kind == StatementKind::Select || t_->kind == StatementKind::Call ? 0
-                                                                                            : sqlite3_changes64(context_.db);
+            changes_ = t_->kind == StatementKind::Select || t_->kind == StatementKind::Call
+                           ? 0
+                           : sqlite3_changes64(context_.db);
             return false;
         }
         const std::string message = sqlite3_errmsg(context_.db);
@@ -256,8 +255,8 @@ public:
 
     void ReadColumn(int index, data::Value& into) const override {
         CheckColumn(index);
-        data::ReadSqliteColumn(stmt_, index, types_[static_cast<std::size_t>(index)] == data::FieldType::DateTime,
-                               true, into);
+        data::ReadSqliteColumn(stmt_, index, types_[static_cast<std::size_t>(index)] == data::FieldType::DateTime, true,
+                               into);
     }
 
     void ReadRow(std::vector<data::Value>& row) const override {
@@ -270,7 +269,8 @@ public:
 private:
     void CheckParameter(int index) const {
         if (index < 0 || index >= ParameterCount())
-            throw data::EngineError("Parâmetro " + std::to_string(index + 1) + " inexistente em " + Shorten(oracleSql_));
+            throw data::EngineError("Parâmetro " + std::to_string(index + 1) + " inexistente em " +
+                                    Shorten(oracleSql_));
     }
     void CheckColumn(int index) const {
         if (index < 0 || index >= ColumnCount())
@@ -289,8 +289,8 @@ private:
 
 class OracleSession : public data::EngineSession {
 public:
-    OracleSession(data::SqliteConnection db, std::shared_ptr<const RoutineRegistry> registry, std::shared_ptr<TranslationCache> cache,
-                  std::function<double()> clock, std::string user)
+    OracleSession(data::SqliteConnection db, std::shared_ptr<const RoutineRegistry> registry,
+                  std::shared_ptr<TranslationCache> cache, std::function<double()> clock, std::string user)
         : db_(std::move(db)),
           registry_(std::move(registry)),
           cache_(std::move(cache)),
@@ -395,9 +395,11 @@ std::unique_ptr<data::EngineSession> OracleEngine::Open(const data::ParameterLis
     const int rc = sqlite3_open_v2(file.c_str(), &opened, flags, nullptr);
     data::SqliteConnection db(opened);  // closed on every path from here
     if (rc != SQLITE_OK)
-        throw data::EngineError("Não foi possível abrir o banco " + file + ": " + (db ? sqlite3_errmsg(db.get()) : "sem memória"));
+        throw data::EngineError("Não foi possível abrir o banco " + file + ": " +
+                                (db ? sqlite3_errmsg(db.get()) : "sem memória"));
     SetUp(db.get());
-    auto session = std::make_unique<OracleSession>(std::move(db), registry_, cache_, clock_, parameters.Value("User_Name"));
+    auto session =
+        std::make_unique<OracleSession>(std::move(db), registry_, cache_, clock_, parameters.Value("User_Name"));
     if (const LogonChecker& logon = registry_->Logon())
         logon(session->State(), *session, parameters.Value("User_Name"), parameters.Value("Password"));
     return session;

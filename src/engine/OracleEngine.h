@@ -14,8 +14,8 @@ namespace engine {
 // ("Create" creates a missing file; otherwise a missing file is refused),
 // "User_Name" and "Password" (checked by the registry's logon check when it
 // has one; the user is kept for the routines). Each statement text is
-// translated once per database schema and kept (the most recently used); the routines of `registry` serve PL/SQL calls, package functions in SELECTs
-// and SET ROLE. Errors carry Oracle's codes (data::EngineError::Code).
+// translated once per database schema and kept (the most recently used); the routines of `registry` serve PL/SQL calls,
+// package functions in SELECTs and SET ROLE. Errors carry Oracle's codes (data::EngineError::Code).
 class OracleEngine : public data::Engine {
 public:
     explicit OracleEngine(std::shared_ptr<const RoutineRegistry> registry = nullptr);

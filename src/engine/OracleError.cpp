@@ -12,8 +12,7 @@ std::string OracleMessage(int code, const std::string& text) {
 
 void ThrowOracle(int code, const std::string& text, SourcePos pos) {
     std::string message = OracleMessage(code, text);
-    if (pos.line > 0)
-        message += " (linha " + std::to_string(pos.line) + ", coluna " + std::to_string(pos.column) + ")";
+    if (pos.line > 0) message += " (linha " + std::to_string(pos.line) + ", coluna " + std::to_string(pos.column) + ")";
     throw data::EngineError(message, code);
 }
 

@@ -39,8 +39,24 @@ bool IsDateLiteralChar(char c) {
 }
 
 // One element of a date model.
-enum class DateElement { Literal, Year4, Year3, Year2, Year1, RoundYear4, RoundYear2, Month, Day, DayOfYear,
-                         Hour24, Hour12, Minute, Second, SecondsOfDay, Meridian };
+enum class DateElement {
+    Literal,
+    Year4,
+    Year3,
+    Year2,
+    Year1,
+    RoundYear4,
+    RoundYear2,
+    Month,
+    Day,
+    DayOfYear,
+    Hour24,
+    Hour12,
+    Minute,
+    Second,
+    SecondsOfDay,
+    Meridian
+};
 
 struct DateToken {
     DateElement element;
@@ -50,7 +66,7 @@ struct DateToken {
 
 std::vector<DateToken> ParseDateModel(std::string_view model) {
     static const std::pair<const char*, DateElement> kElements[] = {
-        {"SSSSS", DateElement::SecondsOfDay}, {"YYYY", DateElement::Year4}, {"RRRR", DateElement::RoundYear4},
+        {"SSSSS", DateElement::SecondsOfDay}, {"YYYY", DateElement::Year4},  {"RRRR", DateElement::RoundYear4},
         {"HH24", DateElement::Hour24},        {"HH12", DateElement::Hour12}, {"YYY", DateElement::Year3},
         {"DDD", DateElement::DayOfYear},      {"YY", DateElement::Year2},    {"RR", DateElement::RoundYear2},
         {"MM", DateElement::Month},           {"DD", DateElement::Day},      {"HH", DateElement::Hour12},
@@ -111,8 +127,10 @@ bool IsNumberFormat(std::string_view model) {
     std::string_view rest = model;
     if (StartsWith(rest, 0, "FM")) rest.remove_prefix(2);
     for (char c : rest) {
-        if (c == '9' || c == '0') digit = true;
-        else if (c != '.' && c != ',' && c != 'D' && c != 'G' && c != 'd' && c != 'g') return false;
+        if (c == '9' || c == '0')
+            digit = true;
+        else if (c != '.' && c != ',' && c != 'D' && c != 'G' && c != 'd' && c != 'g')
+            return false;
     }
     return digit;
 }
@@ -142,8 +160,7 @@ std::string FormatNumber(const Decimal& value, std::string_view model) {
     const Decimal rounded = Round(value, places);
     const bool negative = rounded.IsNegative() && !rounded.IsZero();
     // Digits of the absolute value with exactly `places` decimals.
-    const Decimal scaled = Truncate(Multiply(negative ? Negate(rounded) : rounded,
-                                             Decimal{1, places}), 0);
+    const Decimal scaled = Truncate(Multiply(negative ? Negate(rounded) : rounded, Decimal{1, places}), 0);
     // Digits() leaves out the trailing zeros that Normalized() moves into the exponent.
     std::string digits;
     if (!scaled.IsZero()) {
@@ -197,7 +214,9 @@ std::string FormatDate(double days, std::string_view model) {
     const data::CivilDateTime t = data::DecodeDateTime(rounded);
     std::string out;
     for (const auto& token : tokens) {
-        const auto number = [&](long long v, int width) { out += token.fillMode ? std::to_string(v) : Padded(v, width); };
+        const auto number = [&](long long v, int width) {
+            out += token.fillMode ? std::to_string(v) : Padded(v, width);
+        };
         switch (token.element) {
             case DateElement::Literal: out += token.literal; break;
             case DateElement::Year4:
@@ -234,8 +253,9 @@ double ParseDate(std::string_view text, std::string_view model) {
             v = v * 10 + (text[at++] - '0');
             ++n;
         }
-        if (n == 0) ThrowOracle(1858, "a non-numeric character was found where a numeric was expected: '" +
-                                          std::string(text) + "'");
+        if (n == 0)
+            ThrowOracle(1858,
+                        "a non-numeric character was found where a numeric was expected: '" + std::string(text) + "'");
         return std::pair<int, int>{v, n};
     };
     for (const auto& token : tokens) {
@@ -276,7 +296,8 @@ double ParseDate(std::string_view text, std::string_view model) {
             case DateElement::Second: second = readNumber(2).first; break;
             case DateElement::SecondsOfDay: secondsOfDay = readNumber(5).first; break;
             case DateElement::Meridian:
-                if (StartsWith(text, at, "PM")) pm = true;
+                if (StartsWith(text, at, "PM"))
+                    pm = true;
                 else if (!StartsWith(text, at, "AM"))
                     ThrowOracle(1855, "AM/A.M. or PM/P.M. required: '" + std::string(text) + "'");
                 at += 2;
@@ -285,7 +306,8 @@ double ParseDate(std::string_view text, std::string_view model) {
     }
     while (at < text.size() && text[at] == ' ') ++at;
     if (at < text.size())
-        ThrowOracle(1830, "date format picture ends before converting entire input string: '" + std::string(text) + "'");
+        ThrowOracle(1830,
+                    "date format picture ends before converting entire input string: '" + std::string(text) + "'");
     if (year < -4712 || year > 9999 || year == 0)
         ThrowOracle(1841, "(full) year must be between -4713 and +9999, and not be 0: '" + std::string(text) + "'");
     if (month < 1 || month > 12) ThrowOracle(1843, "not a valid month: '" + std::string(text) + "'");

@@ -68,9 +68,9 @@ void RewriteBlock(QueryBlock& block) {
             std::size_t index;
             if (column->parts.size() == 1) {
                 if (block.from.size() != 1)
-                    ThrowUnsupported("coluna marcada com (+) sem o nome ou apelido da tabela (" +
-                                         column->parts.back().text + ")",
-                                     column->pos);
+                    ThrowUnsupported(
+                        "coluna marcada com (+) sem o nome ou apelido da tabela (" + column->parts.back().text + ")",
+                        column->pos);
                 index = 0;
             } else {
                 const auto found = byQualifier.find(column->parts[column->parts.size() - 2].text);

@@ -19,13 +19,12 @@ using data::TokenKind;
 // Words that end an expression or a list, so they can never be an alias.
 const std::set<std::string>& ReservedWords() {
     static const std::set<std::string> words = {
-        "ALL",     "AND",    "AS",      "ASC",     "BETWEEN", "BY",        "CASE",    "CONNECT", "CROSS",
-        "DELETE",  "DESC",   "DISTINCT", "ELSE",   "END",     "ESCAPE",    "EXISTS",  "FOR",     "FROM",
-        "FULL",    "GROUP",  "HAVING",  "IN",      "INNER",   "INSERT",    "INTERSECT", "INTO",  "IS",
-        "JOIN",    "LEFT",   "LIKE",    "MINUS",   "MODEL",   "NATURAL",   "NOT",     "NULL",    "NULLS",
-        "ON",      "OR",     "ORDER",   "OUTER",   "PIVOT",   "RIGHT",     "SELECT",  "SET",     "START",
-        "THEN",    "UNION",  "UNIQUE",  "UNPIVOT", "UPDATE",  "USING",     "VALUES",  "WHEN",    "WHERE",
-        "WITH",    "FETCH",  "OFFSET",  "RETURNING", "SAMPLE", "PARTITION",
+        "ALL",    "AND",      "AS",      "ASC",    "BETWEEN",   "BY",     "CASE",   "CONNECT",   "CROSS",   "DELETE",
+        "DESC",   "DISTINCT", "ELSE",    "END",    "ESCAPE",    "EXISTS", "FOR",    "FROM",      "FULL",    "GROUP",
+        "HAVING", "IN",       "INNER",   "INSERT", "INTERSECT", "INTO",   "IS",     "JOIN",      "LEFT",    "LIKE",
+        "MINUS",  "MODEL",    "NATURAL", "NOT",    "NULL",      "NULLS",  "ON",     "OR",        "ORDER",   "OUTER",
+        "PIVOT",  "RIGHT",    "SELECT",  "SET",    "START",     "THEN",   "UNION",  "UNIQUE",    "UNPIVOT", "UPDATE",
+        "USING",  "VALUES",   "WHEN",    "WHERE",  "WITH",      "FETCH",  "OFFSET", "RETURNING", "SAMPLE",  "PARTITION",
     };
     return words;
 }
@@ -143,8 +142,8 @@ private:
                 tokens_.push_back(std::move(t));
                 continue;
             }
-            const bool afterSelect = !tokens_.empty() && tokens_.back().kind == TokenKind::Identifier &&
-                                     tokens_.back().value == "SELECT";
+            const bool afterSelect =
+                !tokens_.empty() && tokens_.back().kind == TokenKind::Identifier && tokens_.back().value == "SELECT";
             if (afterSelect && t.value.starts_with('+')) hints_[tokens_.size() - 1] = t.value.substr(1);
         }
     }
@@ -223,7 +222,8 @@ private:
     // name ('.' name)*
     std::vector<Name> TakeDottedName() {
         std::vector<Name> parts{TakeName()};
-        while (IsSymbol(".") && (Peek(1).kind == TokenKind::Identifier || Peek(1).kind == TokenKind::QuotedIdentifier)) {
+        while (IsSymbol(".") &&
+               (Peek(1).kind == TokenKind::Identifier || Peek(1).kind == TokenKind::QuotedIdentifier)) {
             Advance();
             const Token& t = Advance();
             parts.push_back(Name{t.value, t.kind == TokenKind::QuotedIdentifier});
@@ -299,7 +299,8 @@ private:
         do block->from.push_back(ParseFromItem());
         while (AcceptSymbol(","));
         if (AcceptKeyword("WHERE")) block->where = ParseCondition();
-        if (IsKeyword("CONNECT") || IsKeyword("START")) ThrowUnsupported("consulta hierárquica (CONNECT BY)", PosOf(Peek()));
+        if (IsKeyword("CONNECT") || IsKeyword("START"))
+            ThrowUnsupported("consulta hierárquica (CONNECT BY)", PosOf(Peek()));
         if (IsKeyword("GROUP") && IsKeyword("BY", 1)) {
             Advance(), Advance();
             do block->groupBy.push_back(ParseExpr());
@@ -320,8 +321,9 @@ private:
         for (std::size_t parts = 1; parts <= 2; ++parts) {
             bool match = true;
             for (std::size_t i = 0; i < parts && match; ++i)
-                match = (Peek(i * 2).kind == TokenKind::Identifier || Peek(i * 2).kind == TokenKind::QuotedIdentifier) &&
-                        IsSymbol(".", i * 2 + 1);
+                match =
+                    (Peek(i * 2).kind == TokenKind::Identifier || Peek(i * 2).kind == TokenKind::QuotedIdentifier) &&
+                    IsSymbol(".", i * 2 + 1);
             if (match && IsSymbol("*", parts * 2)) {
                 for (std::size_t i = 0; i < parts; ++i) {
                     const Token& t = Advance();
@@ -521,7 +523,8 @@ private:
         ExprPtr left = std::move(operands[0]);
         for (std::size_t i = 0; i < ops.size();) {
             if (ops[i]->value != "||") {
-                left = std::make_unique<Binary>(PosOf(*ops[i]), ops[i]->value, std::move(left), std::move(operands[i + 1]));
+                left = std::make_unique<Binary>(PosOf(*ops[i]), ops[i]->value, std::move(left),
+                                                std::move(operands[i + 1]));
                 ++i;
                 continue;
             }
@@ -601,8 +604,7 @@ private:
         }
         if ((t.value == "TIMESTAMP" || t.value == "INTERVAL") && Peek(1).kind == TokenKind::String)
             ThrowUnsupported("literal " + t.value, at);
-        if (t.value == "PRIOR" || t.value == "LEVEL" || t.value == "CONNECT_BY_ROOT")
-            ThrowUnsupported(t.value, at);
+        if (t.value == "PRIOR" || t.value == "LEVEL" || t.value == "CONNECT_BY_ROOT") ThrowUnsupported(t.value, at);
         if (t.value == "TRIM" && IsSymbol("(", 1)) return ParseTrim();
         if (t.value == "CAST" && IsSymbol("(", 1)) ThrowUnsupported("CAST", at);
         if (ReservedWords().count(t.value)) Fail(936, "missing expression");
@@ -663,8 +665,7 @@ private:
             ExpectKeyword("BY", 924, "missing BY keyword");
             window->orderBy = ParseOrderItems();
         }
-        if (IsKeyword("ROWS") || IsKeyword("RANGE"))
-            ThrowUnsupported("janela com ROWS/RANGE", PosOf(Peek()));
+        if (IsKeyword("ROWS") || IsKeyword("RANGE")) ThrowUnsupported("janela com ROWS/RANGE", PosOf(Peek()));
         ExpectSymbol(")");
         return window;
     }
@@ -784,8 +785,7 @@ private:
         }
         if (IsSymbol(":=")) ThrowUnsupported("atribuição em bloco PL/SQL", PosOf(Peek()));
         if (!AcceptSymbol(";")) Fail(6550, "PLS-00103: encountered a symbol when expecting ';'");
-        if (!IsKeyword("END"))
-            ThrowUnsupported("bloco PL/SQL com mais de um comando", PosOf(Peek()));
+        if (!IsKeyword("END")) ThrowUnsupported("bloco PL/SQL com mais de um comando", PosOf(Peek()));
         Advance();
         if (IsName() && !IsSymbol(";")) Advance();  // END name;
         AcceptSymbol(";");
@@ -831,8 +831,8 @@ private:
     // reads the next one.
     void CheckAndTerms(std::size_t conditions) const {
         if (conditions > kMaxAndTerms)
-            Fail(3095, "expression level is too deep: mais de " + std::to_string(kMaxAndTerms) +
-                           " condições unidas por AND");
+            Fail(3095,
+                 "expression level is too deep: mais de " + std::to_string(kMaxAndTerms) + " condições unidas por AND");
     }
 
     // `levels` more on top of the current depth, refused past the limit.

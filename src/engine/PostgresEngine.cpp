@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <cctype>
 
-#include "OracleError.h"
 #include "LockWait.h"
+#include "OracleError.h"
 #include "ParameterList.h"
 #include "PgEngine.h"
 #include "PgError.h"
@@ -38,7 +38,8 @@ std::string Shorten(const std::string& sql) {
     if (e.SqlState() == "NGORA") {
         std::string message = e.what();
         const std::string suffix = " (SQLSTATE NGORA)";
-        if (message.size() >= suffix.size() && message.compare(message.size() - suffix.size(), suffix.size(), suffix) == 0)
+        if (message.size() >= suffix.size() &&
+            message.compare(message.size() - suffix.size(), suffix.size(), suffix) == 0)
             message.resize(message.size() - suffix.size());
         throw data::EngineError(message, OracleCodeOf(message));
     }
@@ -58,9 +59,9 @@ std::string Shorten(const std::string& sql) {
     };
     for (const auto& rule : kRules)
         if (e.Code() == 0 && e.SqlState() == rule.sqlState && std::string(e.what()).rfind(rule.starts, 0) == 0)
-            throw data::PgError(OracleMessage(rule.code, rule.text) + ": " + e.what() + " (ao executar " +
-                                    Shorten(oracleSql) + ")",
-                                rule.code, e.SqlState());
+            throw data::PgError(
+                OracleMessage(rule.code, rule.text) + ": " + e.what() + " (ao executar " + Shorten(oracleSql) + ")",
+                rule.code, e.SqlState());
     throw data::PgError(std::string(e.what()) + " (ao executar " + Shorten(oracleSql) + ")", e.Code(), e.SqlState());
 }
 
@@ -252,7 +253,7 @@ private:
     }
 
     std::unique_ptr<data::EngineSession> owned_;  // first in, last out
-    data::ParameterList logon_;  // the session's parameter lines, without the password
+    data::ParameterList logon_;                   // the session's parameter lines, without the password
     data::PgSession& pg_;
     std::shared_ptr<const RoutineRegistry> registry_;
     std::shared_ptr<TranslationCache> cache_;
@@ -265,9 +266,9 @@ private:
 bool SetRoleStatement::Step() {
     try {
         const RoleChecker& checker = session_.Registry().Roles();
-        const RoleCheck result = checker ? checker(session_.State(), session_, t_.role, t_.secret) : RoleCheck::UnknownRole;
-        if (result == RoleCheck::UnknownRole)
-            ThrowOracle(1924, "role '" + t_.role + "' not granted or does not exist");
+        const RoleCheck result =
+            checker ? checker(session_.State(), session_, t_.role, t_.secret) : RoleCheck::UnknownRole;
+        if (result == RoleCheck::UnknownRole) ThrowOracle(1924, "role '" + t_.role + "' not granted or does not exist");
         if (result == RoleCheck::WrongPassword)
             ThrowOracle(1979, "missing or invalid password for role '" + t_.role + "'");
         const std::string name = LowerAscii(t_.role);
@@ -289,8 +290,9 @@ bool SetRoleStatement::Step() {
 }
 
 // Where a session's translations hold: the server, its port and the database's name.
-const char* const kWhereSql = "SELECT coalesce(inet_server_addr()::text, '') || ':' || "
-                              "current_setting('port') || '/' || current_database()";
+const char* const kWhereSql =
+    "SELECT coalesce(inet_server_addr()::text, '') || ':' || "
+    "current_setting('port') || '/' || current_database()";
 
 std::string WhereOf(data::PgSession& session) { return Rows(session, kWhereSql).at(0).at(0).AsText(); }
 
@@ -422,7 +424,8 @@ private:
 
     void CheckParameter(int index) const {
         if (index < 0 || index >= ParameterCount())
-            throw data::EngineError("Parâmetro " + std::to_string(index + 1) + " inexistente em " + Shorten(oracleSql_));
+            throw data::EngineError("Parâmetro " + std::to_string(index + 1) + " inexistente em " +
+                                    Shorten(oracleSql_));
     }
     void CheckColumn(int index) const {
         if (index < 0 || index >= ColumnCount())
@@ -453,14 +456,14 @@ std::unique_ptr<data::EngineStatement> PostgresSession::Prepare(const std::strin
 // No JIT: the module's large joins call the engine's functions on every
 // row, and compiling them costs more than it saves (1.6 of 6.6 s for the
 // sell-out file at escala 10).
-const std::string kSessionSettings = "SET TimeZone TO 'UTC'; SET lc_numeric TO 'C'; SET jit TO off; SET lock_timeout TO " +
-                                     std::to_string(data::kLockWaitMilliseconds);
+const std::string kSessionSettings =
+    "SET TimeZone TO 'UTC'; SET lc_numeric TO 'C'; SET jit TO off; SET lock_timeout TO " +
+    std::to_string(data::kLockWaitMilliseconds);
 
 void PostgresSession::LogOnAs(const std::string& role, const std::string& password) {
     // The old connection's transaction ends with it: refused once it wrote.
     const bool inTransaction = PQtransactionStatus(pg_.Handle()) == PQTRANS_INTRANS;
-    if (inTransaction &&
-        !Rows(pg_, "SELECT 1 WHERE pg_catalog.pg_current_xact_id_if_assigned() IS NOT NULL").empty())
+    if (inTransaction && !Rows(pg_, "SELECT 1 WHERE pg_catalog.pg_current_xact_id_if_assigned() IS NOT NULL").empty())
         throw data::EngineError("SET ROLE " + data::UpperAscii(role) +
                                 " depois de alterações na mesma transação: confirme-as ou desfaça-as antes "
                                 "(o papel toma uma conexão nova ao servidor)");
@@ -487,8 +490,9 @@ void PostgresSession::LogOnAs(const std::string& role, const std::string& passwo
         throw data::EngineError("SET ROLE " + data::UpperAscii(role) + ": o logon do papel chegou a " + where +
                                 ", não ao banco da sessão (" + schema_.database + ")");
     // Who logged on stays known to the server's routines (KORAX.PERMISSAO_EMPRESA).
-    const auto user = Rows(pg_, "SELECT pg_catalog.upper(coalesce(NULLIF(pg_catalog.current_setting('neogrid.usuario', "
-                                "true), ''), session_user::text))");
+    const auto user = Rows(pg_,
+                           "SELECT pg_catalog.upper(coalesce(NULLIF(pg_catalog.current_setting('neogrid.usuario', "
+                           "true), ''), session_user::text))");
     Rows(fresh, "SELECT pg_catalog.set_config('neogrid.usuario', :1, false)", {user.at(0).at(0)});
     pg_.TakeOver(fresh);
     if (inTransaction) pg_.BeginTransaction();
@@ -498,7 +502,9 @@ void PostgresSession::LogOnAs(const std::string& role, const std::string& passwo
 
 const std::string& PostgresSessionSettings() { return kSessionSettings; }
 
-std::unique_ptr<SchemaCatalog> PostgresCatalog(data::PgSession& session) { return std::make_unique<PgCatalog>(session); }
+std::unique_ptr<SchemaCatalog> PostgresCatalog(data::PgSession& session) {
+    return std::make_unique<PgCatalog>(session);
+}
 
 PostgresEngine::PostgresEngine(std::shared_ptr<const RoutineRegistry> registry)
     : registry_(registry ? std::move(registry) : std::make_shared<const RoutineRegistry>()),
@@ -512,10 +518,10 @@ namespace {
 // double quotes it is kept as written.
 std::string ServerUserName(std::string_view user) {
     user = data::Trim(user);
-    if (user.size() >= 2 && user.front() == '"' && user.back() == '"') return std::string(user.substr(1, user.size() - 2));
-    const bool plain = std::all_of(user.begin(), user.end(), [](unsigned char c) {
-        return std::isalnum(c) || c == '_' || c == '$' || c == '#';
-    });
+    if (user.size() >= 2 && user.front() == '"' && user.back() == '"')
+        return std::string(user.substr(1, user.size() - 2));
+    const bool plain = std::all_of(user.begin(), user.end(),
+                                   [](unsigned char c) { return std::isalnum(c) || c == '_' || c == '$' || c == '#'; });
     return plain ? LowerAscii(std::string(user)) : std::string(user);
 }
 

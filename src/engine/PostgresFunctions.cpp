@@ -20,12 +20,12 @@ std::string VersionComment() { return std::string("neogrid_oracle ") + PostgresF
 // What the catalog says of the schema; nothing of the schema itself runs.
 struct SchemaFacts {
     bool exists = false;
-    std::string owner;           // the schema's owner
+    std::string owner;  // the schema's owner
     bool ownerIsSuperuser = false;
     bool ownerIsCurrentUser = false;
-    std::string foreignOwner;    // the owner of a function not the schema's, if any
-    std::string comment;         // the version installed
-    bool erpExists = false;      // the ERP's schema korax
+    std::string foreignOwner;  // the owner of a function not the schema's, if any
+    std::string comment;       // the version installed
+    bool erpExists = false;    // the ERP's schema korax
     std::string erpOwner;
 };
 
@@ -89,7 +89,9 @@ void InstallPostgresFunctions(data::PgSession& session) {
                                     Quoted(facts.owner) + ", que não é quem instala as funções do módulo (" +
                                     Quoted(std::string(PQuser(session.Handle()))) +
                                     ") nem superusuário: o módulo não instala nem usa funções num esquema de outro "
-                                    "papel; " + Quoted(facts.owner) + " ou um superusuário deve apagá-lo (DROP "
+                                    "papel; " +
+                                    Quoted(facts.owner) +
+                                    " ou um superusuário deve apagá-lo (DROP "
                                     "SCHEMA neogrid_oracle CASCADE) antes de criar o ERP");
         if (facts.exists) RefuseForeignFunction(facts, where);
         if (!facts.exists || facts.comment != VersionComment()) {
@@ -112,11 +114,14 @@ void CheckPostgresFunctions(data::PgSession& session) {
     const std::string where = data::ServerTarget(session.Handle());
     const SchemaFacts facts = ReadFacts(session);
     if (!facts.exists && !facts.erpExists)
-        throw data::EngineError("O banco " + where + " não tem o ERP (nem as funções do motor Oracle, esquema "
+        throw data::EngineError("O banco " + where +
+                                " não tem o ERP (nem as funções do motor Oracle, esquema "
                                 "neogrid_oracle): crie-o com integracao-neogrid criar-banco BANCO --config ARQUIVO");
     if (!facts.exists)
-        throw data::EngineError("O banco " + where + " não tem as funções do motor Oracle (esquema neogrid_oracle): "
-                                "o dono do ERP (" + Quoted(facts.erpOwner) +
+        throw data::EngineError("O banco " + where +
+                                " não tem as funções do motor Oracle (esquema neogrid_oracle): "
+                                "o dono do ERP (" +
+                                Quoted(facts.erpOwner) +
                                 ") deve instalá-las com integracao-neogrid criar-banco BANCO --atualizar-funcoes");
     const bool ownedByErpOwner = facts.erpExists && facts.owner == facts.erpOwner;
     if (!ownedByErpOwner && !facts.ownerIsSuperuser)

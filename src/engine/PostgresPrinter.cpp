@@ -5,10 +5,10 @@
 #include <optional>
 #include <set>
 
+#include "AstWalk.h"
 #include "Decimal.h"
 #include "FunctionTable.h"
 #include "OracleError.h"
-#include "AstWalk.h"
 #include "OracleFormat.h"
 #include "PgValues.h"
 #include "TextUtil.h"
@@ -67,7 +67,8 @@ bool ColumnFree(const Expr& e) {
     if (e.Is<FunctionCall>()) {
         const auto& f = e.As<FunctionCall>();
         const FunctionDefinition* def = DefinitionOf(f);
-        if (f.over || (def && (def->form == FunctionForm::Aggregate || def->form == FunctionForm::Ranking))) return false;
+        if (f.over || (def && (def->form == FunctionForm::Aggregate || def->form == FunctionForm::Ranking)))
+            return false;
         if (def && (def->flags & kVolatile) && f.target != "ORA_SYSDATE") return false;
     }
     bool free = true;

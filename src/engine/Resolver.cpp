@@ -107,8 +107,7 @@ private:
 
     void ResolveColumn(ExprPtr& e, const Scope& scope) {
         auto& column = e->As<ColumnRef>();
-        if (column.outerJoinMark)
-            ThrowOracle(30563, "outer join operator (+) is not allowed here", column.pos);
+        if (column.outerJoinMark) ThrowOracle(30563, "outer join operator (+) is not allowed here", column.pos);
         auto& parts = column.parts;
         if (parts.size() == 1) {
             if (IsWord(parts[0], "SYSDATE")) {
@@ -158,15 +157,15 @@ private:
                     ThrowOracle(30484, "missing window specification for this function: " + name, f.pos);
                 if (f.over && def->form != FunctionForm::Ranking && def->form != FunctionForm::Aggregate)
                     ThrowUnsupported(name + " com OVER", f.pos);
-                if (f.distinct && def->form != FunctionForm::Aggregate)
-                    ThrowUnsupported("DISTINCT em " + name, f.pos);
+                if (f.distinct && def->form != FunctionForm::Aggregate) ThrowUnsupported("DISTINCT em " + name, f.pos);
                 if (f.distinct && f.over) ThrowUnsupported("DISTINCT em função analítica", f.pos);
                 f.target = def->target;
                 f.resultType = def->result;
                 if (def->flags & kResultFromArguments)
                     for (const auto& arg : f.args)
                         if (f.resultType == ValueType::Unknown) f.resultType = InferType(*arg);
-                if ((def->flags & kDateFromFirstArgument) && !f.args.empty() && InferType(*f.args[0]) == ValueType::Date)
+                if ((def->flags & kDateFromFirstArgument) && !f.args.empty() &&
+                    InferType(*f.args[0]) == ValueType::Date)
                     f.resultType = ValueType::Date;
                 return;
             }

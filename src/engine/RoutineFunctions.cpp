@@ -21,8 +21,8 @@ data::Value ToValue(sqlite3_value* v) {
         case SQLITE_TEXT: {
             const int bytes = sqlite3_value_bytes(v);
             if (bytes == 0) return data::Value::Null();
-            return data::Value::Text(std::string(reinterpret_cast<const char*>(sqlite3_value_text(v)),
-                                                 static_cast<std::size_t>(bytes)));
+            return data::Value::Text(
+                std::string(reinterpret_cast<const char*>(sqlite3_value_text(v)), static_cast<std::size_t>(bytes)));
         }
         case SQLITE_BLOB: {
             const auto* bytes = static_cast<const unsigned char*>(sqlite3_value_blob(v));
@@ -72,9 +72,9 @@ void RegisterRoutines(SessionContext& context) {
     for (const auto& [name, routine] : context.registry->All()) {
         auto binding = std::make_unique<Binding>(Binding{&context, &routine});
         // SQLite owns the binding from here, and deletes it even when it refuses.
-        const int rc = sqlite3_create_function_v2(context.db, name.c_str(), -1, SQLITE_UTF8, binding.release(),
-                                                  CallRoutine, nullptr, nullptr,
-                                                  [](void* p) { delete static_cast<Binding*>(p); });
+        const int rc =
+            sqlite3_create_function_v2(context.db, name.c_str(), -1, SQLITE_UTF8, binding.release(), CallRoutine,
+                                       nullptr, nullptr, [](void* p) { delete static_cast<Binding*>(p); });
         if (rc != SQLITE_OK)
             throw data::EngineError("Falha ao registrar a rotina " + name + ": " + sqlite3_errstr(rc), rc);
     }

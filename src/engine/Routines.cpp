@@ -8,7 +8,8 @@ namespace engine {
 void RoutineRegistry::Add(const std::string& name, Routine routine) {
     const std::string key = data::UpperAscii(std::string(data::Trim(name)));
     if (key.empty() || key.find('.') == std::string::npos)
-        throw data::DataError("Nome de rotina inválido (esperado ESQUEMA.ROTINA ou ESQUEMA.PACOTE.ROTINA): '" + name + "'");
+        throw data::DataError("Nome de rotina inválido (esperado ESQUEMA.ROTINA ou ESQUEMA.PACOTE.ROTINA): '" + name +
+                              "'");
     if (!routine) throw data::DataError("Rotina sem implementação: '" + name + "'");
     routines_[key] = std::move(routine);
 }

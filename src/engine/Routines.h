@@ -34,11 +34,11 @@ using Routine = std::function<data::Value(RoutineContext&, const std::vector<dat
 enum class RoleCheck { Granted, UnknownRole, WrongPassword };
 // Checks the user and password of a new session; refuses with an exception
 // (ORA-01017). It may run statements on the session it receives.
-using LogonChecker = std::function<void(SessionState&, data::EngineSession&, const std::string& user,
-                                        const std::string& password)>;
+using LogonChecker =
+    std::function<void(SessionState&, data::EngineSession&, const std::string& user, const std::string& password)>;
 // Checks SET ROLE; it may run statements on the session it receives.
-using RoleChecker = std::function<RoleCheck(SessionState&, data::EngineSession&, const std::string& role,
-                                            const std::string& secret)>;
+using RoleChecker =
+    std::function<RoleCheck(SessionState&, data::EngineSession&, const std::string& role, const std::string& secret)>;
 
 // The routines, packages and role check the ERP database layer plugs into
 // the engine. Names are "SCHEMA.ROUTINE" or "SCHEMA.PACKAGE.ROUTINE", matched

@@ -33,10 +33,14 @@ std::optional<std::int64_t> RownumLimit(const Expr& term) {
         other = b.right.get();
     } else if (IsRownum(*b.right)) {
         other = b.left.get();
-        if (op == "<") op = ">";
-        else if (op == ">") op = "<";
-        else if (op == "<=") op = ">=";
-        else if (op == ">=") op = "<=";
+        if (op == "<")
+            op = ">";
+        else if (op == ">")
+            op = "<";
+        else if (op == "<=")
+            op = ">=";
+        else if (op == ">=")
+            op = "<=";
     } else {
         return std::nullopt;
     }

@@ -20,9 +20,7 @@ std::string OracleTableName(const std::string& sqliteTable) {
     return name;
 }
 
-std::string SequenceKey(const std::string& dottedName) {
-    return data::UpperAscii(std::string(data::Trim(dottedName)));
-}
+std::string SequenceKey(const std::string& dottedName) { return data::UpperAscii(std::string(data::Trim(dottedName))); }
 
 std::string CreateSequenceTableSql() {
     return std::string("CREATE TABLE IF NOT EXISTS ") + data::QuoteIdentifier(kSequenceTable) +
@@ -35,8 +33,9 @@ std::string CreateSequenceSql(const std::string& dottedName, std::int64_t start,
         if (c == '\'') name += '\'';
         name += c;
     }
-    return std::string("INSERT INTO ") + data::QuoteIdentifier(kSequenceTable) + " (NAME, LAST_VALUE, INCREMENT_BY) VALUES ('" +
-           name + "', " + std::to_string(start - increment) + ", " + std::to_string(increment) + ")";
+    return std::string("INSERT INTO ") + data::QuoteIdentifier(kSequenceTable) +
+           " (NAME, LAST_VALUE, INCREMENT_BY) VALUES ('" + name + "', " + std::to_string(start - increment) + ", " +
+           std::to_string(increment) + ")";
 }
 
 }  // namespace engine

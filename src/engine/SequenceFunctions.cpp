@@ -9,7 +9,8 @@ namespace engine {
 namespace {
 
 std::string SequenceNameArg(sqlite3_value* v) {
-    return std::string(reinterpret_cast<const char*>(sqlite3_value_text(v)), static_cast<std::size_t>(sqlite3_value_bytes(v)));
+    return std::string(reinterpret_cast<const char*>(sqlite3_value_text(v)),
+                       static_cast<std::size_t>(sqlite3_value_bytes(v)));
 }
 
 }  // namespace

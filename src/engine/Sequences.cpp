@@ -2,12 +2,11 @@
 
 #include "OracleError.h"
 #include "SchemaNaming.h"
-#include "TextUtil.h"
 #include "SessionContext.h"
 #include "SqliteStatement.h"
+#include "TextUtil.h"
 
 namespace engine {
-
 
 // A statement SQLite cannot prepare or run (the database locked, the
 // sequence table missing) raises its own error: it never reads as "no such
@@ -19,8 +18,9 @@ bool SequenceExists(sqlite3* db, const std::string& name) {
 }
 
 std::int64_t NextSequenceValue(SessionContext& context, const std::string& name) {
-    data::SqliteStatement stmt(context.db, "UPDATE " + data::QuoteIdentifier(kSequenceTable) +
-                                               " SET LAST_VALUE = LAST_VALUE + INCREMENT_BY WHERE NAME = ?1 RETURNING LAST_VALUE");
+    data::SqliteStatement stmt(context.db,
+                               "UPDATE " + data::QuoteIdentifier(kSequenceTable) +
+                                   " SET LAST_VALUE = LAST_VALUE + INCREMENT_BY WHERE NAME = ?1 RETURNING LAST_VALUE");
     stmt.Bind(1, name);
     if (!stmt.Step()) ThrowOracle(2289, "sequence does not exist: " + name);
     const std::int64_t value = sqlite3_column_int64(stmt.Handle(), 0);

@@ -17,8 +17,8 @@ struct SessionContext {
     SessionState state;
     const RoutineRegistry* registry = nullptr;
     data::EngineSession* session = nullptr;
-    std::function<double()> clock;  // wall clock, days since 1899-12-30
-    double statementClock = 0;      // SYSDATE of the statement being run
+    std::function<double()> clock;                      // wall clock, days since 1899-12-30
+    double statementClock = 0;                          // SYSDATE of the statement being run
     std::map<std::string, std::int64_t> currentValues;  // CURRVAL per sequence
 };
 

@@ -40,7 +40,6 @@ std::string StringLiteral(const std::string& text) {
 // are printed as concatenations of concatenations.
 constexpr std::size_t kConcatArguments = 100;
 
-
 std::string TableName(const std::vector<Name>& parts) {
     std::vector<std::string> texts;
     for (const auto& part : parts) texts.push_back(part.text);
@@ -187,9 +186,11 @@ private:
     // Oracle groups by the constant (a DATE literal is printed as a number too).
     void GroupTerm(const engine::Expr& e) {
         const engine::Expr* inner = &e;
-        while (inner->Is<engine::Unary>() && inner->As<engine::Unary>().op != "NOT") inner = inner->As<engine::Unary>().operand.get();
-        const bool number = inner->Is<engine::Literal>() && (inner->As<engine::Literal>().type == Literal::Type::Number ||
-                                                              inner->As<engine::Literal>().type == Literal::Type::Date);
+        while (inner->Is<engine::Unary>() && inner->As<engine::Unary>().op != "NOT")
+            inner = inner->As<engine::Unary>().operand.get();
+        const bool number =
+            inner->Is<engine::Literal>() && (inner->As<engine::Literal>().type == Literal::Type::Number ||
+                                             inner->As<engine::Literal>().type == Literal::Type::Date);
         if (!number) return Expr(e);
         out_ += "CAST(";
         Expr(e);
@@ -228,7 +229,8 @@ private:
             case NodeKind::Parameter: out_ += "?" + std::to_string(e.As<Parameter>().index); break;
             case NodeKind::ColumnRef: {
                 const auto& parts = e.As<ColumnRef>().parts;
-                for (std::size_t i = 0; i < parts.size(); ++i) out_ += (i ? "." : "") + data::QuoteIdentifier(parts[i].text);
+                for (std::size_t i = 0; i < parts.size(); ++i)
+                    out_ += (i ? "." : "") + data::QuoteIdentifier(parts[i].text);
                 break;
             }
             case NodeKind::Unary: Unary(e.As<engine::Unary>()); break;

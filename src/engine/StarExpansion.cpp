@@ -30,10 +30,10 @@ std::vector<const FromItem*> Sources(const QueryBlock& block, const SelectItem& 
     for (const auto& from : block.from) {
         if (qualifier.empty()) {
             sources.push_back(&from);
-        } else if (qualifier.size() == 1 ? from.Qualifier() == qualifier[0].text
-                                         : (!from.alias && from.table.size() == 2 &&
-                                            from.table[0].text == qualifier[0].text &&
-                                            from.table[1].text == qualifier[1].text)) {
+        } else if (qualifier.size() == 1
+                       ? from.Qualifier() == qualifier[0].text
+                       : (!from.alias && from.table.size() == 2 && from.table[0].text == qualifier[0].text &&
+                          from.table[1].text == qualifier[1].text)) {
             sources.push_back(&from);
             break;
         }

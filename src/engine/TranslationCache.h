@@ -16,8 +16,8 @@ namespace engine {
 // values converted from it, so a translation holds only for that database
 // file at that schema version.
 struct SchemaStamp {
-    std::string database;       // the database file
-    std::int64_t version = 0;   // SQLite's schema version of it
+    std::string database;      // the database file
+    std::int64_t version = 0;  // SQLite's schema version of it
     Target target = Target::Sqlite;
 };
 
@@ -42,7 +42,7 @@ private:
 
     const std::size_t capacity_;
     mutable std::mutex mutex_;
-    std::list<Entry> recent_;  // the most recently used first
+    std::list<Entry> recent_;                                                 // the most recently used first
     std::unordered_map<std::string_view, std::list<Entry>::iterator> index_;  // keys point into recent_
 };
 

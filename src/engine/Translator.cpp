@@ -4,7 +4,6 @@
 #include "DuplicateAliases.h"
 #include "GroupByCheck.h"
 #include "ImplicitConversion.h"
-#include "TypedColumns.h"
 #include "OuterJoinRewrite.h"
 #include "ParameterNumbering.h"
 #include "Parser.h"
@@ -16,6 +15,7 @@
 #include "SqlitePrinter.h"
 #include "StarExpansion.h"
 #include "TypeInference.h"
+#include "TypedColumns.h"
 
 namespace engine {
 

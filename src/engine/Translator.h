@@ -34,11 +34,11 @@ struct TranslatedColumn {
 // One Oracle statement made ready for its target.
 struct Translation {
     StatementKind kind = StatementKind::Select;
-    std::string sql;                       // SQLite SQL, parameters as ?1, ?2, ...; PostgreSQL's with $1, $2, ...
-    std::vector<std::string> parameters;   // distinct names, as first written
-    std::vector<TranslatedColumn> columns; // result columns of a SELECT
-    std::vector<std::string> sequences;    // sequences the statement draws from
-    std::string role, secret;              // SET ROLE
+    std::string sql;                        // SQLite SQL, parameters as ?1, ?2, ...; PostgreSQL's with $1, $2, ...
+    std::vector<std::string> parameters;    // distinct names, as first written
+    std::vector<TranslatedColumn> columns;  // result columns of a SELECT
+    std::vector<std::string> sequences;     // sequences the statement draws from
+    std::string role, secret;               // SET ROLE
     // PostgreSQL: the parameter that carries SYSDATE (0: none), and the
     // routine calls the engine makes before running the statement.
     int clockParameter = 0;

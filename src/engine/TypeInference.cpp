@@ -36,7 +36,7 @@ ValueType InferType(const Expr& e) {
         case NodeKind::SubQuery: {
             const auto& q = *e.As<SubQuery>().query;
             return q.first->items.empty() || !q.first->items[0].expr ? ValueType::Unknown
-                                                                       : InferType(*q.first->items[0].expr);
+                                                                     : InferType(*q.first->items[0].expr);
         }
         default: return ValueType::Unknown;
     }

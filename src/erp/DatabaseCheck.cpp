@@ -10,8 +10,7 @@ namespace erp {
 
 void CheckErpDatabase(const std::filesystem::path& database) {
     std::error_code error;
-    if (!std::filesystem::exists(database, error))
-        throw ErpError("O banco " + database.string() + " não existe");
+    if (!std::filesystem::exists(database, error)) throw ErpError("O banco " + database.string() + " não existe");
     sqlite3* db = nullptr;
     if (sqlite3_open_v2(database.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
         const std::string message = db ? sqlite3_errmsg(db) : "sem memória";

@@ -20,11 +20,12 @@ struct Database {
 
 void InsertCredentials(sqlite3* db, const CreationOptions& options) {
     data::SqliteStatement role(db, "INSERT INTO " + data::QuoteIdentifier(PhysicalTableName("korax", "papel")) +
-                                 " (nome_papel, senha_hash) VALUES ('KORAX_USER', ?1)");
+                                       " (nome_papel, senha_hash) VALUES ('KORAX_USER', ?1)");
     role.Bind(1, options.rolePasswordHash);
     role.Step();
-    data::SqliteStatement admin(db, "INSERT INTO " + data::QuoteIdentifier(PhysicalTableName("korax", "usuario")) +
-                                  " (nome_usuario, nome_completo, senha_hash, ativo) VALUES (?1, 'Administrador', ?2, 1)");
+    data::SqliteStatement admin(
+        db, "INSERT INTO " + data::QuoteIdentifier(PhysicalTableName("korax", "usuario")) +
+                " (nome_usuario, nome_completo, senha_hash, ativo) VALUES (?1, 'Administrador', ?2, 1)");
     admin.Bind(1, kAdminUser);
     admin.Bind(2, options.adminPasswordHash);
     admin.Step();
@@ -60,8 +61,9 @@ std::optional<DemoSummary> CreateDatabase(const std::filesystem::path& database,
         // Sequences start past the keys already stored.
         data::ExecuteSql(handle.db, engine::CreateSequenceTableSql());
         for (const SequenceDefinition& sequence : Sequences())
-            data::ExecuteSql(handle.db, engine::CreateSequenceSql(std::string(sequence.schema) + "." + std::string(sequence.name),
-                                                            FirstFreeKey(handle.db, sequence)));
+            data::ExecuteSql(handle.db,
+                             engine::CreateSequenceSql(std::string(sequence.schema) + "." + std::string(sequence.name),
+                                                       FirstFreeKey(handle.db, sequence)));
         return summary;
     } catch (const std::exception& error) {
         throw ErpError("Falha ao criar o banco " + database.string() + ": " + error.what());

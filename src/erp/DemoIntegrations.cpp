@@ -37,7 +37,8 @@ std::string FolderOf(const std::filesystem::path& outputFolder, const Integratio
         outputFolder / ("integracao_" + std::to_string(integration.id) + "_" + integration.tag);
     std::error_code error;
     std::filesystem::create_directories(folder, error);
-    if (error) throw ErpError("Não foi possível criar a pasta " + folder.string() + ": " + data::SystemErrorText(error));
+    if (error)
+        throw ErpError("Não foi possível criar a pasta " + folder.string() + ": " + data::SystemErrorText(error));
     // The run joins folder and file name as they stand, so the folder ends with its separator.
     return folder.string() + std::string(1, std::filesystem::path::preferred_separator);
 }

@@ -2,8 +2,8 @@
 
 #include "ErpRoutines.h"
 #include "OracleEngine.h"
-#include "PgEngine.h"
 #include "ParameterList.h"
+#include "PgEngine.h"
 #include "PostgresEngine.h"
 #include "TextUtil.h"
 

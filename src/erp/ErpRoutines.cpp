@@ -27,15 +27,12 @@ std::optional<Value> QueryValue(data::EngineSession& session, const std::string&
 
 const Value& Argument(const Args& args, std::size_t index, const char* routine) {
     if (index >= args.size())
-        throw data::EngineError(std::string("ORA-06553: PLS-306: wrong number or types of arguments in call to '") +
-                                    routine + "'",
-                                6553);
+        throw data::EngineError(
+            std::string("ORA-06553: PLS-306: wrong number or types of arguments in call to '") + routine + "'", 6553);
     return args[index];
 }
 
-[[noreturn]] void LogonDenied() {
-    throw data::EngineError("ORA-01017: invalid username/password; logon denied", 1017);
-}
+[[noreturn]] void LogonDenied() { throw data::EngineError("ORA-01017: invalid username/password; logon denied", 1017); }
 
 void CheckLogon(engine::SessionState& state, data::EngineSession& session, const std::string& user,
                 const std::string& password) {
@@ -69,9 +66,9 @@ bool CompanyPermitted(data::EngineSession& session, const std::string& user, dou
 }
 
 Value UserFlag(engine::RoutineContext& call, const char* column) {
-    const auto flag = QueryValue(call.session,
-                                 std::string("select ") + column + " from korax.usuario where nome_usuario = :nome",
-                                 {Value::Text(call.state.user)});
+    const auto flag =
+        QueryValue(call.session, std::string("select ") + column + " from korax.usuario where nome_usuario = :nome",
+                   {Value::Text(call.state.user)});
     return flag ? *flag : Value();
 }
 

@@ -50,7 +50,7 @@ void CreateSchema(sqlite3* db) {
         for (const auto& table : Tables()) data::ExecuteSql(db, CreateTableSql(table));
         for (const auto& index : Indexes()) data::ExecuteSql(db, CreateIndexSql(index));
         data::ExecuteSql(db, "INSERT INTO " + QuotedTable("korax", "config_korax") +
-                           " (id_config_korax, nome_sistema, versao_banco) VALUES (1, 'KORAX ERP', '7.0')");
+                                 " (id_config_korax, nome_sistema, versao_banco) VALUES (1, 'KORAX ERP', '7.0')");
         data::ExecuteSql(db, "RELEASE criar_esquema_erp");
     } catch (...) {
         sqlite3_exec(db, "ROLLBACK TO criar_esquema_erp; RELEASE criar_esquema_erp", nullptr, nullptr, nullptr);
@@ -60,7 +60,7 @@ void CreateSchema(sqlite3* db) {
 
 std::int64_t FirstFreeKey(sqlite3* db, const SequenceDefinition& sequence) {
     data::SqliteStatement highest(db, "SELECT max(" + data::QuoteIdentifier(sequence.keyColumn) + ") FROM " +
-                                    QuotedTable(sequence.schema, sequence.keyTable));
+                                          QuotedTable(sequence.schema, sequence.keyTable));
     if (!highest.Step() || sqlite3_column_type(highest.Handle(), 0) == SQLITE_NULL) return sequence.start;
     return std::max<std::int64_t>(sequence.start, sqlite3_column_int64(highest.Handle(), 0) + 1);
 }

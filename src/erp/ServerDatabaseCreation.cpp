@@ -31,14 +31,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-
 // A private folder for the embedded copy the server's rows are made from.
 class ScratchFolder {
 public:
     ScratchFolder() {
         std::string pattern = (fs::temp_directory_path() / "integracao-neogrid-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) throw ErpError("Não foi possível criar uma pasta temporária em " +
-                                                     fs::temp_directory_path().string());
+        if (!mkdtemp(pattern.data()))
+            throw ErpError("Não foi possível criar uma pasta temporária em " + fs::temp_directory_path().string());
         path_ = pattern;
     }
     ~ScratchFolder() {
@@ -122,8 +121,8 @@ void CopyTable(sqlite3* db, data::PgSession& session, const TableDefinition& tab
         columns += (columns.empty() ? "" : ", ") + ServerColumnName(column.name);
         selected += (selected.empty() ? "" : ", ") + data::QuoteIdentifier(column.name);
     }
-    data::SqliteStatement rows(db, "SELECT " + selected + " FROM " +
-                                       data::QuoteIdentifier(PhysicalTableName(table.schema, table.name)));
+    data::SqliteStatement rows(
+        db, "SELECT " + selected + " FROM " + data::QuoteIdentifier(PhysicalTableName(table.schema, table.name)));
     data::PgCopy copy(session, ServerObjectName(table.schema, table.name), columns);
     sqlite3_stmt* stmt = rows.Handle();
     while (rows.Step()) {
@@ -154,8 +153,8 @@ void CopyTable(sqlite3* db, data::PgSession& session, const TableDefinition& tab
 // password_encryption asks: the password itself never reaches the server.
 std::string PasswordVerifier(data::PgSession& session, const std::string& password, const char* role) {
     char* verifier = PQencryptPasswordConn(session.Handle(), password.c_str(), role, nullptr);
-    if (!verifier) throw ErpError("Não foi possível cifrar a senha do usuário " + std::string(role) + ": " +
-                                  session.LastError());
+    if (!verifier)
+        throw ErpError("Não foi possível cifrar a senha do usuário " + std::string(role) + ": " + session.LastError());
     std::string text = verifier;
     PQfreemem(verifier);
     return text;
@@ -180,7 +179,8 @@ void CheckExistingPassword(data::PgSession& session, const std::string& where, c
         if (error.SqlState() == "28P01")
             throw ErpError("O papel " + std::string(role) + " já existe no servidor de " + where +
                            " com outra senha (a de outro banco do ERP neste servidor): criar-banco não a troca, "
-                           "o que trancaria o outro banco; crie este com a mesma senha (" + variable + ")");
+                           "o que trancaria o outro banco; crie este com a mesma senha (" +
+                           variable + ")");
         throw ErpError("Não foi possível conferir a senha do papel " + std::string(role) +
                        ", que já existe no servidor de " + where + ": " + error.what());
     }
@@ -201,8 +201,8 @@ void CreateRoles(data::PgSession& session, const std::string& where, const std::
                                 {kServerUserRole, rolePassword, "INTEGRACAO_NEOGRID_SENHA_PAPEL"}};
     for (const auto& role : roles) {
         const std::string name = data::QuoteIdentifier(role.name);
-        const data::PgResult found = session.Execute(
-            "SELECT rolcanlogin FROM pg_catalog.pg_roles WHERE rolname = '" + std::string(role.name) + "'");
+        const data::PgResult found = session.Execute("SELECT rolcanlogin FROM pg_catalog.pg_roles WHERE rolname = '" +
+                                                     std::string(role.name) + "'");
         // NOINHERIT: the administrator has only its own few grants.
         if (PQntuples(found.get()) == 0) {
             session.Execute("CREATE ROLE " + name + " LOGIN NOINHERIT PASSWORD '" +
@@ -221,8 +221,8 @@ void CreateRoles(data::PgSession& session, const std::string& where, const std::
     if (HasRows(session, std::string("SELECT 1 FROM pg_catalog.pg_auth_members m "
                                      "JOIN pg_catalog.pg_roles r ON r.oid = m.roleid "
                                      "JOIN pg_catalog.pg_roles a ON a.oid = m.member "
-                                     "WHERE r.rolname = '") + kServerUserRole + "' AND a.rolname = '" +
-                                     kServerAdminRole + "'"))
+                                     "WHERE r.rolname = '") +
+                             kServerUserRole + "' AND a.rolname = '" + kServerAdminRole + "'"))
         session.Execute("REVOKE " + data::QuoteIdentifier(kServerUserRole) + " FROM " +
                         data::QuoteIdentifier(kServerAdminRole));
 }
@@ -240,7 +240,8 @@ std::optional<DemoSummary> Fill(data::PgSession& session, const std::string& whe
     sqlite3* raw = nullptr;
     const int rc = sqlite3_open_v2(copyFile.c_str(), &raw, SQLITE_OPEN_READONLY, nullptr);
     const data::SqliteConnection db(raw);
-    if (rc != SQLITE_OK) throw ErpError("Não foi possível abrir a cópia " + copyFile.string() + ": " + sqlite3_errmsg(raw));
+    if (rc != SQLITE_OK)
+        throw ErpError("Não foi possível abrir a cópia " + copyFile.string() + ": " + sqlite3_errmsg(raw));
 
     session.BeginTransaction();
     // A one-off load in one transaction: the indexes are built in memory, and
@@ -252,8 +253,7 @@ std::optional<DemoSummary> Fill(data::PgSession& session, const std::string& whe
         // routines below bind their bodies too.
         engine::InstallPostgresFunctions(session);
         try {
-            for (const auto& schema : ServerSchemas())
-                session.Execute("CREATE SCHEMA " + ServerSchemaName(schema));
+            for (const auto& schema : ServerSchemas()) session.Execute("CREATE SCHEMA " + ServerSchemaName(schema));
         } catch (const data::PgError& error) {
             RethrowTakenName(error, where);
         }
@@ -303,7 +303,8 @@ void UpdateServerFunctions(data::PgSession& session, const std::string& where) {
         "OR (SELECT rolsuper FROM pg_catalog.pg_roles WHERE rolname = current_user) "
         "FROM pg_catalog.pg_namespace n WHERE n.nspname = 'korax'");
     if (PQntuples(owner.get()) == 0)
-        throw ErpError("O banco " + where + " não tem o ERP: crie-o com integracao-neogrid criar-banco (sem "
+        throw ErpError("O banco " + where +
+                       " não tem o ERP: crie-o com integracao-neogrid criar-banco (sem "
                        "--atualizar-funcoes)");
     if (std::string(PQgetvalue(owner.get(), 0, 2)) != "t")
         throw ErpError("O papel " + std::string(PQgetvalue(owner.get(), 0, 1)) + " não é o dono do ERP do banco " +

@@ -23,9 +23,7 @@ std::string ServerObjectName(std::string_view schema, std::string_view name) {
     return engine::PostgresObjectName({data::UpperAscii(std::string(schema)), data::UpperAscii(std::string(name))});
 }
 
-std::string ServerSchemaName(std::string_view schema) {
-    return engine::PostgresName(data::UpperAscii(schema));
-}
+std::string ServerSchemaName(std::string_view schema) { return engine::PostgresName(data::UpperAscii(schema)); }
 
 std::string ServerColumnName(std::string_view column) {
     return engine::PostgresName(data::UpperAscii(std::string(column)));

@@ -28,8 +28,8 @@ std::string InsertSql(std::string_view schema, std::string_view table, const std
         names += data::QuoteIdentifier(column);
         marks += "?";
     }
-    return "INSERT INTO " + data::QuoteIdentifier(PhysicalTableName(schema, table)) + " (" + names + ") VALUES (" + marks +
-           ")";
+    return "INSERT INTO " + data::QuoteIdentifier(PhysicalTableName(schema, table)) + " (" + names + ") VALUES (" +
+           marks + ")";
 }
 
 }  // namespace

@@ -8,9 +8,7 @@
 namespace framework {
 
 TCF_EntryGridXE::TCF_EntryGridXE(QWidget* parent)
-    : TCF_Global_FormXE(parent),
-      MainTable(DBXConnection(), "MainTable"),
-      qryEmpresa(DBXConnection(), "qryEmpresa") {
+    : TCF_Global_FormXE(parent), MainTable(DBXConnection(), "MainTable"), qryEmpresa(DBXConnection(), "qryEmpresa") {
     SetupLayout();
 }
 
@@ -57,13 +55,10 @@ void TCF_EntryGridXE::SetupLayout() {
     MainTable.AfterDelete = [this](data::Query& DataSet) { MainTableAfterDelete(DataSet); };
     dsMainTable.setObjectName(QStringLiteral("dsMainTable"));
     dsEmpresa.setObjectName(QStringLiteral("dsEmpresa"));
-    qryEmpresa.SetSQL({"select codigo_empresa,",
-                       "       uf,",
+    qryEmpresa.SetSQL({"select codigo_empresa,", "       uf,",
                        "       '('||to_char(codigo_empresa,'09')||') '||razao_social razao_social,",
-                       "       razao_social desc_empresa_faturamento,",
-                       "       nome_fantasia",
-                       "from korax_fis.empresa",
-                       "where korax.permissao_empresa(codigo_empresa) = 1",
+                       "       razao_social desc_empresa_faturamento,", "       nome_fantasia",
+                       "from korax_fis.empresa", "where korax.permissao_empresa(codigo_empresa) = 1",
                        "order by razao_social"});
 
     // Neither attached to the form nor bound: its shortcuts reach nothing

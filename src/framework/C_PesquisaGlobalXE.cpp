@@ -21,7 +21,6 @@ TF_PesquisaGlobalXE* F_PesquisaGlobalXE = nullptr;
 
 namespace {
 
-
 bool IsEnter(const QKeyEvent& key) { return key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter; }
 
 // Blanks and control characters around the text go.
@@ -34,8 +33,7 @@ std::string TrimmedValue(const std::string& text) {
 
 }  // namespace
 
-TF_PesquisaGlobalXE::TF_PesquisaGlobalXE(QWidget* parent)
-    : QDialog(parent), query(DBXConnection(), "query") {
+TF_PesquisaGlobalXE::TF_PesquisaGlobalXE(QWidget* parent) : QDialog(parent), query(DBXConnection(), "query") {
     UseQtPortuguese();
     SetupLayout();
     SetupMenus();
@@ -173,8 +171,8 @@ void TF_PesquisaGlobalXE::SetupMenus() {
             [this](const QPoint& at) { PopupMenu2->popup(Word_Search->mapToGlobal(at)); });
 }
 
-data::Value TF_PesquisaGlobalXE::Open(const std::string& SQL, int ResultField, int DefaultField,
-                                      int DefaultOperator, pgStyle Style, const std::string& OrderField,
+data::Value TF_PesquisaGlobalXE::Open(const std::string& SQL, int ResultField, int DefaultField, int DefaultOperator,
+                                      pgStyle Style, const std::string& OrderField,
                                       const std::vector<std::string>& HiddenFields) {
     configuring_ = true;
     struct Configured {
@@ -238,7 +236,8 @@ void TF_PesquisaGlobalXE::B_LocalizaClick(QObject* /*Sender*/) {
     const auto order = LastLineWith(lines, kOrderByMarker);
     if (!where || !order || *where > *order) throw data::DataError("Pesquisa: comando de trabalho sem as marcas");
     // Out go the marker and the previous WHERE line, if any.
-    lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(*where), lines.begin() + static_cast<std::ptrdiff_t>(*order));
+    lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(*where),
+                lines.begin() + static_cast<std::ptrdiff_t>(*order));
 
     const std::string field = data::Quoted(ComboBox1->currentText().toStdString(), '"');
     std::string column = field;
@@ -276,7 +275,9 @@ bool TF_PesquisaGlobalXE::IsHidden(const std::string& fieldName) const {
     return name == "ROWID" || std::find(hidden_.begin(), hidden_.end(), name) != hidden_.end();
 }
 
-void TF_PesquisaGlobalXE::Word_SearchChange(QObject* /*Sender*/) { B_Localiza->setEnabled(!Word_Search->text().isEmpty()); }
+void TF_PesquisaGlobalXE::Word_SearchChange(QObject* /*Sender*/) {
+    B_Localiza->setEnabled(!Word_Search->text().isEmpty());
+}
 
 void TF_PesquisaGlobalXE::Word_SearchKeyDown(QObject* Sender, int& Key) {
     if (Key != Qt::Key_Return && Key != Qt::Key_Enter) return;

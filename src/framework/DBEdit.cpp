@@ -2,8 +2,8 @@
 
 #include <QFocusEvent>
 #include <QHelpEvent>
-#include <QToolTip>
 #include <QTimer>
+#include <QToolTip>
 
 namespace framework {
 

@@ -43,8 +43,6 @@ void DBRadioGroup::ShowField() {
     buttons_.setExclusive(true);
 }
 
-void DBRadioGroup::Store(int index) {
-    link_.FieldForWriting().SetText(values_.at(static_cast<std::size_t>(index)));
-}
+void DBRadioGroup::Store(int index) { link_.FieldForWriting().SetText(values_.at(static_cast<std::size_t>(index))); }
 
 }  // namespace framework

@@ -2,8 +2,8 @@
 
 #include <QHeaderView>
 #include <QHelpEvent>
-#include <QToolTip>
 #include <QStyle>
+#include <QToolTip>
 #include <algorithm>
 
 namespace framework {

@@ -4,9 +4,7 @@
 
 namespace framework {
 
-DBText::DBText(QWidget* parent) : QLabel(parent), link_(this, [this] { ShowField(); }) {
-    setTextFormat(Qt::PlainText);
-}
+DBText::DBText(QWidget* parent) : QLabel(parent), link_(this, [this] { ShowField(); }) { setTextFormat(Qt::PlainText); }
 
 void DBText::ShowField() {
     const data::Field* field = link_.GetField();
@@ -28,7 +26,9 @@ QSize DBText::sizeHint() const {
 }
 
 // A long value never widens the window: it is cut, with its tip.
-QSize DBText::minimumSizeHint() const { return {fontMetrics().averageCharWidth() * 4, QLabel::minimumSizeHint().height()}; }
+QSize DBText::minimumSizeHint() const {
+    return {fontMetrics().averageCharWidth() * 4, QLabel::minimumSizeHint().height()};
+}
 
 void DBText::resizeEvent(QResizeEvent* event) {
     QLabel::resizeEvent(event);

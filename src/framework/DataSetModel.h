@@ -47,8 +47,8 @@ private:
 
     QPointer<DataSource> source_;
     std::vector<std::string> columns_;
-    std::map<std::string, QString> titles_;           // by upper-cased field name
-    std::map<std::string, std::string> checkBoxes_;   // by upper-cased field name: the checked value
+    std::map<std::string, QString> titles_;          // by upper-cased field name
+    std::map<std::string, std::string> checkBoxes_;  // by upper-cased field name: the checked value
 };
 
 }  // namespace framework

@@ -131,9 +131,7 @@ std::optional<double> DateEdit::Date() const {
     return ToDays(*date_);
 }
 
-void DateEdit::SetDate(std::optional<double> days) {
-    Take(days ? std::optional<QDate>(ToQDate(*days)) : std::nullopt);
-}
+void DateEdit::SetDate(std::optional<double> days) { Take(days ? std::optional<QDate>(ToQDate(*days)) : std::nullopt); }
 
 void DateEdit::Take(std::optional<QDate> date) {
     const bool changed = date != date_;
@@ -196,7 +194,9 @@ bool DateEdit::AcceptTyped() {
     if (date_ && shown == date_->toString(kFormat)) return true;
     // Each part as typed, blanks aside: a day or month of one digit, a year
     // of two (this century) or four.
-    const auto part = [&](int section) { return shown.mid(PlaceOf(section).start, PlaceOf(section).length).remove(u' '); };
+    const auto part = [&](int section) {
+        return shown.mid(PlaceOf(section).start, PlaceOf(section).length).remove(u' ');
+    };
     const QString day = part(Day), month = part(Month), year = part(Year);
     const QString typed = day + u'/' + month + u'/' + year;
     for (const auto& [section, text] : {std::pair{Day, day}, std::pair{Month, month}, std::pair{Year, year}}) {
@@ -282,8 +282,7 @@ void DateEdit::keyPressEvent(QKeyEvent* event) {
         ShowCalendar();
         return;
     }
-    const bool wholeSelected =
-        hasSelectedText() && selectionStart() == 0 && selectionLength() >= displayText().size();
+    const bool wholeSelected = hasSelectedText() && selectionStart() == 0 && selectionLength() >= displayText().size();
     if (key == Qt::Key_Delete || (key == Qt::Key_Backspace && wholeSelected)) {
         Take(std::nullopt);
         return;

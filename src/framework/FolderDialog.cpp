@@ -59,8 +59,8 @@ bool OfferToCreateFolder(const std::string& folder) {
     std::error_code error;
     std::filesystem::create_directories(folder, error);
     if (error) {
-        MessageDlg("Não foi possível criar a pasta " + folder + ": " + data::SystemErrorText(error), MessageStyle::Error,
-                   MessageButtons::OK);
+        MessageDlg("Não foi possível criar a pasta " + folder + ": " + data::SystemErrorText(error),
+                   MessageStyle::Error, MessageButtons::OK);
         return false;
     }
     return true;

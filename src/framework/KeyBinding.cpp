@@ -54,8 +54,7 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Shortcut)
-            QTimer::singleShot(0, this, [this] { RunHandler(handler_); });
+        if (event->type() == QEvent::Shortcut) QTimer::singleShot(0, this, [this] { RunHandler(handler_); });
         return QObject::eventFilter(watched, event);
     }
 

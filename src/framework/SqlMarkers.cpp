@@ -10,8 +10,6 @@ std::optional<std::size_t> LastLineWith(const std::vector<std::string>& lines, c
     return std::nullopt;
 }
 
-std::string OrderByLine(const std::string& field) {
-    return "ORDER BY " + data::Quoted(field, '"');
-}
+std::string OrderByLine(const std::string& field) { return "ORDER BY " + data::Quoted(field, '"'); }
 
 }  // namespace framework

@@ -67,16 +67,11 @@ std::string_view Trimmed(const data::Field& field, std::string& holder) {
 
 const char* OperationLabel(Operation operation) {
     switch (operation) {
-        case Operation::Vendas:
-            return "Vendas";
-        case Operation::Bonificacoes:
-            return "Bonificações";
-        case Operation::Transferencias:
-            return "Transferências";
-        case Operation::Cancelamentos:
-            return "Cancelamentos";
-        case Operation::Devolucoes:
-            return "Devoluções";
+        case Operation::Vendas: return "Vendas";
+        case Operation::Bonificacoes: return "Bonificações";
+        case Operation::Transferencias: return "Transferências";
+        case Operation::Cancelamentos: return "Cancelamentos";
+        case Operation::Devolucoes: return "Devoluções";
     }
     return "";
 }

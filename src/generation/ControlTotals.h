@@ -21,8 +21,8 @@ using Millionths = std::int64_t;
 // The kinds of operation of the sell-out, in the order of the sell-out summary's labels.
 enum class Operation { Vendas, Bonificacoes, Transferencias, Cancelamentos, Devolucoes };
 inline constexpr std::array<Operation, 5> kOperations{Operation::Vendas, Operation::Bonificacoes,
-                                                       Operation::Transferencias, Operation::Cancelamentos,
-                                                       Operation::Devolucoes};
+                                                      Operation::Transferencias, Operation::Cancelamentos,
+                                                      Operation::Devolucoes};
 // "Vendas", "Bonificações", "Transferências", "Cancelamentos", "Devoluções".
 const char* OperationLabel(Operation operation);
 

@@ -5,25 +5,25 @@
 namespace generation {
 
 enum class FieldShape : unsigned char {
-    Text,               // free text
-    Blank,              // nothing: empty (delimited) or blanks (positional)
-    Literal,            // exactly `values`
-    Code,               // one of the "|"-separated `values`
-    Digits,             // digits only
-    Integer,            // a whole number; a leading "-" when signed
-    Number,             // a number, maybe with a fraction after "." or ","
-    Decimal,            // digits, ".", `decimals` digits, filling the width; "-" first when signed
-    Date,               // AAAAMMDD, a day that exists
-    DateDayFirst,       // DDMMAAAA, a day that exists
-    Cnpj,               // 14 digits whose check digits hold
-    CnpjAsStored,       // a CNPJ as the ERP stores it: 14 digits or 99.999.999/9999-99
-    CnpjOrCpf,          // a CNPJ (14 digits) or a CPF (11 digits) whose check digits hold
-    BarCode,            // an EAN-13/EAN-14 whose check digit holds, else the product's own code
-    BarCodeKind,        // 1 for a 13-character bar code, 2 for 14, 3 otherwise (`related`: the bar code)
-    State,              // a Brazilian state's two letters
-    PostalCode,         // 8 digits
-    PostalCodeHyphen,   // 99999-999
-    PostalCodeAsStored, // 8 digits or 99999-999
+    Text,                // free text
+    Blank,               // nothing: empty (delimited) or blanks (positional)
+    Literal,             // exactly `values`
+    Code,                // one of the "|"-separated `values`
+    Digits,              // digits only
+    Integer,             // a whole number; a leading "-" when signed
+    Number,              // a number, maybe with a fraction after "." or ","
+    Decimal,             // digits, ".", `decimals` digits, filling the width; "-" first when signed
+    Date,                // AAAAMMDD, a day that exists
+    DateDayFirst,        // DDMMAAAA, a day that exists
+    Cnpj,                // 14 digits whose check digits hold
+    CnpjAsStored,        // a CNPJ as the ERP stores it: 14 digits or 99.999.999/9999-99
+    CnpjOrCpf,           // a CNPJ (14 digits) or a CPF (11 digits) whose check digits hold
+    BarCode,             // an EAN-13/EAN-14 whose check digit holds, else the product's own code
+    BarCodeKind,         // 1 for a 13-character bar code, 2 for 14, 3 otherwise (`related`: the bar code)
+    State,               // a Brazilian state's two letters
+    PostalCode,          // 8 digits
+    PostalCodeHyphen,    // 99999-999
+    PostalCodeAsStored,  // 8 digits or 99999-999
 };
 
 // Where a positional field's value sits; blanks fill the other side.

@@ -28,8 +28,7 @@ struct flock ByteOf(std::int32_t integration, short type) {
 
 }  // namespace
 
-IntegrationLock::IntegrationLock(const std::filesystem::path& lockFile, std::int32_t integration,
-                                 bool removeWhenDone)
+IntegrationLock::IntegrationLock(const std::filesystem::path& lockFile, std::int32_t integration, bool removeWhenDone)
     : path_(lockFile), removeWhenDone_(removeWhenDone) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(data::kLockWaitMilliseconds);
     for (;;) {
@@ -37,7 +36,8 @@ IntegrationLock::IntegrationLock(const std::filesystem::path& lockFile, std::int
         if (!removeWhenDone_) return;
         // A file removed by the run that held it while this one waited locks nothing:
         // only the file still under the name counts.
-        struct stat held {}, named {};
+        struct stat held {
+        }, named{};
         if (::fstat(fd_, &held) == 0 && ::stat(path_.c_str(), &named) == 0 && held.st_dev == named.st_dev &&
             held.st_ino == named.st_ino) {
             // TERM or INT in the middle of the run removes it as the run's end would.
@@ -52,8 +52,8 @@ IntegrationLock::IntegrationLock(const std::filesystem::path& lockFile, std::int
 void IntegrationLock::Acquire(std::int32_t integration, std::chrono::steady_clock::time_point deadline) {
     fd_ = ::open(path_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
     if (fd_ < 0)
-        throw GenerationError("Não foi possível abrir o arquivo de bloqueio das integrações " + path_.string() +
-                              ": " + data::SystemErrorText(errno));
+        throw GenerationError("Não foi possível abrir o arquivo de bloqueio das integrações " + path_.string() + ": " +
+                              data::SystemErrorText(errno));
     for (;;) {
         struct flock range = ByteOf(integration, F_WRLCK);
         if (::fcntl(fd_, F_OFD_SETLK, &range) == 0) return;

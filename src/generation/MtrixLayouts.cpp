@@ -33,30 +33,29 @@ const PositionalLayout& CabecalhoForcaVendas() {
 }
 
 const PositionalLayout& MovimentoVenda() {
-    static const PositionalLayout layout{
-        {{"tipo_registro", 1, Literal("D")},
-         {"cnpj_empresa", 14, Cnpj().RightAligned()},
-         {"cnpj_cliente", 18, CnpjOrCpf()},
-         {"data_faturamento", 8, Date()},
-         {"numero_documento", 20, Text()},
-         {"codigo_produto", 14, BarCode().RightAligned()},
-         {"quantidade_vendida", 20, Decimal(4).Signed(), "000000000000000.0000"},
-         {"valor_unitario", 8, Decimal(2), "00000.00"},
-         {"representante", 20, Digits().Optional()},
-         {"campo_reservado", 10, Blank()},
-         // Blank for a return whose order category is none of these.
-         {"tipo_documento", 1, Code("N|T|B").Optional()},
-         {"cep_cliente", 9, PostalCodeHyphen().Optional()},
-         {"codigo_lote", 13, Blank()},
-         {"validade_lote", 6, Blank()},
-         {"validade_lote_dia", 2, Blank()},
-         {"pedido_sugerido", 1, Blank()},
-         {"preco_dolar", 8, Literal("00000000")},
-         {"tipo_unidade", 4, Code("0001|0002")}},
-        {{"valor_quantidade", FieldLimit::Quantity, "quantidade_vendida"},
-         {"valor_preco", FieldLimit::UnitPrice, "valor_unitario"},
-         {"valor_cep", FieldLimit::PostalCode, "cep_cliente"}},
-        {{"nota", "nota"}, {"produto", "produto"}}};
+    static const PositionalLayout layout{{{"tipo_registro", 1, Literal("D")},
+                                          {"cnpj_empresa", 14, Cnpj().RightAligned()},
+                                          {"cnpj_cliente", 18, CnpjOrCpf()},
+                                          {"data_faturamento", 8, Date()},
+                                          {"numero_documento", 20, Text()},
+                                          {"codigo_produto", 14, BarCode().RightAligned()},
+                                          {"quantidade_vendida", 20, Decimal(4).Signed(), "000000000000000.0000"},
+                                          {"valor_unitario", 8, Decimal(2), "00000.00"},
+                                          {"representante", 20, Digits().Optional()},
+                                          {"campo_reservado", 10, Blank()},
+                                          // Blank for a return whose order category is none of these.
+                                          {"tipo_documento", 1, Code("N|T|B").Optional()},
+                                          {"cep_cliente", 9, PostalCodeHyphen().Optional()},
+                                          {"codigo_lote", 13, Blank()},
+                                          {"validade_lote", 6, Blank()},
+                                          {"validade_lote_dia", 2, Blank()},
+                                          {"pedido_sugerido", 1, Blank()},
+                                          {"preco_dolar", 8, Literal("00000000")},
+                                          {"tipo_unidade", 4, Code("0001|0002")}},
+                                         {{"valor_quantidade", FieldLimit::Quantity, "quantidade_vendida"},
+                                          {"valor_preco", FieldLimit::UnitPrice, "valor_unitario"},
+                                          {"valor_cep", FieldLimit::PostalCode, "cep_cliente"}},
+                                         {{"nota", "nota"}, {"produto", "produto"}}};
     return layout;
 }
 
@@ -131,28 +130,26 @@ const PositionalLayout& CabecalhoProduto() {
 }
 
 const PositionalLayout& IdentificacaoProduto() {
-    static const PositionalLayout layout{
-        {{"tipo_registro", 1, Literal("I")}, {"cnpj_empresa", 14, Cnpj()}}, {}, {}};
+    static const PositionalLayout layout{{{"tipo_registro", 1, Literal("I")}, {"cnpj_empresa", 14, Cnpj()}}, {}, {}};
     return layout;
 }
 
 const PositionalLayout& MovimentoProduto() {
-    static const PositionalLayout layout{
-        {{"tipo_registro", 1, Literal("V")},
-         {"cnpj_fornecedor", 18, CnpjAsStored()},
-         {"razao_social_fornecedor", 30, Text()},
-         // Cut to 14 characters: two longer codes that begin alike would meet.
-         {"codigo_interno_produto", 14, Text().Unique()},
-         {"tipo_embalagem", 1, Literal("0")},
-         {"numero_cod_barras", 14, BarCode().OrProductCode("codigo_interno_produto")},
-         {"tipo_codigo_barras", 1, BarCodeKind("numero_cod_barras")},
-         {"descricao_produto", 100, Text()},
-         {"divisao_produto", 40, Text()},
-         {"campo_reservado", 30, Blank()},
-         {"status_produto", 1, Code("A|I")},
-         {"campo_reservado2", 27, Blank()}},
-        {},
-        {}};
+    static const PositionalLayout layout{{{"tipo_registro", 1, Literal("V")},
+                                          {"cnpj_fornecedor", 18, CnpjAsStored()},
+                                          {"razao_social_fornecedor", 30, Text()},
+                                          // Cut to 14 characters: two longer codes that begin alike would meet.
+                                          {"codigo_interno_produto", 14, Text().Unique()},
+                                          {"tipo_embalagem", 1, Literal("0")},
+                                          {"numero_cod_barras", 14, BarCode().OrProductCode("codigo_interno_produto")},
+                                          {"tipo_codigo_barras", 1, BarCodeKind("numero_cod_barras")},
+                                          {"descricao_produto", 100, Text()},
+                                          {"divisao_produto", 40, Text()},
+                                          {"campo_reservado", 30, Blank()},
+                                          {"status_produto", 1, Code("A|I")},
+                                          {"campo_reservado2", 27, Blank()}},
+                                         {},
+                                         {}};
     return layout;
 }
 

@@ -17,14 +17,10 @@ struct LimitRule {
 
 LimitRule RuleOf(FieldLimit limit) {
     switch (limit) {
-        case FieldLimit::Quantity:
-            return {10000, "no máximo 15 dígitos inteiros (14 se negativa) e 4 decimais"};
-        case FieldLimit::UnitPrice:
-            return {100, "de 0.00 a 99999.99"};
-        case FieldLimit::Stock:
-            return {10000, "no máximo 15 dígitos inteiros e 4 decimais"};
-        case FieldLimit::PostalCode:
-            return {1, "no máximo 8 dígitos"};
+        case FieldLimit::Quantity: return {10000, "no máximo 15 dígitos inteiros (14 se negativa) e 4 decimais"};
+        case FieldLimit::UnitPrice: return {100, "de 0.00 a 99999.99"};
+        case FieldLimit::Stock: return {10000, "no máximo 15 dígitos inteiros e 4 decimais"};
+        case FieldLimit::PostalCode: return {1, "no máximo 8 dígitos"};
     }
     return {1, ""};
 }
@@ -34,14 +30,10 @@ bool Fits(FieldLimit limit, const data::Value& value) {
     const double v = value.AsNumber();
     if (std::trunc(v) != v) return false;  // more decimals than the field has
     switch (limit) {
-        case FieldLimit::Quantity:
-            return v >= 0 ? v < 1e19 : v > -1e18;
-        case FieldLimit::UnitPrice:
-            return v >= 0 && v < 1e7;
-        case FieldLimit::Stock:
-            return v >= 0 && v < 1e19;
-        case FieldLimit::PostalCode:
-            break;
+        case FieldLimit::Quantity: return v >= 0 ? v < 1e19 : v > -1e18;
+        case FieldLimit::UnitPrice: return v >= 0 && v < 1e7;
+        case FieldLimit::Stock: return v >= 0 && v < 1e19;
+        case FieldLimit::PostalCode: break;
     }
     return true;
 }
@@ -84,9 +76,8 @@ void LayoutChecker::Check(const data::Query& query) const {
     for (const Resolved& check : checks_) {
         const data::Value& value = query.Fields(check.column).GetValue();
         if (value.IsNull() || Fits(check.limit, value)) continue;
-        throw GenerationError(RecordText(query) + ": o campo " + check.field +
-                              " não comporta o valor " + SourceValue(check.limit, value) + " (" +
-                              RuleOf(check.limit).what + ")");
+        throw GenerationError(RecordText(query) + ": o campo " + check.field + " não comporta o valor " +
+                              SourceValue(check.limit, value) + " (" + RuleOf(check.limit).what + ")");
     }
 }
 

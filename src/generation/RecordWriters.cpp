@@ -71,22 +71,15 @@ std::int64_t WriteRecords(data::Query& query, ExchangeFile& file, const RowProgr
 
 void AppendFieldText(const data::Value& value, std::string& line) {
     switch (value.Kind()) {
-        case data::ValueKind::Null:
-            return;
-        case data::ValueKind::Text:
-            line.append(value.TextRef());
-            return;
+        case data::ValueKind::Null: return;
+        case data::ValueKind::Text: line.append(value.TextRef()); return;
         case data::ValueKind::Integer: {
             char buffer[24];
             line.append(buffer, std::to_chars(buffer, buffer + sizeof buffer, value.AsInteger()).ptr);
             return;
         }
-        case data::ValueKind::Number:
-            AppendNumber(value.AsNumber(), line);
-            return;
-        default:
-            line.append(value.AsText());
-            return;
+        case data::ValueKind::Number: AppendNumber(value.AsNumber(), line); return;
+        default: line.append(value.AsText()); return;
     }
 }
 
@@ -98,17 +91,11 @@ std::int64_t gravar_linhas_delimitadas(data::Query& query, ExchangeFile& file, c
             if (i > 0) line.push_back(';');
             const data::Value& value = query.Fields(i).GetValue();
             switch (value.Kind()) {
-                case data::ValueKind::Text:
-                    AppendCleaned(value.TextRef(), line, kCharactersLeftOutOfValues);
-                    break;
+                case data::ValueKind::Text: AppendCleaned(value.TextRef(), line, kCharactersLeftOutOfValues); break;
                 case data::ValueKind::Null:
                 case data::ValueKind::Integer:
-                case data::ValueKind::Number:
-                    AppendFieldText(value, line);
-                    break;
-                default:
-                    AppendCleaned(value.AsText(), line, kCharactersLeftOutOfValues);
-                    break;
+                case data::ValueKind::Number: AppendFieldText(value, line); break;
+                default: AppendCleaned(value.AsText(), line, kCharactersLeftOutOfValues); break;
             }
         }
     });

@@ -1,7 +1,7 @@
 #include "TemporaryFiles.h"
 
-#include <signal.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <array>
@@ -55,8 +55,9 @@ void OnSignal(int signal) {
     Remove(Litter::File);
     Remove(Litter::LockFile);
     Remove(Litter::Folder);
-    const char* text = signal == SIGINT ? "\nintegracao-neogrid: interrompido (Ctrl+C); arquivos temporários removidos\n"
-                                        : "\nintegracao-neogrid: interrompido (SIGTERM); arquivos temporários removidos\n";
+    const char* text = signal == SIGINT
+                           ? "\nintegracao-neogrid: interrompido (Ctrl+C); arquivos temporários removidos\n"
+                           : "\nintegracao-neogrid: interrompido (SIGTERM); arquivos temporários removidos\n";
     const ssize_t ignored = ::write(STDERR_FILENO, text, std::strlen(text));
     (void)ignored;
     ::signal(signal, SIG_DFL);
@@ -82,9 +83,9 @@ void List(const std::filesystem::path& path, Litter litter, int fd) {
 
 std::filesystem::path TemporaryFileName(const std::filesystem::path& finalPath) {
     static std::atomic<unsigned> counter{0};
-    return finalPath.parent_path() / (std::string(kPrefix) + ThisHost() + "." + std::to_string(getpid()) + "." +
-                                      std::to_string(counter++) + "." + finalPath.filename().string() +
-                                      std::string(kSuffix));
+    return finalPath.parent_path() /
+           (std::string(kPrefix) + ThisHost() + "." + std::to_string(getpid()) + "." + std::to_string(counter++) + "." +
+            finalPath.filename().string() + std::string(kSuffix));
 }
 
 std::string TemporaryNamesOfThisProcess() {

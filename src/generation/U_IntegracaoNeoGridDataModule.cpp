@@ -5,11 +5,11 @@
 #include <ctime>
 
 #include "DataError.h"
-#include "LockWait.h"
 #include "ExchangeFile.h"
 #include "FailureText.h"
 #include "GenerationError.h"
 #include "IntegrationLock.h"
+#include "LockWait.h"
 #include "MtrixLayouts.h"
 #include "ServerReconnection.h"
 #include "Statements.h"
@@ -20,7 +20,6 @@
 namespace generation {
 
 namespace {
-
 
 data::Connection& MainConnection() {
     if (!session::Global_Library)
@@ -79,7 +78,8 @@ std::string MotivoDaFalha(const std::exception_ptr& failure) {
     } catch (...) {
         reason = session::FailureText(failure);
     }
-    std::replace_if(reason.begin(), reason.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
+    std::replace_if(
+        reason.begin(), reason.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
     return reason;
 }
 
@@ -541,11 +541,10 @@ void TF_IntegracaoNeoGridDataModule::gerar_arquivo_mtrix_clientes(std::int32_t i
 void TF_IntegracaoNeoGridDataModule::gerar_arquivo_mtrix_forcavendas(std::int32_t id, const std::string& pasta,
                                                                      const std::string& arquivo, double,
                                                                      double data_final) {
-    GravarArquivo("FORCAVENDAS", 
-        id, pasta, arquivo,
-        {{Q_MTrixv11CabecalhoForcaVendas, ById(id), &mtrix::CabecalhoForcaVendas()},
-         {Q_MTrixv11MovimentoForcaVendas, ByDate(id, "data_final", data_final), &mtrix::MovimentoForcaVendas(),
-          Lines::Records}});
+    GravarArquivo("FORCAVENDAS", id, pasta, arquivo,
+                  {{Q_MTrixv11CabecalhoForcaVendas, ById(id), &mtrix::CabecalhoForcaVendas()},
+                   {Q_MTrixv11MovimentoForcaVendas, ByDate(id, "data_final", data_final),
+                    &mtrix::MovimentoForcaVendas(), Lines::Records}});
 }
 
 void TF_IntegracaoNeoGridDataModule::gerar_arquivo_mtrix_produtos(std::int32_t id, const std::string& pasta,

@@ -138,13 +138,13 @@ std::optional<std::string> WaylandProblem() {
     if (name.front() != '/') {
         const std::string runtime = Environment("XDG_RUNTIME_DIR");
         if (runtime.empty())
-            return "XDG_RUNTIME_DIR não definido: o soquete do compositor \"" + name + "\" (WAYLAND_DISPLAY) não tem onde estar";
+            return "XDG_RUNTIME_DIR não definido: o soquete do compositor \"" + name +
+                   "\" (WAYLAND_DISPLAY) não tem onde estar";
         path = runtime + "/" + name;
     }
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
-    if (path.size() >= sizeof(address.sun_path))
-        return "o caminho do soquete do compositor é longo demais: " + path;
+    if (path.size() >= sizeof(address.sun_path)) return "o caminho do soquete do compositor é longo demais: " + path;
     std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
     const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0) return std::string("não foi possível criar um soquete: ") + data::SystemErrorText(errno);

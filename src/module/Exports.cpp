@@ -29,15 +29,13 @@ int Guarded(const char* entryPoint, Body body) {
     module::ModuleState& state = module::State();
     const module::EntryGate::Admission admission = state.Gate().Enter(entryPoint);
     switch (admission.refusal()) {
-    case module::EntryGate::Refusal::OtherThread:
-        return 1;
-    case module::EntryGate::Refusal::Nested:
-        state.LastError() = std::string(entryPoint) + " recusada: chamada durante " + admission.running() +
-                            ", que ainda não retornou nesta linha de execução (uma janela modal do módulo está "
-                            "aberta); chame depois que ela fechar";
-        return 1;
-    case module::EntryGate::Refusal::None:
-        break;
+        case module::EntryGate::Refusal::OtherThread: return 1;
+        case module::EntryGate::Refusal::Nested:
+            state.LastError() = std::string(entryPoint) + " recusada: chamada durante " + admission.running() +
+                                ", que ainda não retornou nesta linha de execução (uma janela modal do módulo está "
+                                "aberta); chame depois que ela fechar";
+            return 1;
+        case module::EntryGate::Refusal::None: break;
     }
     try {
         body(state);

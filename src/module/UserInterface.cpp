@@ -35,8 +35,9 @@ bool UserInterface::Start() {
         if (const auto problem = DisplayProblem()) throw std::runtime_error(kCannotOpen + *problem);
         ownApplication_ = std::make_unique<QApplication>(applicationArgc, applicationArgv);
     } else if (!qobject_cast<QApplication*>(application)) {
-        throw std::runtime_error(std::string(kCannotOpen) +
-                                 "o aplicativo hospedeiro não tem interface gráfica (QCoreApplication sem QApplication)");
+        throw std::runtime_error(
+            std::string(kCannotOpen) +
+            "o aplicativo hospedeiro não tem interface gráfica (QCoreApplication sem QApplication)");
     } else if (application->thread() != QThread::currentThread()) {
         throw std::runtime_error(std::string(kCannotOpen) +
                                  "chamada de outra linha de execução (thread) que não a do QApplication do "

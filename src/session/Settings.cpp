@@ -105,9 +105,10 @@ Settings Settings::Load(const std::filesystem::path& file) {
     }
     Wipe(text);
     if (settings.HoldsSecrets() && (info.st_mode & (S_IRWXG | S_IRWXO)) != 0)
-        throw SessionError("O arquivo de configuração " + file.string() + " guarda senhas e pode ser lido por outros "
-                           "usuários (permissões " + OctalMode(info.st_mode) + "); restrinja-o com: chmod 600 " +
-                           file.string());
+        throw SessionError("O arquivo de configuração " + file.string() +
+                           " guarda senhas e pode ser lido por outros "
+                           "usuários (permissões " +
+                           OctalMode(info.st_mode) + "); restrinja-o com: chmod 600 " + file.string());
     return settings;
 }
 
@@ -180,8 +181,9 @@ void Settings::ChooseServerPassword(data::ParameterList& parameters, const std::
         parameters.Set("Password_Hint", "o arquivo de configuração " + file_.string() +
                                             " não diz para qual servidor sua senha foi criada e ela não é enviada: "
                                             "recrie o banco com criar-banco --substituir, ou acrescente ao arquivo a "
-                                            "seção [" + kServerSection + "] com " + kServerHost + "=, " + kServerPort +
-                                            "= e " + kServerDatabase + "= do servidor");
+                                            "seção [" +
+                                            kServerSection + "] com " + kServerHost + "=, " + kServerPort + "= e " +
+                                            kServerDatabase + "= do servidor");
         return;
     }
     parameters.Set("Password", *password);
@@ -201,8 +203,7 @@ std::string Settings::Text() const {
     for (const auto& entry : entries_) {
         if (entry.value.find_first_of("\r\n") != std::string::npos)
             throw SessionError("A configuração [" + entry.section + "] " + entry.key +
-                               " tem uma quebra de linha, que o arquivo " + std::string(kFileName) +
-                               " não guarda");
+                               " tem uma quebra de linha, que o arquivo " + std::string(kFileName) + " não guarda");
         if (first || !data::EqualsIgnoreCase(entry.section, section)) {
             section = entry.section;
             text += (first ? "" : "\n") + std::string("[") + section + "]\n";

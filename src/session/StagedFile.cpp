@@ -69,8 +69,10 @@ void SyncFolder(const std::filesystem::path& folder) {
 }
 
 StagedFile::StagedFile(std::filesystem::path target, Access access) : target_(std::move(target)) {
-    if (target_.empty() || !target_.has_filename()) throw SessionError("Nome de arquivo vazio ou inválido: '" + target_.string() + "'");
-    descriptor_ = access == Access::OwnerOnly ? CreateOwnerOnly(target_, temporary_) : CreateShared(target_, temporary_);
+    if (target_.empty() || !target_.has_filename())
+        throw SessionError("Nome de arquivo vazio ou inválido: '" + target_.string() + "'");
+    descriptor_ =
+        access == Access::OwnerOnly ? CreateOwnerOnly(target_, temporary_) : CreateShared(target_, temporary_);
     if (descriptor_ < 0)
         throw SessionError("Não foi possível criar um arquivo temporário em " + FolderOf(target_).string() +
                            " para gravar " + target_.string() + ": " + SystemError());
@@ -110,8 +112,7 @@ void StagedFile::Commit() {
         throw SessionError("Falha ao gravar no disco " + temporary_.string() + ": " + SystemError());
     const int descriptor = descriptor_;
     descriptor_ = -1;
-    if (close(descriptor) != 0)
-        throw SessionError("Falha ao fechar " + temporary_.string() + ": " + SystemError());
+    if (close(descriptor) != 0) throw SessionError("Falha ao fechar " + temporary_.string() + ": " + SystemError());
     if (std::rename(temporary_.c_str(), target_.c_str()) != 0)
         throw SessionError("Não foi possível pôr " + temporary_.string() + " no lugar de " + target_.string() + ": " +
                            SystemError());

@@ -85,7 +85,8 @@ void TGlobal_Library::EnableRole(data::Connection& sender) {
     statement += data::Quoted(password, '"');
     const auto masked = [&](const std::string& text) {
         // The statement carries the role password: it never reaches a message.
-        return "DBXConnectionAfterConnect: " + Masked(Masked(text, std::string_view(statement).substr(secretStart)), password);
+        return "DBXConnectionAfterConnect: " +
+               Masked(Masked(text, std::string_view(statement).substr(secretStart)), password);
     };
     try {
         sender.Session().Prepare(statement)->Step();

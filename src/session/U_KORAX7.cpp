@@ -71,8 +71,8 @@ double ProximoSequencial(const std::string& sequencia) {
         // Departs from the ERP's design: a lock held past the wait is told apart from a missing
         // sequence, which the ERP's routine reports for any failure.
         if (error.Code() == data::kResourceBusy)
-            throw data::EngineError("banco ocupado por outro processo: " + connection.DatabaseShown() +
-                                        " (sequência " + name + "): " + error.what(),
+            throw data::EngineError("banco ocupado por outro processo: " + connection.DatabaseShown() + " (sequência " +
+                                        name + "): " + error.what(),
                                     error.Code());
         // Departs from the ERP's design as well: only a missing sequence is
         // reported as one; a refused right or a read-only database says so.

@@ -115,8 +115,7 @@ std::string DecimalExample(int width, int decimals) {
 std::optional<std::string> ShapeProblem(std::string_view value, const FieldFormat& format, int width) {
     switch (format.shape) {
         case FieldShape::Text:
-        case FieldShape::Blank:
-            return std::nullopt;
+        case FieldShape::Blank: return std::nullopt;
         case FieldShape::Literal:
             if (value == format.values) return std::nullopt;
             return std::string("deveria ser \"") + format.values + "\"";
@@ -148,16 +147,13 @@ std::optional<std::string> ShapeProblem(std::string_view value, const FieldForma
             return "não é um valor no formato " + DecimalExample(width, format.decimals) +
                    (format.isSigned ? " (ou com \"-\" no primeiro dígito)" : "");
         case FieldShape::Date:
-        case FieldShape::DateDayFirst:
-            return DateProblem(value, format.shape == FieldShape::DateDayFirst);
-        case FieldShape::Cnpj:
-            return CnpjProblem(value);
+        case FieldShape::DateDayFirst: return DateProblem(value, format.shape == FieldShape::DateDayFirst);
+        case FieldShape::Cnpj: return CnpjProblem(value);
         case FieldShape::CnpjAsStored:
             if (Matches(value, "99.999.999/9999-99")) return CnpjProblem(erp::DigitsOnly(value));
             if (value.size() == 14 && AllDigits(value)) return CnpjProblem(value);
             return "não é um CNPJ (14 dígitos ou 99.999.999/9999-99)";
-        case FieldShape::CnpjOrCpf:
-            return CnpjOrCpfProblem(value);
+        case FieldShape::CnpjOrCpf: return CnpjOrCpfProblem(value);
         case FieldShape::BarCode:
             if (LooksLikeGtin(value) && !erp::IsValidGtin(value))
                 return value.size() == 13 ? "EAN-13 com dígito verificador errado"

@@ -106,14 +106,11 @@ private:
 
     void CheckLine(std::int64_t number, const LineReader::Line& line, Envelope& envelope) {
         switch (line.ending) {
-            case LineReader::Ending::CrLf:
-                break;
+            case LineReader::Ending::CrLf: break;
             case LineReader::Ending::LfOnly:
                 Fault(number, "linha terminada só com LF; o layout pede CR LF", line.text);
                 break;
-            case LineReader::Ending::EndOfFile:
-                Fault(number, "a última linha não termina com CR LF", line.text);
-                break;
+            case LineReader::Ending::EndOfFile: Fault(number, "a última linha não termina com CR LF", line.text); break;
             case LineReader::Ending::TooLong:
                 Fault(number, "linha com mais de 1 MiB sem CR LF: o arquivo não termina suas linhas com CR LF",
                       line.text);

@@ -22,7 +22,9 @@ std::vector<FileKind> MakeKinds() {
         return RecordRule{"detalhe V", &layout, nullptr, min, max};
     };
     const auto positional = [](const char* description, const generation::PositionalLayout& layout, int min = 1,
-                               int max = 1) { return RecordRule{description, nullptr, &layout, min, max}; };
+                               int max = 1) {
+        return RecordRule{description, nullptr, &layout, min, max};
+    };
     return {
         {"CADPROD", FileLayout::NeoGrid, true, {header, details(ng::Produto()), trailer}},
         // One distribution site: the integration's company.
@@ -43,8 +45,7 @@ std::vector<FileKind> MakeKinds() {
         {"ESTOQUE",
          FileLayout::Mtrix,
          true,
-         {positional("cabeçalho H", mx::CabecalhoEstoque()),
-          positional("detalhe E", mx::MovimentoEstoque(), 0, kAny)}},
+         {positional("cabeçalho H", mx::CabecalhoEstoque()), positional("detalhe E", mx::MovimentoEstoque(), 0, kAny)}},
         {"CLIENTES",
          FileLayout::Mtrix,
          true,
@@ -58,8 +59,7 @@ std::vector<FileKind> MakeKinds() {
         {"PRODUTOS",
          FileLayout::Mtrix,
          true,
-         {positional("cabeçalho H", mx::CabecalhoProduto()),
-          positional("identificação I", mx::IdentificacaoProduto()),
+         {positional("cabeçalho H", mx::CabecalhoProduto()), positional("identificação I", mx::IdentificacaoProduto()),
           positional("detalhe V", mx::MovimentoProduto(), 0, kAny)}},
     };
 }

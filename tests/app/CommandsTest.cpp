@@ -4,8 +4,8 @@
 #include <sys/wait.h>
 
 #include <cstdlib>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "Commands.h"
@@ -59,11 +59,12 @@ TEST_F(CommandsTest, CreatesDatabaseAndClosedSettingsWithoutPrintingSecrets) {
 }
 
 TEST_F(CommandsTest, SqlRunsScriptsAndPrintsRows) {
-    const auto [status, out, err] = Sql({},
-                                        "insert into korax_ven.entidade (id_entidade, nome, ativa, fone) values (1, 'Um', 1, '1234');\n"
-                                        "insert into korax_ven.entidade (id_entidade, nome, ativa, fone)\n values (2, 'Dois', 0, '');\n"
-                                        "BEGIN\n  KORAX.PKG_KORAX.SET_EMPRESA(0);\nEND;\n/\n"
-                                        "select id_entidade, fone, 0.5 metade\n  from korax_ven.entidade\n order by 1;\n");
+    const auto [status, out, err] =
+        Sql({},
+            "insert into korax_ven.entidade (id_entidade, nome, ativa, fone) values (1, 'Um', 1, '1234');\n"
+            "insert into korax_ven.entidade (id_entidade, nome, ativa, fone)\n values (2, 'Dois', 0, '');\n"
+            "BEGIN\n  KORAX.PKG_KORAX.SET_EMPRESA(0);\nEND;\n/\n"
+            "select id_entidade, fone, 0.5 metade\n  from korax_ven.entidade\n order by 1;\n");
     EXPECT_EQ(status, 0) << err;
     EXPECT_EQ(out, "ID_ENTIDADE|FONE|METADE\n1|1234|.5\n2||.5\n");  // '' is NULL, printed empty
     // statements as arguments
@@ -72,7 +73,8 @@ TEST_F(CommandsTest, SqlRunsScriptsAndPrintsRows) {
 }
 
 TEST_F(CommandsTest, SqlStopsAtTheFirstFailingStatement) {
-    const auto [status, out, err] = Sql({}, "select 1 um from dual;\nselect * from korax_mat.nao_existe;\nselect 2 from dual;\n");
+    const auto [status, out, err] =
+        Sql({}, "select 1 um from dual;\nselect * from korax_mat.nao_existe;\nselect 2 from dual;\n");
     EXPECT_EQ(status, 1);
     EXPECT_EQ(out, "UM\n1\n");
     EXPECT_NE(err.find("ORA-00942"), std::string::npos) << err;
@@ -99,8 +101,8 @@ TEST_F(CommandsTest, SqlRunsACallInOneTransaction) {
         {"COMMIT keeps what came before a later error",
          insert + "(1, 'a', 1);\ncommit;\n" + insert + "(2, 'b', 1);\n" + insert + "(2, 'repetida', 1);\n", 1,
          "ID\n1\n"},
-        {"ROLLBACK WORK undoes what came before it", insert + "(1, 'a', 1);\nrollback work;\n" + insert + "(2, 'b', 1);\n",
-         0, "ID\n2\n"},
+        {"ROLLBACK WORK undoes what came before it",
+         insert + "(1, 'a', 1);\nrollback work;\n" + insert + "(2, 'b', 1);\n", 0, "ID\n2\n"},
         {"COMMIT WORK", insert + "(3, 'c', 1);\nCOMMIT WORK;\n", 0, "ID\n3\n"},
     };
     for (const auto& c : cases) {
@@ -186,8 +188,8 @@ TEST_F(CommandsTest, SqlReportsADatabaseBusyInAnotherProcess) {
         std::string statement;
     };
     const Case cases[] = {
-        {"a write transaction: writing waits for it",
-         "BEGIN IMMEDIATE; DELETE FROM korax__usuario_empresa", "delete from korax_ven.entidade"},
+        {"a write transaction: writing waits for it", "BEGIN IMMEDIATE; DELETE FROM korax__usuario_empresa",
+         "delete from korax_ven.entidade"},
         {"an exclusive lock: even reading waits for it", "BEGIN EXCLUSIVE", "select 1 from dual"},
     };
     for (const auto& c : cases) {

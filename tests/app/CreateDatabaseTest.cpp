@@ -90,10 +90,13 @@ TEST_F(CreateDatabaseTest, RefusalsChangeNothing) {
     const std::string folder = dir.Path().string();
     const Case cases[] = {
         {"the settings' folder is missing: the old database stays",
-         {database, "--substituir", "--config", folder + "/falta/x.ini"}, "falta"},
-        {"settings named as the database file itself", {database, "--substituir", "--config", database},
+         {database, "--substituir", "--config", folder + "/falta/x.ini"},
+         "falta"},
+        {"settings named as the database file itself",
+         {database, "--substituir", "--config", database},
          "próprio arquivo do banco"},
-        {"the same, without a folder in the name", {database, "--substituir", "--config", folder + "/./erp.db"},
+        {"the same, without a folder in the name",
+         {database, "--substituir", "--config", folder + "/./erp.db"},
          "próprio arquivo do banco"},
         {"a folder as the database", {folder + "/pasta"}, "é uma pasta"},
         {"a folder as the database, to be replaced", {folder + "/pasta", "--substituir"}, "é uma pasta"},

@@ -66,7 +66,10 @@ TEST(TerminalText, ColumnsCountCharactersAndLongTextsEndWithAnEllipsis) {
     EXPECT_EQ(app::OneLineCut("não é ação", 6), "não é…");
     EXPECT_EQ(app::OneLineCut("duas\r\nlinhas\tcom\x01 tab", 40), "duas  linhas com\\x01 tab");
     // the 8-bit CSI (U+009B) and ESC never reach the terminal
-    EXPECT_EQ(app::OneLineCut("a\xC2\x9B" "2J\x1B[31mb", 40), "a\\u009B2J\\x1B[31mb");
+    EXPECT_EQ(app::OneLineCut("a\xC2\x9B"
+                              "2J\x1B[31mb",
+                              40),
+              "a\\u009B2J\\x1B[31mb");
     EXPECT_EQ(app::OneLineCut("qualquer", 0), "");
 }
 
@@ -104,7 +107,7 @@ protected:
         const auto date = [](const std::string& text) {
             const auto part = [&](std::size_t at, std::size_t size) { return std::stoi(text.substr(at, size)); };
             const double days = text.size() > 10 ? data::EncodeDateTime(part(0, 4), part(5, 2), part(8, 2), part(11, 2),
-                                                                         part(14, 2), part(17, 2))
+                                                                        part(14, 2), part(17, 2))
                                                  : data::EncodeDateTime(part(0, 4), part(5, 2), part(8, 2));
             char number[40];
             std::snprintf(number, sizeof number, "%.17g", days);
@@ -115,13 +118,14 @@ protected:
             for (std::size_t quote = message.find('\''); quote != std::string::npos;
                  quote = message.find('\'', quote + 2))
                 message.insert(quote, "'");
-            script += "insert into korax_ven__historico_neogrid (id_historico_neogrid, id_integracao_neogrid, "
-                      "codigo_empresa, data_integracao, data_inicial, data_final, automatico, caminho_arquivos, "
-                      "mensagem_integracao) values (" +
-                      std::to_string(++key) + ", " + std::to_string(run.integration) + ", " +
-                      (run.integration % 2 ? "1" : "2") + ", " + date(run.when) + ", " + date(run.start) + ", " +
-                      date(run.end) + ", " + (run.automatic ? "1" : "0") + ", '/srv/arquivos', " +
-                      (run.ok ? "null" : "'" + message + "'") + ");";
+            script +=
+                "insert into korax_ven__historico_neogrid (id_historico_neogrid, id_integracao_neogrid, "
+                "codigo_empresa, data_integracao, data_inicial, data_final, automatico, caminho_arquivos, "
+                "mensagem_integracao) values (" +
+                std::to_string(++key) + ", " + std::to_string(run.integration) + ", " +
+                (run.integration % 2 ? "1" : "2") + ", " + date(run.when) + ", " + date(run.start) + ", " +
+                date(run.end) + ", " + (run.automatic ? "1" : "0") + ", '/srv/arquivos', " +
+                (run.ok ? "null" : "'" + message + "'") + ");";
         }
         sessiontest::SqliteExec(database, script);
     }
@@ -160,50 +164,80 @@ TEST_F(HistoryCommand, MissingDaysOverGapsOverlapsFailuresAndInactiveIntegration
     };
     for (const Case& c : std::vector<Case>{
              {"no run at all", {}, first(), 1, std::string(kFirst) + "10 dias: 2024-05-01 a 2024-05-10\n"},
-             {"one run over exactly the period", {{1, "2024-05-01", "2024-05-10", true}}, first(), 0,
+             {"one run over exactly the period",
+              {{1, "2024-05-01", "2024-05-10", true}},
+              first(),
+              0,
               std::string(kFirst) + "nenhum dia faltando\n"},
-             {"one run from before to after the period", {{1, "2024-04-20", "2024-05-31", true}}, first(), 0,
+             {"one run from before to after the period",
+              {{1, "2024-04-20", "2024-05-31", true}},
+              first(),
+              0,
               std::string(kFirst) + "nenhum dia faltando\n"},
              {"a gap between two runs",
               {{1, "2024-05-07", "2024-05-10", true}, {1, "2024-05-01", "2024-05-03", true}},
-              first(), 1, std::string(kFirst) + "3 dias: 2024-05-04 a 2024-05-06\n"},
+              first(),
+              1,
+              std::string(kFirst) + "3 dias: 2024-05-04 a 2024-05-06\n"},
              {"overlapping and nested runs",
               {{1, "2024-05-01", "2024-05-06", true},
                {1, "2024-05-04", "2024-05-08", true},
                {1, "2024-05-05", "2024-05-05", true}},
-              first(), 1, std::string(kFirst) + "2 dias: 2024-05-09 a 2024-05-10\n"},
+              first(),
+              1,
+              std::string(kFirst) + "2 dias: 2024-05-09 a 2024-05-10\n"},
              {"runs that touch leave no gap",
-              {{1, "2024-05-01", "2024-05-05", true}, {1, "2024-05-06", "2024-05-10", true}}, first(), 0,
+              {{1, "2024-05-01", "2024-05-05", true}, {1, "2024-05-06", "2024-05-10", true}},
+              first(),
+              0,
               std::string(kFirst) + "nenhum dia faltando\n"},
              {"a failed run covers nothing",
-              {{1, "2024-05-01", "2024-05-05", true}, {1, "2024-05-06", "2024-05-10", false}}, first(), 1,
+              {{1, "2024-05-01", "2024-05-05", true}, {1, "2024-05-06", "2024-05-10", false}},
+              first(),
+              1,
               std::string(kFirst) + "5 dias: 2024-05-06 a 2024-05-10\n"},
-             {"single days, written alone", {{1, "2024-05-02", "2024-05-09", true}}, first(), 1,
+             {"single days, written alone",
+              {{1, "2024-05-02", "2024-05-09", true}},
+              first(),
+              1,
               std::string(kFirst) + "2 dias: 2024-05-01, 2024-05-10\n"},
-             {"a single missing day", {{1, "2024-05-01", "2024-05-09", true}}, first(), 1,
+             {"a single missing day",
+              {{1, "2024-05-01", "2024-05-09", true}},
+              first(),
+              1,
               std::string(kFirst) + "1 dia: 2024-05-10\n"},
-             {"another integration's runs do not count", {{2, "2024-05-01", "2024-05-10", true}}, first(), 1,
+             {"another integration's runs do not count",
+              {{2, "2024-05-01", "2024-05-10", true}},
+              first(),
+              1,
               std::string(kFirst) + "10 dias: 2024-05-01 a 2024-05-10\n"},
              {"a time of day on the period's dates",
-              {{1, "2024-05-01 08:00:00", "2024-05-10 18:30:00", true}}, first(), 0,
+              {{1, "2024-05-01 08:00:00", "2024-05-10 18:30:00", true}},
+              first(),
+              0,
               std::string(kFirst) + "nenhum dia faltando\n"},
              {"every active integration, in company order; the inactive one is left out",
-              {{1, "2024-05-01", "2024-05-10", true}, {2, "2024-05-01", "2024-05-09", true}, {2, "2024-05-10",
-               "2024-05-10", false}},
-              may, 1,
+              {{1, "2024-05-01", "2024-05-10", true},
+               {2, "2024-05-01", "2024-05-09", true},
+               {2, "2024-05-10", "2024-05-10", false}},
+              may,
+              1,
               std::string(kFirst) +
                   "nenhum dia faltando\n"
                   "Integração 2 | empresa 2 | layout Mv11 | 1 dia: 2024-05-10\n"
                   "Integração 4 | empresa 2 | layout Mv11 | ativa sem produtos: a geração não a processa\n"},
              {"every active integration covered",
               {{1, "2024-05-01", "2024-05-10", true}, {2, "2024-04-01", "2024-05-31", true}},
-              may, 0,
+              may,
+              0,
               std::string(kFirst) +
                   "nenhum dia faltando\n"
                   "Integração 2 | empresa 2 | layout Mv11 | nenhum dia faltando\n"
                   "Integração 4 | empresa 2 | layout Mv11 | ativa sem produtos: a geração não a processa\n"},
-             {"the inactive integration asked for by name", {},
-              {"--integracao", "3", "--de", "2024-05-01", "--ate", "2024-05-10"}, 0,
+             {"the inactive integration asked for by name",
+              {},
+              {"--integracao", "3", "--de", "2024-05-01", "--ate", "2024-05-10"},
+              0,
               "Integração 3 | empresa 1 | layout N | inativa: não verificada\n"},
          }) {
         History(c.runs);
@@ -240,8 +274,7 @@ TEST_F(HistoryCommand, TheRunsAsATableForATerminal) {
               "nota 11001, produto 7891000000011: o campo valor_unitario não comporta o valor 100000"}});
     const std::string header =
         "Quando               Integração  Empresa  Período                  Tipo        Resultado  Mensagem\n";
-    const std::string first =
-        "2024-05-02 10:00:00           1        1  2024-04-01 a 2024-04-30  Manual      Ok\n";
+    const std::string first = "2024-05-02 10:00:00           1        1  2024-04-01 a 2024-04-30  Manual      Ok\n";
     const std::string second =
         "2024-06-01 06:30:00           2        2  2024-05-01 a 2024-05-31  Automático  Erro       "
         "Erro: ORA-01476: divisor is equal to zero\n";

@@ -21,8 +21,8 @@
 #include "Arguments.h"
 #include "ChildProcess.h"
 #include "Commands.h"
-#include "EntryPoints.h"
 #include "DatabaseCreation.h"
+#include "EntryPoints.h"
 #include "ErpEngine.h"
 #include "PgCluster.h"
 #include "ServerTestSupport.h"
@@ -66,9 +66,9 @@ TEST_F(ServerCommands, CreatesTheErpWithItsRolesAndNoPasswordInClear) {
     // the administrator logs on with the settings' password; the ERP's tables need the role
     const Output before = Sql({admin, "--config", settings, "select count(*) n from korax_ven.integracao_neogrid"});
     EXPECT_NE(before.err.find("permission denied"), std::string::npos) << before.out << before.err;
-    const Output withRole = Sql({admin, "--config", settings},
-                                std::string("SET ROLE KORAX_USER IDENTIFIED BY \"") + kRolePassword +
-                                    "\";\nselect count(*) n from korax_ven.integracao_neogrid;\n");
+    const Output withRole =
+        Sql({admin, "--config", settings}, std::string("SET ROLE KORAX_USER IDENTIFIED BY \"") + kRolePassword +
+                                               "\";\nselect count(*) n from korax_ven.integracao_neogrid;\n");
     EXPECT_EQ(withRole.out, "N\n0\n") << withRole.err;
     const Output wrongRole = Sql({admin, "--config", settings}, "SET ROLE KORAX_USER IDENTIFIED BY \"outra\";\n");
     EXPECT_NE(wrongRole.err.find("ORA-01979"), std::string::npos) << wrongRole.err;
@@ -179,8 +179,9 @@ TEST_F(ServerCommands, ADatabaseTextWithAPasswordIsRefusedAndNeverShown) {
          "password=*** traz uma senha"},
         {"a malformed URI with the password", "postgresql://korax%24admin:SENHA-NA-URI@/" + name + "?nada=1",
          "traz uma senha"},
-        {"5,000 characters", "postgresql:///" + name + "?host=" + socket + "&application_name=" +
-                                 std::string(5000, 'x') + "&password=SENHA-NA-URI",
+        {"5,000 characters",
+         "postgresql:///" + name + "?host=" + socket + "&application_name=" + std::string(5000, 'x') +
+             "&password=SENHA-NA-URI",
          "longo demais"},
     };
     for (const auto& c : cases) {
@@ -197,9 +198,8 @@ TEST_F(ServerCommands, ADatabaseTextWithAPasswordIsRefusedAndNeverShown) {
         };
         const std::vector<std::string> outcomes = {
             refusal([&](std::ostream& out, std::ostream& err) {
-                return app::GenerateCommand({c.database, "--config", settings, "--de", "2024-06-01", "--ate",
-                                             "2024-06-01"},
-                                            out, err);
+                return app::GenerateCommand(
+                    {c.database, "--config", settings, "--de", "2024-06-01", "--ate", "2024-06-01"}, out, err);
             }),
             refusal([&](std::ostream& out, std::ostream& err) {
                 return app::HistoryCommand({c.database, "--config", settings}, out, err);
@@ -301,8 +301,7 @@ TEST_F(ServerCommands, TheDemoGivesTheEmbeddedDemosFilesAndHistory) {
         EXPECT_EQ(fromServer.status, fromFile.status) << fromServer.err;
         EXPECT_EQ(fromServer.out, fromFile.out);
         const char* expected = options.empty() ? "2024-07-01 09:15:00" : "Integração 1 | empresa 1 | layout N | ";
-        EXPECT_NE(fromFile.out.find(expected), std::string::npos)
-            << fromFile.out << fromFile.err;
+        EXPECT_NE(fromFile.out.find(expected), std::string::npos) << fromFile.out << fromFile.err;
     }
 }
 
@@ -336,15 +335,15 @@ TEST_F(ServerCommands, TheLibraryReachesTheServerThroughItsConnectionText) {
     const auto exit = reinterpret_cast<decltype(&::LibExit)>(dlsym(library, "LibExit"));
     ASSERT_TRUE(connect && setCompany && lastError && exit);
     // the host's text names the server as it names a file: the database line decides
-    const std::string text = "SERVER NAME=" + Cluster().KeywordText(name) + "\r\nUSER NAME=KORAX$ADMIN\r\nPASSWORD=" +
-                             kAdminPassword + "\r\nDEFAULT COMPANY=1\r\n";
+    const std::string text = "SERVER NAME=" + Cluster().KeywordText(name) +
+                             "\r\nUSER NAME=KORAX$ADMIN\r\nPASSWORD=" + kAdminPassword + "\r\nDEFAULT COMPANY=1\r\n";
     EXPECT_EQ(connect(0, 0, text.c_str()), 0) << lastError();
     // the company check reads the server's tables as the session's user
     EXPECT_EQ(setCompany(2), 0) << lastError();
     EXPECT_NE(setCompany(3), 0);
     EXPECT_NE(std::string(lastError()).find("não permitida"), std::string::npos) << lastError();
-    const std::string wrong = "SERVER NAME=" + Cluster().KeywordText(name) +
-                              "\r\nUSER NAME=KORAX$ADMIN\r\nPASSWORD=errada\r\n";
+    const std::string wrong =
+        "SERVER NAME=" + Cluster().KeywordText(name) + "\r\nUSER NAME=KORAX$ADMIN\r\nPASSWORD=errada\r\n";
     EXPECT_NE(connect(0, 0, wrong.c_str()), 0);
     EXPECT_NE(std::string(lastError()).find("ORA-01017"), std::string::npos) << lastError();
     // a host that gives no password: the module's settings decide, for their own server only
@@ -366,13 +365,15 @@ TEST_F(ServerCommands, RunsAndAConsoleAtOnceLoseNothing) {
     // what a console storing integrations does: each takes its key from the sequence and commits
     std::string storing = role;
     for (int i = 0; i < 40; ++i)
-        storing += "insert into korax_ven.integracao_neogrid (id_integracao_neogrid, codigo_empresa, codigo_fornecedor, "
-                   "layout_integracao, ativo, sigla_nome_arquivo) values (korax_ven.sq_integracao_neogrid.nextval, 1, "
-                   "101, 'N', 0, 'C" + std::to_string(i) + "');\ncommit;\n";
+        storing +=
+            "insert into korax_ven.integracao_neogrid (id_integracao_neogrid, codigo_empresa, codigo_fornecedor, "
+            "layout_integracao, ativo, sigla_nome_arquivo) values (korax_ven.sq_integracao_neogrid.nextval, 1, "
+            "101, 'N', 0, 'C" +
+            std::to_string(i) + "');\ncommit;\n";
     std::ofstream(dir.File("console.sql")) << storing;
 
-    const std::vector<std::string> run = {"gerar", admin, "--config", settings, "--de", "2024-06-01", "--ate",
-                                          "2024-06-30"};
+    const std::vector<std::string> run = {"gerar", admin,        "--config", settings,
+                                          "--de",  "2024-06-01", "--ate",    "2024-06-30"};
     testsupport::ChildProcess a(PROGRAM, run, dir.File("a.log")), b(PROGRAM, run, dir.File("b.log"));
     testsupport::ChildProcess console(PROGRAM, {"sql", admin, "--config", settings}, dir.File("c.log"), {},
                                       dir.File("console.sql"));
@@ -383,12 +384,13 @@ TEST_F(ServerCommands, RunsAndAConsoleAtOnceLoseNothing) {
     EXPECT_EQ(console.Wait(), 0) << console.Log();
 
     // both runs of each of the three active integrations are in the history, each under its own key
-    const Output history = Sql(
-        {admin, "--config", settings},
-        role + "select count(*) n, count(distinct id_historico_neogrid) chaves, count(distinct id_integracao_neogrid) "
-               "integracoes, sum(case when mensagem_integracao is null then 1 else 0 end) ok "
-               "from korax_ven.historico_neogrid where data_inicial = to_date('2024-06-01', 'YYYY-MM-DD');\n"
-               "select count(*) n from korax_ven.integracao_neogrid where sigla_nome_arquivo like 'C%';\n");
+    const Output history =
+        Sql({admin, "--config", settings},
+            role +
+                "select count(*) n, count(distinct id_historico_neogrid) chaves, count(distinct id_integracao_neogrid) "
+                "integracoes, sum(case when mensagem_integracao is null then 1 else 0 end) ok "
+                "from korax_ven.historico_neogrid where data_inicial = to_date('2024-06-01', 'YYYY-MM-DD');\n"
+                "select count(*) n from korax_ven.integracao_neogrid where sigla_nome_arquivo like 'C%';\n");
     // A run that failed met the other's files of at least one integration; it may have begun
     // its other integrations after the other run finished them, and then replaced them as it should.
     const std::string prefix = "N|CHAVES|INTEGRACOES|OK\n6|6|3|";
@@ -413,12 +415,14 @@ TEST_F(ServerCommands, ARowAnotherSessionHoldsIsReportedNotWaitedOnForever) {
     PGconn* holder = PQconnectdb(holderText.c_str());
     ASSERT_EQ(PQstatus(holder), CONNECTION_OK) << PQerrorMessage(holder);
     PQclear(PQexec(holder, "BEGIN"));
-    PGresult* held = PQexec(holder, "UPDATE korax_ven.integracao_neogrid SET ativo = 0 WHERE id_integracao_neogrid = 1");
+    PGresult* held =
+        PQexec(holder, "UPDATE korax_ven.integracao_neogrid SET ativo = 0 WHERE id_integracao_neogrid = 1");
     EXPECT_EQ(PQresultStatus(held), PGRES_COMMAND_OK) << PQerrorMessage(holder);
     PQclear(held);
 
-    const Output waited = Sql({admin, "--config", settings},
-                              role + "update korax_ven.integracao_neogrid set ativo = 1 where id_integracao_neogrid = 1;\n");
+    const Output waited =
+        Sql({admin, "--config", settings},
+            role + "update korax_ven.integracao_neogrid set ativo = 1 where id_integracao_neogrid = 1;\n");
     EXPECT_NE(waited.status, 0);
     EXPECT_NE(waited.err.find("ORA-00054"), std::string::npos) << waited.err;
     PQclear(PQexec(holder, "ROLLBACK"));

@@ -130,10 +130,10 @@ protected:
     std::string History(const std::string& message = "coalesce(substr(mensagem_integracao, 1, 5), 'ok')") const {
         const std::string text = Cluster().KeywordText(name) + " user=" + testsupport::PgCluster::kSuperuser;
         PGconn* connection = PQconnectdb(text.c_str());
-        PGresult* result = PQexec(connection,
-                                  ("SELECT id_integracao_neogrid || '|' || " + message +
-                                   " FROM korax_ven.historico_neogrid WHERE data_final = '2024-06-30' "
-                                  "ORDER BY id_historico_neogrid").c_str());
+        PGresult* result = PQexec(connection, ("SELECT id_integracao_neogrid || '|' || " + message +
+                                               " FROM korax_ven.historico_neogrid WHERE data_final = '2024-06-30' "
+                                               "ORDER BY id_historico_neogrid")
+                                                  .c_str());
         std::string rows;
         for (int row = 0; row < PQntuples(result); ++row) rows += std::string(PQgetvalue(result, row, 0)) + "\n";
         PQclear(result);
@@ -142,13 +142,13 @@ protected:
     }
 
     std::filesystem::path Folder(const char* integration) const { return dir.Path() / "arquivos" / integration; }
-
 };
 
 TEST_F(ServerOutages, CriarBancoSubstituirWaitsTheModulesLockWaitThenChangesNothing) {
     ASSERT_EQ(Create({}), 0);
-    Cluster().Execute(name, "INSERT INTO korax_ven.integracao_neogrid (id_integracao_neogrid, codigo_empresa, ativo) "
-                            "VALUES (1, 1, 1)");
+    Cluster().Execute(name,
+                      "INSERT INTO korax_ven.integracao_neogrid (id_integracao_neogrid, codigo_empresa, ativo) "
+                      "VALUES (1, 1, 1)");
     std::ifstream before(settings);
     const std::string settingsBefore((std::istreambuf_iterator<char>(before)), {});
     // another desktop reads an ERP table in an open transaction
@@ -196,7 +196,8 @@ TEST_F(ServerOutages, AServerRestartedDuringAnIntegrationIsReachedAgainAndEveryF
     ASSERT_EQ(outcomes.size(), 3u);
     EXPECT_NE(outcomes[0].mensagem.find("ORA-03113"), std::string::npos) << outcomes[0].mensagem;
     EXPECT_TRUE(outcomes[0].historyError.empty()) << outcomes[0].historyError;
-    for (std::size_t i : {1u, 2u}) EXPECT_TRUE(outcomes[i].Succeeded()) << outcomes[i].mensagem << outcomes[i].historyError;
+    for (std::size_t i : {1u, 2u})
+        EXPECT_TRUE(outcomes[i].Succeeded()) << outcomes[i].mensagem << outcomes[i].historyError;
     // every integration has its row, the first its failure
     EXPECT_EQ(History("''"), "1|\n2|\n3|\n");
     EXPECT_EQ(History().substr(0, 8), "1|Erro:\n");
@@ -228,8 +229,10 @@ TEST_F(ServerOutages, ACommitWhoseAnswerIsLostIsSettledByTheServerBeforeTheFiles
         auto run = std::async(std::launch::async, [&] { return Generate(3, nullptr, database); });
         // The outage comes while the run waits for the commit's answer: the server had written the row.
         const bool held = CommitHeldForTheStandby(name);
-        const std::string backend = ServerValue("postgres", "SELECT pid FROM pg_stat_activity WHERE wait_event = 'SyncRep'");
-        const pid_t stopped = held && c.outage == Outage::ItsServerProcessStops && !backend.empty() ? std::stoi(backend) : 0;
+        const std::string backend =
+            ServerValue("postgres", "SELECT pid FROM pg_stat_activity WHERE wait_event = 'SyncRep'");
+        const pid_t stopped =
+            held && c.outage == Outage::ItsServerProcessStops && !backend.empty() ? std::stoi(backend) : 0;
         if (stopped) kill(stopped, SIGSTOP);
         if (held && c.outage != Outage::ItsServerProcessStops) Cluster().Stop();
         if (held && c.outage == Outage::ServerRestarts) Cluster().Start();
@@ -267,8 +270,10 @@ TEST_F(ServerOutages, ACommitWhoseAnswerIsLostIsSettledByTheServerBeforeTheFiles
         const std::string key = line.substr(at + 23, line.find(':', at) - at - 23);
         std::string kept;
         for (int i = 0; i < 100 && kept.empty(); ++i, std::this_thread::sleep_for(100ms))
-            kept = ServerValue(name, "SELECT coalesce(mensagem_integracao, 'ok') FROM korax_ven.historico_neogrid "
-                                     "WHERE id_historico_neogrid = " + key);
+            kept = ServerValue(name,
+                               "SELECT coalesce(mensagem_integracao, 'ok') FROM korax_ven.historico_neogrid "
+                               "WHERE id_historico_neogrid = " +
+                                   key);
         EXPECT_EQ(kept, "ok") << key;
     }
 }
@@ -276,10 +281,10 @@ TEST_F(ServerOutages, ACommitWhoseAnswerIsLostIsSettledByTheServerBeforeTheFiles
 TEST_F(ServerOutages, TermWhileTheServerHoldsTheCommitEndsTheRunWithItsFilesAndRowAgreeing) {
     ASSERT_EQ(Create({"--demo"}), 0);
     HoldCommits();
-    testsupport::ChildProcess run(PROGRAM,
-                                  {"gerar", admin, "--config", settings, "--de", "2024-06-01", "--ate", "2024-06-30",
-                                   "--integracao", "3"},
-                                  dir.File("gerar.log"));
+    testsupport::ChildProcess run(
+        PROGRAM,
+        {"gerar", admin, "--config", settings, "--de", "2024-06-01", "--ate", "2024-06-30", "--integracao", "3"},
+        dir.File("gerar.log"));
 
     const bool held = CommitHeldForTheStandby(name);
     run.Signal(SIGTERM);

@@ -104,19 +104,20 @@ TEST_F(ServerOwnership, TheRolesRightsNeedTheRolesPasswordOnTheServer) {
         {"another password", "outra", "", "ORA-01979"},
     };
     for (const auto& c : cases) {
-        const Output result =
-            Sql({admin, "--config", settings}, WithRole(c.password, "select count(*) n from korax_ven.integracao_neogrid"));
+        const Output result = Sql({admin, "--config", settings},
+                                  WithRole(c.password, "select count(*) n from korax_ven.integracao_neogrid"));
         EXPECT_EQ(result.out, c.out) << c.what << ": " << result.err;
         EXPECT_NE(result.err.find(c.error), std::string::npos) << c.what << ": " << result.err;
     }
     // after the role the server's routines (called with a column) still know the ERP user who logged on
     const Output company = Sql({admin, "--config", settings},
-                               WithRole(kRolePassword, "insert into korax.usuario_empresa (nome_usuario, codigo_empresa) "
-                                                       "values ('KORAX$ADMIN', 7);\n"
-                                                       "insert into korax.usuario_empresa (nome_usuario, codigo_empresa) "
-                                                       "values ('OUTRO', 8);\n"
-                                                       "select codigo_empresa e, korax.permissao_empresa(codigo_empresa) p "
-                                                       "from korax.usuario_empresa order by 1"));
+                               WithRole(kRolePassword,
+                                        "insert into korax.usuario_empresa (nome_usuario, codigo_empresa) "
+                                        "values ('KORAX$ADMIN', 7);\n"
+                                        "insert into korax.usuario_empresa (nome_usuario, codigo_empresa) "
+                                        "values ('OUTRO', 8);\n"
+                                        "select codigo_empresa e, korax.permissao_empresa(codigo_empresa) p "
+                                        "from korax.usuario_empresa order by 1"));
     EXPECT_EQ(company.out, "E|P\n7|1\n8|0\n") << company.err;
 }
 
@@ -125,7 +126,8 @@ TEST_F(ServerOwnership, ASecondErpOnTheClusterCannotLockTheFirstOut) {
     const std::string second = Cluster().CreateDatabase();
     const std::string secondSettings = dir.File("segundo.ini").string();
     const auto firstStillWorks = [&] {
-        return Sql({admin, "--config", settings}, WithRole(kRolePassword, "select count(*) n from korax_ven.historico_neogrid"));
+        return Sql({admin, "--config", settings},
+                   WithRole(kRolePassword, "select count(*) n from korax_ven.historico_neogrid"));
     };
 
     struct Case {
@@ -160,9 +162,11 @@ TEST_F(ServerOwnership, ASecondErpOnTheClusterCannotLockTheFirstOut) {
 
 // A role with CREATE on the database that left the functions' schema behind.
 void PlantWeakSchema(const std::string& database) {
-    Cluster().Execute(database, "DO $$BEGIN IF NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = 'fraco') THEN "
-                                "CREATE ROLE fraco LOGIN PASSWORD 'fraco'; END IF; END$$;"
-                                "GRANT CREATE ON DATABASE " + database + " TO fraco");
+    Cluster().Execute(database,
+                      "DO $$BEGIN IF NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = 'fraco') THEN "
+                      "CREATE ROLE fraco LOGIN PASSWORD 'fraco'; END IF; END$$;"
+                      "GRANT CREATE ON DATABASE " +
+                          database + " TO fraco");
     Direct weak(database, "fraco", "fraco");
     ASSERT_TRUE(weak.Connected()) << weak.Error();
     EXPECT_EQ(weak.Value("CREATE SCHEMA neogrid_oracle"), "");
@@ -189,8 +193,8 @@ TEST_F(ServerOwnership, TheFunctionsAreTrustedOnlyInTheErpOwnersSchema) {
     EXPECT_NE(logon.status, 0);
     EXPECT_NE(logon.err.find("pertence ao papel \"fraco\""), std::string::npos) << logon.err;
     // and a function of another role in the owner's schema
-    EXPECT_EQ(superuser.Value("ALTER SCHEMA neogrid_oracle OWNER TO " + std::string(testsupport::PgCluster::kSuperuser)),
-              "");
+    EXPECT_EQ(
+        superuser.Value("ALTER SCHEMA neogrid_oracle OWNER TO " + std::string(testsupport::PgCluster::kSuperuser)), "");
     EXPECT_EQ(superuser.Value("ALTER FUNCTION neogrid_oracle.text(numeric) OWNER TO fraco"), "");
     const Output foreign = Sql({admin, "--config", settings}, "select 1 um from dual");
     EXPECT_NE(foreign.err.find("função do papel \"fraco\""), std::string::npos) << foreign.err;
@@ -211,8 +215,9 @@ TEST_F(ServerOwnership, OnlyCriarBancoInstallsTheFunctions) {
     const Output old = Sql({admin, "--config", settings}, "select 1 um from dual");
     EXPECT_NE(old.err.find("outra versão"), std::string::npos) << old.err;
     EXPECT_NE(old.err.find("--atualizar-funcoes"), std::string::npos) << old.err;
-    Cluster().Execute(name, "DO $$BEGIN IF NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = 'fraco') THEN "
-                            "CREATE ROLE fraco LOGIN PASSWORD 'fraco'; END IF; END$$");
+    Cluster().Execute(name,
+                      "DO $$BEGIN IF NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = 'fraco') THEN "
+                      "CREATE ROLE fraco LOGIN PASSWORD 'fraco'; END IF; END$$");
     setenv("PGPASSWORD", "fraco", 1);
     const Output notOwner = Create({UriOf(name, "fraco"), "--atualizar-funcoes"});
     unsetenv("PGPASSWORD");
@@ -246,14 +251,14 @@ TEST_F(ServerOwnership, NoSchemaOnTheSearchPathStandsInForWhatAFunctionCalls) {
         const char* expected;
     };
     const Case cases[] = {
-        {"neogrid_oracle.upper('ação')", "AÇÃO"},                                           // SQL body
-        {"neogrid_oracle.trunc(2.7)", "2"},                                                  // SQL body
-        {"neogrid_oracle.in_range(-2.5)", "-2.5"},                                           // SQL body, abs
-        {"neogrid_oracle.to_number(' 12.5 ')", "12.5"},                                      // PL/pgSQL, btrim
-        {"neogrid_oracle.add_months(timestamp '2024-01-31', 1)", "2024-02-29 00:00:00"},     // PL/pgSQL, + and date_trunc
-        {"neogrid_oracle.round(timestamp '2024-05-17 13:00', 'MM')", "2024-06-01 00:00:00"}, // PL/pgSQL, +
-        {"neogrid_oracle.greatest(1, 3, 2)", "3"},                                           // polymorphic SQL body
-        {"korax.so_numero('a1b2')", "12"},                                                   // the ERP's routine
+        {"neogrid_oracle.upper('ação')", "AÇÃO"},                                         // SQL body
+        {"neogrid_oracle.trunc(2.7)", "2"},                                               // SQL body
+        {"neogrid_oracle.in_range(-2.5)", "-2.5"},                                        // SQL body, abs
+        {"neogrid_oracle.to_number(' 12.5 ')", "12.5"},                                   // PL/pgSQL, btrim
+        {"neogrid_oracle.add_months(timestamp '2024-01-31', 1)", "2024-02-29 00:00:00"},  // PL/pgSQL, + and date_trunc
+        {"neogrid_oracle.round(timestamp '2024-05-17 13:00', 'MM')", "2024-06-01 00:00:00"},  // PL/pgSQL, +
+        {"neogrid_oracle.greatest(1, 3, 2)", "3"},                                            // polymorphic SQL body
+        {"korax.so_numero('a1b2')", "12"},                                                    // the ERP's routine
     };
     Direct plain(name, testsupport::PgCluster::kSuperuser);
     Direct shadowed(name, testsupport::PgCluster::kSuperuser, "", "-c search_path=sombra,pg_catalog");
@@ -308,21 +313,26 @@ TEST_F(ServerOwnership, EachFailureSaysWhatIsWrong) {
          },
          "só para leitura"},
         {"a database without the ERP",
-         [](ServerOwnership& t) { return Sql({t.creator, "select 1 from dual"}).err; },
+         [](ServerOwnership& t) {
+             return Sql({t.creator, "select 1 from dual"}).err;
+         },
          "não tem o ERP"},
         {"criar-banco by a role that may not create roles",
          [](ServerOwnership& t) {
-             Cluster().Execute(t.name, "DO $$BEGIN IF NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = 'semcriar') "
-                                       "THEN CREATE ROLE semcriar LOGIN PASSWORD 'semcriar'; END IF; END$$;"
-                                       "GRANT CREATE ON DATABASE " + t.name + " TO semcriar");
+             Cluster().Execute(t.name,
+                               "DO $$BEGIN IF NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = 'semcriar') "
+                               "THEN CREATE ROLE semcriar LOGIN PASSWORD 'semcriar'; END IF; END$$;"
+                               "GRANT CREATE ON DATABASE " +
+                                   t.name + " TO semcriar");
              setenv("PGPASSWORD", "semcriar", 1);
              return Create({UriOf(t.name, "semcriar"), "--config", t.settings}).err;
          },
          "(falta-lhe CREATEROLE)"},
         {"criar-banco by a role that may not create schemas",
          [](ServerOwnership& t) {
-             Cluster().Execute(t.name, "DO $$BEGIN IF NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = 'semesquema') "
-                                       "THEN CREATE ROLE semesquema LOGIN CREATEROLE PASSWORD 'semesquema'; END IF; END$$");
+             Cluster().Execute(t.name,
+                               "DO $$BEGIN IF NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = 'semesquema') "
+                               "THEN CREATE ROLE semesquema LOGIN CREATEROLE PASSWORD 'semesquema'; END IF; END$$");
              setenv("PGPASSWORD", "semesquema", 1);
              return Create({UriOf(t.name, "semesquema"), "--config", t.settings}).err;
          },

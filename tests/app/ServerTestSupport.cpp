@@ -52,8 +52,8 @@ void ServerDatabaseTest::SetUp() {
 }
 
 void ServerDatabaseTest::TearDown() {
-    for (const char* variable : {"INTEGRACAO_NEOGRID_SENHA_PAPEL", "INTEGRACAO_NEOGRID_SENHA_ADMIN", "PGPASSFILE",
-                                 "PGPASSWORD"})
+    for (const char* variable :
+         {"INTEGRACAO_NEOGRID_SENHA_PAPEL", "INTEGRACAO_NEOGRID_SENHA_ADMIN", "PGPASSFILE", "PGPASSWORD"})
         unsetenv(variable);
 }
 

@@ -18,7 +18,8 @@ TEST(SqlScriptTest, SplitsAtLineEndSemicolonsAndSlashLines) {
         {"one per line", "select 1 from dual;\nselect 2 from dual;\n", {"select 1 from dual", "select 2 from dual"}},
         {"a statement over several lines", "select a,\n  b\nfrom t;\n", {"select a,\n  b\nfrom t"}},
         {"a ';' inside a line does not end it", "select 'a;b' from dual;\n", {"select 'a;b' from dual"}},
-        {"a PL/SQL block ends at '/'", "BEGIN\n  KORAX.SET_NLS_PARAMETERS;\nEND;\n/\nselect 1 from dual;",
+        {"a PL/SQL block ends at '/'",
+         "BEGIN\n  KORAX.SET_NLS_PARAMETERS;\nEND;\n/\nselect 1 from dual;",
          {"BEGIN\n  KORAX.SET_NLS_PARAMETERS;\nEND;", "select 1 from dual"}},
         {"CR LF line ends and blank lines", "\r\nselect 1 from dual;\r\n\r\n", {"select 1 from dual"}},
         {"text left at the end", "select 1 from dual", {"select 1 from dual"}},
@@ -39,10 +40,15 @@ TEST(SqlScriptTest, OnlyTheLexersTokensSplit) {
         {"a '/' line inside a block comment", "select 1\n/*\n/\n*/ from dual;", {"select 1\n/*\n/\n*/ from dual"}},
         {"a '/' line inside a literal", "select '\n/\n' from dual;", {"select '\n/\n' from dual"}},
         {"a '/' line inside a quoted name", "select 1 \"a\n/\nb\" from dual;", {"select 1 \"a\n/\nb\" from dual"}},
-        {"a block after a comment stays whole", "-- rotina\nBEGIN\n  KORAX.SET_NLS_PARAMETERS;\nEND;\n/\n",
+        {"a block after a comment stays whole",
+         "-- rotina\nBEGIN\n  KORAX.SET_NLS_PARAMETERS;\nEND;\n/\n",
          {"BEGIN\n  KORAX.SET_NLS_PARAMETERS;\nEND;"}},
-        {"a block after a block comment", "/* a; b */ declare\nbegin\n  null;\nend;\n/", {"declare\nbegin\n  null;\nend;"}},
-        {"two statements on one line", "select 1 from dual; select 2 from dual;", {"select 1 from dual", "select 2 from dual"}},
+        {"a block after a block comment",
+         "/* a; b */ declare\nbegin\n  null;\nend;\n/",
+         {"declare\nbegin\n  null;\nend;"}},
+        {"two statements on one line",
+         "select 1 from dual; select 2 from dual;",
+         {"select 1 from dual", "select 2 from dual"}},
         {"a '/' of a division is no '/' line", "select 4\n/ 2 from dual;", {"select 4\n/ 2 from dual"}},
         {"a statement ended by a '/' line", "select 1 from dual\n/\n", {"select 1 from dual"}},
         {"empty statements", ";;select 1 from dual;;", {"select 1 from dual"}},
@@ -73,7 +79,8 @@ TEST(SqlScriptTest, ManyBlankLinesInOneStatement) {
 
 TEST(SqlScriptTest, ArgumentLosesItsSemicolonUnlessABlock) {
     EXPECT_EQ(app::StatementFromArgument(" select 1 from dual ; "), "select 1 from dual");
-    EXPECT_EQ(app::StatementFromArgument("BEGIN KORAX.SET_NLS_PARAMETERS; END;"), "BEGIN KORAX.SET_NLS_PARAMETERS; END;");
+    EXPECT_EQ(app::StatementFromArgument("BEGIN KORAX.SET_NLS_PARAMETERS; END;"),
+              "BEGIN KORAX.SET_NLS_PARAMETERS; END;");
     EXPECT_EQ(app::StatementFromArgument("/* rotina */ BEGIN KORAX.SET_NLS_PARAMETERS; END;"),
               "/* rotina */ BEGIN KORAX.SET_NLS_PARAMETERS; END;");
 }
@@ -100,20 +107,26 @@ TEST(ScriptReaderTest, SplitsTheSameWhereverAPieceOfTheTextEnds) {
         Statements expected;
     };
     const Case cases[] = {
-        {"a literal holding ';'", "select 'a;b;c' x from dual;select 2 from dual;",
+        {"a literal holding ';'",
+         "select 'a;b;c' x from dual;select 2 from dual;",
          {"select 'a;b;c' x from dual", "select 2 from dual"}},
         {"a block comment holding ';'", "select /* ; ; */ 1 from dual;", {"select /* ; ; */ 1 from dual"}},
         {"a q-quoted literal", "select q'[;']' from dual;", {"select q'[;']' from dual"}},
-        {"the two halves of || and !=", "select 1 from dual where 'a'||'b' != 'c';",
+        {"the two halves of || and !=",
+         "select 1 from dual where 'a'||'b' != 'c';",
          {"select 1 from dual where 'a'||'b' != 'c'"}},
         {"a number with an exponent", "select 1e+5 from dual;", {"select 1e+5 from dual"}},
         {"empty statements", ";;;;select 3 from dual;;;", {"select 3 from dual"}},
-        {"a PL/SQL block and its '/' line", "begin\nkorax.x;\nend;\n/\nselect 4 from dual",
+        {"a PL/SQL block and its '/' line",
+         "begin\nkorax.x;\nend;\n/\nselect 4 from dual",
          {"begin\nkorax.x;\nend;", "select 4 from dual"}},
         {"a '/' of a division", "select 4\n/ 2 from dual;", {"select 4\n/ 2 from dual"}},
-        {"a '/' line with blanks after it", "begin korax.x; end;\n/      \nselect 5 from dual",
+        {"a '/' line with blanks after it",
+         "begin korax.x; end;\n/      \nselect 5 from dual",
          {"begin korax.x; end;", "select 5 from dual"}},
-        {"a statement that goes on after blanks", "select\n  6    \n  from     dual;", {"select\n  6    \n  from     dual"}},
+        {"a statement that goes on after blanks",
+         "select\n  6    \n  from     dual;",
+         {"select\n  6    \n  from     dual"}},
     };
     const std::string firstPiece = "-- " + std::string(32 * 1024 - 4, 'x') + "\n";  // a whole piece
     const std::string filler = "select 0 from dual;";
@@ -164,9 +177,12 @@ TEST(ScriptReaderTest, AStatementPastTheLimitIsRefusedAsSoonAsItPassesIt) {
         const char* says;
     };
     const Case cases[] = {
-        {"a select list that never ends", "select 1 from dual;\n\nselect 1", ',', "o comando da linha 3 passa de 1000000 bytes"},
-        {"a literal that never ends", "select 1 from dual;\nselect '", 'a', "o comando da linha 2 passa de 1000000 bytes"},
-        {"a comment that never ends", "select 1 from dual;\n\n\n/*", '*', "o comando da linha 4 passa de 1000000 bytes"},
+        {"a select list that never ends", "select 1 from dual;\n\nselect 1", ',',
+         "o comando da linha 3 passa de 1000000 bytes"},
+        {"a literal that never ends", "select 1 from dual;\nselect '", 'a',
+         "o comando da linha 2 passa de 1000000 bytes"},
+        {"a comment that never ends", "select 1 from dual;\n\n\n/*", '*',
+         "o comando da linha 4 passa de 1000000 bytes"},
         {"blanks after a '/' that never end", "select 1 from dual;\nselect 4\n/", ' ',
          "o comando da linha 2 passa de 1000000 bytes"},
     };
@@ -208,9 +224,9 @@ TEST(ScriptReaderTest, TheLimitHoldsToTheByte) {
         {"a statement whose ';' comes after a line break", statement, "", "\n;\n", true},
         {"a statement whose ';' comes after many blank lines", statement, "", std::string(100000, '\n') + ";", true},
         {"a statement, then a comment", statement, "", "\n-- fim\n", true},
-        {"a PL/SQL block ending at its '/' line", [](std::size_t bytes) {
-             return "begin korax.x('" + std::string(bytes - 23, 'b') + "'); end;";
-         }, "", "\n/\n", true},
+        {"a PL/SQL block ending at its '/' line",
+         [](std::size_t bytes) { return "begin korax.x('" + std::string(bytes - 23, 'b') + "'); end;"; }, "", "\n/\n",
+         true},
     };
     for (const auto& c : cases) {
         for (const std::size_t bytes : {kLimit, kLimit + 1}) {

@@ -16,7 +16,8 @@ using frameworktest::WhenShown;
 TEST_F(ConsoleTest, ListsTheWorkingCompanysIntegrationsAndReloadsOnTheChosenOne) {
     auto console = OpenConsole();
     EXPECT_EQ(console->windowTitle().toStdString(), "Console Integração NeoGrid - Mtrix");
-    EXPECT_EQ(GridTitles(*console->cxGridDBTV), (std::vector<std::string>{"Código", "Fornecedor", "Integração", "Ativo"}));
+    EXPECT_EQ(GridTitles(*console->cxGridDBTV),
+              (std::vector<std::string>{"Código", "Fornecedor", "Integração", "Ativo"}));
     EXPECT_EQ(GridColumn(*console->cxGridDBTV, 0), (std::vector<std::string>{"101", "103", "104"}));
     EXPECT_EQ(GridColumn(*console->cxGridDBTV, 2), (std::vector<std::string>{"Neogrid", "Mtrix V.11", "Neogrid"}));
     EXPECT_EQ(console->DBLookupComboBox1->currentText().toStdString(), "( 01) DISTRIBUIDORA KORAX DE ALIMENTOS LTDA");

@@ -29,12 +29,16 @@ protected:
         console->btnAltera->Click();
     }
     std::vector<std::string> Products(int integration) {
-        return Rows("select sequencial_produto || ':' || integracao_ativa from korax_ven.produto_neogrid "
-                    "where id_integracao_neogrid = " + std::to_string(integration) + " order by 1");
+        return Rows(
+            "select sequencial_produto || ':' || integracao_ativa from korax_ven.produto_neogrid "
+            "where id_integracao_neogrid = " +
+            std::to_string(integration) + " order by 1");
     }
     std::vector<std::string> Branches(int integration) {
-        return Sorted(Rows("select codigo_fornecedor from korax_ven.integracao_neogrid_filiais "
-                    "where id_integracao_neogrid = " + std::to_string(integration)));
+        return Sorted(
+            Rows("select codigo_fornecedor from korax_ven.integracao_neogrid_filiais "
+                 "where id_integracao_neogrid = " +
+                 std::to_string(integration)));
     }
     static std::vector<std::string> Sorted(std::vector<std::string> rows) {
         std::sort(rows.begin(), rows.end());
@@ -101,16 +105,18 @@ TEST_F(DetailEditorTest, ProductsAddedAndRemovedAtOnceThePickerOffersOnlyTheOthe
     ASSERT_FALSE(before.empty());
     std::string removed;
     const std::string linked = before[0].substr(0, before[0].find(':'));
-    const std::string linkedCode = Rows("select codigo_produto from korax_ven.produto where sequencial_produto = " +
-                                        linked)[0];
-    const std::string blocked = Rows("select p.codigo_produto from korax_ven.produto p, korax_mat.material m "
-                                     "where m.codigo_material = p.codigo_material and m.situacao = 'B'")
+    const std::string linkedCode =
+        Rows("select codigo_produto from korax_ven.produto where sequencial_produto = " + linked)[0];
+    const std::string blocked = Rows(
+                                    "select p.codigo_produto from korax_ven.produto p, korax_mat.material m "
+                                    "where m.codigo_material = p.codigo_material and m.situacao = 'B'")
                                     .at(0);
-    const std::string free = Rows("select p.sequencial_produto || '|' || p.codigo_produto from korax_ven.produto p, "
-                                  "korax_mat.material m where m.codigo_material = p.codigo_material "
-                                  "and m.situacao <> 'B' and p.sequencial_produto not in "
-                                  "(select sequencial_produto from korax_ven.produto_neogrid "
-                                  "where id_integracao_neogrid = 1) order by 1")
+    const std::string free = Rows(
+                                 "select p.sequencial_produto || '|' || p.codigo_produto from korax_ven.produto p, "
+                                 "korax_mat.material m where m.codigo_material = p.codigo_material "
+                                 "and m.situacao <> 'B' and p.sequencial_produto not in "
+                                 "(select sequencial_produto from korax_ven.produto_neogrid "
+                                 "where id_integracao_neogrid = 1) order by 1")
                                  .at(0);
     const std::string freeKey = free.substr(0, free.find('|'));
     const std::string freeCode = free.substr(free.find('|') + 1);
@@ -257,7 +263,8 @@ TEST_F(DetailEditorTest, AskedBeforeASecondIntegrationOfOneCompanyAndSupplier) {
     };
     const auto count = [&](const char* supplier) {
         return std::stoi(Rows(std::string("select count(*) from korax_ven.integracao_neogrid where codigo_empresa = 1 "
-                                          "and codigo_fornecedor = ") + supplier)[0]);
+                                          "and codigo_fornecedor = ") +
+                              supplier)[0]);
     };
     auto console = OpenConsole();
     for (const Case& c : cases) {
@@ -312,7 +319,8 @@ TEST_F(DetailEditorTest, ANewIntegrationIsStoredBeforeItsFirstProductOrBranch) {
         });
         QTest::mouseClick(editor->B_Adiciona, Qt::LeftButton);
         EXPECT_EQ(Rows("select codigo_fornecedor || '|' || sigla_nome_arquivo from korax_ven.integracao_neogrid "
-                       "where id_integracao_neogrid = " + id),
+                       "where id_integracao_neogrid = " +
+                       id),
                   std::vector<std::string>{"102|LTQ"});
         EXPECT_EQ(editor->cxGridProdutos->model()->rowCount(), 1);
         // Stored, the integration has branches to offer.
@@ -350,8 +358,9 @@ TEST_F(DetailEditorTest, TextsNameTheRightThingsSpelledRight) {
 
 TEST_F(DetailEditorTest, NothingCutTheLogsValuesFitAndTheWindowGrows) {
     // As long as the column holds (100 characters), far longer than its box.
-    const std::string longName = "DISTRIBUIDORA DE PRODUTOS DE HIGIENE PESSOAL, LIMPEZA E COSMÉTICOS DO NORDESTE "
-                                 "BRASILEIRO - RECIFE";
+    const std::string longName =
+        "DISTRIBUIDORA DE PRODUTOS DE HIGIENE PESSOAL, LIMPEZA E COSMÉTICOS DO NORDESTE "
+        "BRASILEIRO - RECIFE";
     Exec("update " + Table("korax_mat", "fornecedor") + " set razao_social = '" + longName +
          "' where codigo_fornecedor = 101");
     Edit(1, [&](TF_IntegracaoNeoGridUnileverDetalhe& editor) {
@@ -390,7 +399,7 @@ TEST_F(DetailEditorTest, NothingCutTheLogsValuesFitAndTheWindowGrows) {
         for (int column = 0; column < editor.cxGridProdutos->model()->columnCount(); ++column)
             columns += editor.cxGridProdutos->columnWidth(column);
         EXPECT_EQ(columns, editor.cxGridProdutos->viewport()->width());  // the description takes the room
-        EXPECT_EQ(editor.DBText1->text().toStdString(), longName);  // room enough now: whole, without a tip
+        EXPECT_EQ(editor.DBText1->text().toStdString(), longName);       // room enough now: whole, without a tip
         EXPECT_TRUE(editor.DBText1->toolTip().isEmpty());
     });
 }

@@ -32,8 +32,9 @@ protected:
         PressAlt(console.get(), Qt::Key_A);
     }
     std::string Header() {
-        return Rows("select codigo_fornecedor || '|' || integracao_neogrid_caminho || '|' || sigla_nome_arquivo "
-                    "from korax_ven.integracao_neogrid where id_integracao_neogrid = 1")[0];
+        return Rows(
+            "select codigo_fornecedor || '|' || integracao_neogrid_caminho || '|' || sigla_nome_arquivo "
+            "from korax_ven.integracao_neogrid where id_integracao_neogrid = 1")[0];
     }
 };
 
@@ -65,25 +66,65 @@ TEST_F(GuardedFieldsTest, GravaRefusesWhatTheRunCouldNotUseNamingTheField) {
     const std::string tagRule =
         "\": use apenas letras sem acento, números, \"_\" e \"-\" (ela faz parte do nome de cada arquivo).";
     const Case cases[] = {
-        {"empty folder", "", "E2E", {},
-         "Atenção! Informe o Caminho Arquivos: a pasta onde os arquivos da integração são gravados.", true, ""},
-        {"relative folder", "../saida relativa/it's \"x\"", "E2E", {},
-         absolute + "../saida relativa/it's \"x\"" + rule, true, ""},
+        {"empty folder",
+         "",
+         "E2E",
+         {},
+         "Atenção! Informe o Caminho Arquivos: a pasta onde os arquivos da integração são gravados.",
+         true,
+         ""},
+        {"relative folder",
+         "../saida relativa/it's \"x\"",
+         "E2E",
+         {},
+         absolute + "../saida relativa/it's \"x\"" + rule,
+         true,
+         ""},
         {"absolute folder through ..", saida + "/../saida", "E2E", {}, absolute + saida + "/../saida" + rule, true, ""},
-        {"a file, not a folder", arquivo, "E2E", {}, "Atenção! Caminho Arquivos: " + arquivo + " é um arquivo, não uma pasta.",
-         true, ""},
-        {"missing folder, not created", novaPasta, "E2E", {framework::mrNo},
-         "A pasta " + novaPasta + " não existe. Deseja criá-la?", true, ""},
-        {"missing folder, created and stored", novaPasta, "E2E", {framework::mrYes}, "", true,
+        {"a file, not a folder",
+         arquivo,
+         "E2E",
+         {},
+         "Atenção! Caminho Arquivos: " + arquivo + " é um arquivo, não uma pasta.",
+         true,
+         ""},
+        {"missing folder, not created",
+         novaPasta,
+         "E2E",
+         {framework::mrNo},
+         "A pasta " + novaPasta + " não existe. Deseja criá-la?",
+         true,
+         ""},
+        {"missing folder, created and stored",
+         novaPasta,
+         "E2E",
+         {framework::mrYes},
+         "",
+         true,
          "101|" + novaPasta + "|E2E"},
-        {"empty tag", saida, "", {}, "Atenção! Informe a Sigla Nome Arquivos: ela faz parte do nome de cada arquivo.",
-         false, ""},
+        {"empty tag",
+         saida,
+         "",
+         {},
+         "Atenção! Informe a Sigla Nome Arquivos: ela faz parte do nome de cada arquivo.",
+         false,
+         ""},
         {"tag with a semicolon", saida, "A;B", {}, "Atenção! Sigla Nome Arquivos \"A;B" + tagRule, false, ""},
         {"tag with quotes", saida, "it's\"x\"", {}, "Atenção! Sigla Nome Arquivos \"it's\"x\"" + tagRule, false, ""},
-        {"tag with an emoji", saida, "AB\xF0\x9F\x98\x80", {}, "Atenção! Sigla Nome Arquivos \"AB\xF0\x9F\x98\x80" + tagRule,
-         false, ""},
+        {"tag with an emoji",
+         saida,
+         "AB\xF0\x9F\x98\x80",
+         {},
+         "Atenção! Sigla Nome Arquivos \"AB\xF0\x9F\x98\x80" + tagRule,
+         false,
+         ""},
         {"tag with a blank", saida, "A B", {}, "Atenção! Sigla Nome Arquivos \"A B" + tagRule, false, ""},
-        {"36 characters: the box keeps the column's 20", saida, std::string(36, 'K'), {}, "", false,
+        {"36 characters: the box keeps the column's 20",
+         saida,
+         std::string(36, 'K'),
+         {},
+         "",
+         false,
          "101|" + saida + "|" + std::string(20, 'K')},
         {"letters, digits, _ and -", saida, "Acc_01-b", {}, "", false, "101|" + saida + "|Acc_01-b"},
     };
@@ -107,7 +148,8 @@ TEST_F(GuardedFieldsTest, GravaRefusesWhatTheRunCouldNotUseNamingTheField) {
             EXPECT_TRUE(editor.isVisible());
             ASSERT_FALSE(dialogs.boxes.empty());
             EXPECT_EQ(dialogs.boxes.back().text, c.message);
-            QWidget* field = c.onFolder ? static_cast<QWidget*>(editor.DBEditCaminhoArquivo) : editor.DBEditSiglaNomeArquivo;
+            QWidget* field =
+                c.onFolder ? static_cast<QWidget*>(editor.DBEditCaminhoArquivo) : editor.DBEditSiglaNomeArquivo;
             EXPECT_EQ(editor.focusWidget(), field);
             dialogs.answers.push_back(framework::mrNo);  // leaving: not stored
         });
@@ -118,7 +160,8 @@ TEST_F(GuardedFieldsTest, GravaRefusesWhatTheRunCouldNotUseNamingTheField) {
 
 TEST_F(GuardedFieldsTest, AStoredIntegrationThatTheRunCannotUseOpensAndIsCorrected) {
     Exec("update " + Table("korax_ven", "integracao_neogrid") +
-         " set integracao_neogrid_caminho = '../saida relativa', sigla_nome_arquivo = 'A;B' where id_integracao_neogrid = 1");
+         " set integracao_neogrid_caminho = '../saida relativa', sigla_nome_arquivo = 'A;B' where "
+         "id_integracao_neogrid = 1");
     const std::string saida = (dir.Path() / "saida").string();
     EditFirst([&](TF_IntegracaoNeoGridUnileverDetalhe& editor) {
         EXPECT_EQ(editor.DBEditCaminhoArquivo->text().toStdString(), "../saida relativa");

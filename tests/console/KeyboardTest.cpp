@@ -80,20 +80,38 @@ TEST_F(KeyboardTest, AltLettersAreUniqueOnEveryScreenAndNameItsActingControls) {
     AddSetting("telas", "mostrar_nova_exportacao", "1");
     using Letters = std::multimap<char, std::string>;
     const std::map<std::string, Letters> expected = {
-        {"console", {{'A', "btnAltera"}, {'E', "lblEmpresa"}, {'L', "btnLocaliza"}, {'N', "btnNovo"}, {'S', "btnSair"}}},
+        {"console",
+         {{'A', "btnAltera"}, {'E', "lblEmpresa"}, {'L', "btnLocaliza"}, {'N', "btnNovo"}, {'S', "btnSair"}}},
         {"editor, Produtos Habilitados",
-         {{'F', "aba &Filiais"}, {'G', "B_Grava"}, {'H', "aba &Histórico"}, {'N', "B_Novo"},
-          {'P', "aba &Produtos Habilitados"}, {'S', "B_Sair"}}},
+         {{'F', "aba &Filiais"},
+          {'G', "B_Grava"},
+          {'H', "aba &Histórico"},
+          {'N', "B_Novo"},
+          {'P', "aba &Produtos Habilitados"},
+          {'S', "B_Sair"}}},
         {"editor, Filiais",
-         {{'F', "aba &Filiais"}, {'G', "B_Grava"}, {'H', "aba &Histórico"}, {'N', "B_Novo"},
-          {'P', "aba &Produtos Habilitados"}, {'S', "B_Sair"}}},
+         {{'F', "aba &Filiais"},
+          {'G', "B_Grava"},
+          {'H', "aba &Histórico"},
+          {'N', "B_Novo"},
+          {'P', "aba &Produtos Habilitados"},
+          {'S', "B_Sair"}}},
         {"editor, Histórico",
-         {{'E', "bAdicionaIntegracao"}, {'F', "aba &Filiais"}, {'G', "B_Grava"}, {'H', "aba &Histórico"},
-          {'N', "B_Novo"}, {'P', "aba &Produtos Habilitados"}, {'S', "B_Sair"}}},
+         {{'E', "bAdicionaIntegracao"},
+          {'F', "aba &Filiais"},
+          {'G', "B_Grava"},
+          {'H', "aba &Histórico"},
+          {'N', "B_Novo"},
+          {'P', "aba &Produtos Habilitados"},
+          {'S', "B_Sair"}}},
         {"período", {{'C', "b_cancelar"}, {'G', "B_Sair"}}},
         {"pesquisa",
-         {{'C', "B_Cancela"}, {'I', "RadioIdentico"}, {'L', "B_Localiza"}, {'M', "RadioMaiuscula"},
-          {'N', "RadioMinuscula"}, {'O', "B_OK"}}},
+         {{'C', "B_Cancela"},
+          {'I', "RadioIdentico"},
+          {'L', "B_Localiza"},
+          {'M', "RadioMaiuscula"},
+          {'N', "RadioMinuscula"},
+          {'O', "B_OK"}}},
     };
 
     std::map<std::string, Letters> seen;
@@ -142,10 +160,17 @@ TEST_F(KeyboardTest, TabVisitsTheEditorsControlsEachButtonAfterWhatItActsOn) {
     InEditor(false, [&](TF_IntegracaoNeoGridUnileverDetalhe& editor) {
         QWidget* layout = editor.cxDBRadioGroupLayout->Item(0);  // Neogrid, the layout of integration 1
         QWidget* tabs = editor.PageControl1->tabBar();
-        const std::vector<QWidget*> expected = {
-            editor.bFornecedor,    editor.DBEditCaminhoArquivo, editor.bCaminho, editor.DBEditSiglaNomeArquivo,
-            editor.DBCheckBox1,    layout,                      tabs,            editor.cxGridProdutos,
-            editor.B_Adiciona,     editor.B_Exclui,             editor.DBEditFornecedor};
+        const std::vector<QWidget*> expected = {editor.bFornecedor,
+                                                editor.DBEditCaminhoArquivo,
+                                                editor.bCaminho,
+                                                editor.DBEditSiglaNomeArquivo,
+                                                editor.DBCheckBox1,
+                                                layout,
+                                                tabs,
+                                                editor.cxGridProdutos,
+                                                editor.B_Adiciona,
+                                                editor.B_Exclui,
+                                                editor.DBEditFornecedor};
         EXPECT_EQ(Focused(&editor), editor.DBEditFornecedor) << Name(Focused(&editor));
         for (QWidget* next : expected) {
             QTest::keyClick(Focused(&editor), Qt::Key_Tab);
@@ -160,7 +185,8 @@ TEST_F(KeyboardTest, TabVisitsTheEditorsControlsEachButtonAfterWhatItActsOn) {
             tabs->setFocus();
             for (QWidget* next : controls) {
                 QTest::keyClick(Focused(&editor), Qt::Key_Tab);
-                EXPECT_EQ(Focused(&editor), next) << "esperado " << Name(next) << ", está em " << Name(Focused(&editor));
+                EXPECT_EQ(Focused(&editor), next)
+                    << "esperado " << Name(next) << ", está em " << Name(Focused(&editor));
             }
         }
     });
@@ -228,12 +254,14 @@ TEST_F(KeyboardTest, F3OrF2OnAPickersFieldOpensItsPicker) {
 
 TEST_F(KeyboardTest, InsertAddsDeleteRemovesAndSpaceSwitchesInTheLists) {
     const auto products = [&] {
-        return Rows("select sequencial_produto || ':' || integracao_ativa from korax_ven.produto_neogrid "
-                    "where id_integracao_neogrid = 1 order by id_produto_neogrid");
+        return Rows(
+            "select sequencial_produto || ':' || integracao_ativa from korax_ven.produto_neogrid "
+            "where id_integracao_neogrid = 1 order by id_produto_neogrid");
     };
     const auto branches = [&] {
-        return Rows("select codigo_fornecedor from korax_ven.integracao_neogrid_filiais "
-                    "where id_integracao_neogrid = 1 order by codigo_fornecedor");
+        return Rows(
+            "select codigo_fornecedor from korax_ven.integracao_neogrid_filiais "
+            "where id_integracao_neogrid = 1 order by codigo_fornecedor");
     };
     const std::vector<std::string> productsBefore = products();
     const std::vector<std::string> branchesBefore = branches();
@@ -301,7 +329,9 @@ TEST_F(KeyboardTest, EscLeavesTheEditorAskingOnlyWhenSomethingChanged) {
     };
     const Case cases[] = {
         {"nothing changed: closes at once", "", {}, original},
-        {"changed, Cancel then No: stays, then closes without storing", "XYZ", {framework::mrCancel, framework::mrNo},
+        {"changed, Cancel then No: stays, then closes without storing",
+         "XYZ",
+         {framework::mrCancel, framework::mrNo},
          original},
         {"changed, Yes: stores and closes", "ABC", {framework::mrYes}, "ABC"},
     };
@@ -331,7 +361,8 @@ TEST_F(KeyboardTest, EscCancelsThePeriodDialog) {
     dialog->vid_integracao_neogrid = 1;
     dialog->v_confirmar = true;
     WhenShown([&] {
-        for (QWidget* control : std::initializer_list<QWidget*>{dialog->cxDateEditInicial, dialog->ChckBxResumoVendas}) {
+        for (QWidget* control :
+             std::initializer_list<QWidget*>{dialog->cxDateEditInicial, dialog->ChckBxResumoVendas}) {
             control->setFocus();
             QTest::keyClick(control, Qt::Key_Escape);
             if (!dialog->isVisible()) break;
@@ -341,7 +372,8 @@ TEST_F(KeyboardTest, EscCancelsThePeriodDialog) {
     dialog->ShowModal();
     EXPECT_FALSE(dialog->v_confirmar);
     EXPECT_TRUE(dialogs.boxes.empty());
-    EXPECT_TRUE(Rows("select * from korax_ven.historico_neogrid where trunc(data_integracao) = trunc(sysdate)").empty());
+    EXPECT_TRUE(
+        Rows("select * from korax_ven.historico_neogrid where trunc(data_integracao) = trunc(sysdate)").empty());
 }
 
 // The product picker by keyboard, as the user changes what to search by:
@@ -351,9 +383,10 @@ TEST_F(KeyboardTest, EscCancelsThePeriodDialog) {
 // only that product is stored.
 TEST_F(KeyboardTest, OnlyTheProductChosenInThePickerIsStored) {
     const auto products = [&] {
-        return Rows("select p.codigo_produto from korax_ven.produto_neogrid pn, korax_ven.produto p "
-                    "where p.sequencial_produto = pn.sequencial_produto and pn.id_integracao_neogrid = 1 "
-                    "order by pn.id_produto_neogrid");
+        return Rows(
+            "select p.codigo_produto from korax_ven.produto_neogrid pn, korax_ven.produto p "
+            "where p.sequencial_produto = pn.sequencial_produto and pn.id_integracao_neogrid = 1 "
+            "order by pn.id_produto_neogrid");
     };
     const std::vector<std::string> before = products();
     std::vector<std::string> titles, offered, columns;
@@ -410,15 +443,12 @@ TEST_F(KeyboardTest, AltLettersThatAreNoShortcutOfTheScreenTypeNothing) {
     const Case cases[] = {
         {"Alt+E, the console's key, on the supplier's code of the products page",
          [](TF_IntegracaoNeoGridUnileverDetalhe& e) -> QLineEdit* { return e.DBEditFornecedor; }, Qt::Key_E},
-        {"Alt+X in the file-name tag", [](TF_IntegracaoNeoGridUnileverDetalhe& e) -> QLineEdit* {
-             return e.DBEditSiglaNomeArquivo;
-         }, Qt::Key_X},
-        {"Alt+Q in the file-name tag", [](TF_IntegracaoNeoGridUnileverDetalhe& e) -> QLineEdit* {
-             return e.DBEditSiglaNomeArquivo;
-         }, Qt::Key_Q},
-        {"Alt+1 in the folder", [](TF_IntegracaoNeoGridUnileverDetalhe& e) -> QLineEdit* {
-             return e.DBEditCaminhoArquivo;
-         }, Qt::Key_1},
+        {"Alt+X in the file-name tag",
+         [](TF_IntegracaoNeoGridUnileverDetalhe& e) -> QLineEdit* { return e.DBEditSiglaNomeArquivo; }, Qt::Key_X},
+        {"Alt+Q in the file-name tag",
+         [](TF_IntegracaoNeoGridUnileverDetalhe& e) -> QLineEdit* { return e.DBEditSiglaNomeArquivo; }, Qt::Key_Q},
+        {"Alt+1 in the folder",
+         [](TF_IntegracaoNeoGridUnileverDetalhe& e) -> QLineEdit* { return e.DBEditCaminhoArquivo; }, Qt::Key_1},
     };
     InEditor(false, [&](TF_IntegracaoNeoGridUnileverDetalhe& editor) {
         ASSERT_EQ(editor.PageControl1->currentWidget(), editor.tbProdutos);

@@ -68,7 +68,8 @@ TEST_F(PeriodDialogTest, DatesAreCheckedBeforeAnyRun) {
         ASSERT_EQ(watching.boxes.size(), 1u);
         EXPECT_EQ(watching.boxes[0].text, c.warning);
     }
-    EXPECT_TRUE(Rows("select * from korax_ven.historico_neogrid where trunc(data_integracao) = trunc(sysdate)").empty());
+    EXPECT_TRUE(
+        Rows("select * from korax_ven.historico_neogrid where trunc(data_integracao) = trunc(sysdate)").empty());
 }
 
 TEST_F(PeriodDialogTest, ClosingBoxComesOnceTheRunHasEndedAndTheProgressLineSaysHow) {
@@ -121,7 +122,8 @@ TEST_F(PeriodDialogTest, DatesTypedAsUsualAndTheQuestionRepeatsThePeriod) {
     const std::string before = history();
     WhenShown([&] {
         // A click into the first box, the date without slashes; Tab, the second with them.
-        QTest::mouseClick(dialog->cxDateEditInicial, Qt::LeftButton, {}, QPoint(10, dialog->cxDateEditInicial->height() / 2));
+        QTest::mouseClick(dialog->cxDateEditInicial, Qt::LeftButton, {},
+                          QPoint(10, dialog->cxDateEditInicial->height() / 2));
         QTest::keyClicks(dialog->cxDateEditInicial, "01042024");
         QTest::keyClick(dialog->cxDateEditInicial, Qt::Key_Tab);
         EXPECT_EQ(QApplication::focusWidget(), dialog->cxDateEditFinal);
@@ -134,7 +136,8 @@ TEST_F(PeriodDialogTest, DatesTypedAsUsualAndTheQuestionRepeatsThePeriod) {
         EXPECT_EQ(dialog->cxDateEditFinal->Date(), data::EncodeDateTime(2024, 6, 30));
 
         // A day June does not have: refused as it is typed, and again by "&Gerar"; nothing runs.
-        QTest::mouseClick(dialog->cxDateEditFinal, Qt::LeftButton, {}, QPoint(10, dialog->cxDateEditFinal->height() / 2));
+        QTest::mouseClick(dialog->cxDateEditFinal, Qt::LeftButton, {},
+                          QPoint(10, dialog->cxDateEditFinal->height() / 2));
         QTest::keyClicks(dialog->cxDateEditFinal, "31062024");
         ASSERT_EQ(watching.boxes.size(), 2u);
         EXPECT_EQ(watching.boxes[1].text, "Data inválida: 31/06/2024 não existe; junho de 2024 tem 30 dias.");
@@ -176,7 +179,8 @@ TEST_F(PeriodDialogTest, RunFromTheEditorWritesTheFilesShowsProgressAndItsLogRow
         editor->PageControl1->setCurrentWidget(editor->TabSheet2);
         const int shown = editor->cxGridHistorico->model()->rowCount();
         WhenShown([&] {
-            auto* dialog = qobject_cast<TF_IntegracaoNeoGridUnileverPeriodoSelecionado*>(QApplication::activeModalWidget());
+            auto* dialog =
+                qobject_cast<TF_IntegracaoNeoGridUnileverPeriodoSelecionado*>(QApplication::activeModalWidget());
             ASSERT_NE(dialog, nullptr);
             EXPECT_EQ(dialog->B_Sair->text().toStdString(), "&Gerar");
             watching.progress = dialog->lblProgresso;
@@ -203,7 +207,8 @@ TEST_F(PeriodDialogTest, RunFromTheEditorWritesTheFilesShowsProgressAndItsLogRow
     std::sort(written.begin(), written.end());
     ASSERT_EQ(written.size(), 6u);
     const std::vector<std::string> kinds{"_CADPROD_", "_CADSITE_", "_PDVS_", "_POSESTQ_", "_SELLOUTALL_", "_SELLOUT_"};
-    for (std::size_t i = 0; i < kinds.size(); ++i) EXPECT_NE(written[i].find(kinds[i]), std::string::npos) << written[i];
+    for (std::size_t i = 0; i < kinds.size(); ++i)
+        EXPECT_NE(written[i].find(kinds[i]), std::string::npos) << written[i];
     // The closing message came once the run had ended: the progress line says so, the wait cursor is gone.
     ASSERT_EQ(watching.boxes.size(), 3u);
     EXPECT_EQ(watching.boxes[2].style, framework::MessageStyle::Information);
@@ -228,7 +233,8 @@ TEST_F(PeriodDialogTest, RunOfAnIntegrationWithoutProductsSaysNothingWasGenerate
         QTest::keyClicks(editor->DBEditSiglaNomeArquivo, "LTQ");
         editor->PageControl1->setCurrentWidget(editor->TabSheet2);
         WhenShown([&] {
-            auto* dialog = qobject_cast<TF_IntegracaoNeoGridUnileverPeriodoSelecionado*>(QApplication::activeModalWidget());
+            auto* dialog =
+                qobject_cast<TF_IntegracaoNeoGridUnileverPeriodoSelecionado*>(QApplication::activeModalWidget());
             ASSERT_NE(dialog, nullptr);
             watching.progress = dialog->lblProgresso;
             watching.answers = {framework::mrYes};
@@ -242,8 +248,9 @@ TEST_F(PeriodDialogTest, RunOfAnIntegrationWithoutProductsSaysNothingWasGenerate
 
     ASSERT_EQ(watching.boxes.size(), 2u);
     EXPECT_EQ(watching.boxes[1].style, framework::MessageStyle::Warning);
-    EXPECT_EQ(watching.boxes[1].text, "Nenhum arquivo foi gerado: a integração " + id +
-                                          " não tem produtos habilitados (adicione-os na aba \"Produtos Habilitados\").");
+    EXPECT_EQ(watching.boxes[1].text,
+              "Nenhum arquivo foi gerado: a integração " + id +
+                  " não tem produtos habilitados (adicione-os na aba \"Produtos Habilitados\").");
     EXPECT_EQ(watching.progressShown[1], "Geração encerrada: nenhum arquivo gravado.");
     EXPECT_FALSE(watching.waitCursor[1]);
     EXPECT_TRUE(Rows("select * from korax_ven.historico_neogrid where id_integracao_neogrid = " + id).empty());

@@ -12,17 +12,18 @@ class CachedUpdatesTest : public DataFixture {
 protected:
     void SetUp() override {
         Exec("create table fornecedor (codigo_fornecedor number(10) primary key, razao_social varchar2(60))");
-        Exec("create table integracao (id number(10) primary key, codigo_empresa number(10) not null, "
-             "codigo_fornecedor number(10), caminho varchar2(200), ativo varchar2(1) check (ativo in ('0','1')))");
+        Exec(
+            "create table integracao (id number(10) primary key, codigo_empresa number(10) not null, "
+            "codigo_fornecedor number(10), caminho varchar2(200), ativo varchar2(1) check (ativo in ('0','1')))");
         Exec("insert into fornecedor values (10, 'Unilever'), (20, 'Nestlé')");
-        Exec("insert into integracao values (1, 1, 10, '/saida/a', '1'), (2, 1, 20, '/saida/b', '0'), "
-             "(3, 2, 10, '/saida/c', '1')");
+        Exec(
+            "insert into integracao values (1, 1, 10, '/saida/a', '1'), (2, 1, 20, '/saida/b', '0'), "
+            "(3, 2, 10, '/saida/c', '1')");
     }
 
     // The integrations of company 1 with a display-only column from a join.
     void OpenList(Query& query) {
-        query.SetSQL({"select i.*, f.razao_social razao_social_fornecedor",
-                      "from integracao i, fornecedor f",
+        query.SetSQL({"select i.*, f.razao_social razao_social_fornecedor", "from integracao i, fornecedor f",
                       "where i.codigo_fornecedor = f.codigo_fornecedor and i.codigo_empresa = :empresa",
                       "order by i.id"});
         query.ParamByName("empresa").SetNumber(1);
@@ -31,7 +32,9 @@ protected:
         query.Open();
     }
 
-    Rows Table() { return Select("select id, codigo_empresa, codigo_fornecedor, caminho, ativo from integracao order by id"); }
+    Rows Table() {
+        return Select("select id, codigo_empresa, codigo_fornecedor, caminho, ativo from integracao order by id");
+    }
 };
 
 TEST_F(CachedUpdatesTest, StoringPatternAppliesInsertsEditsAndDeletesInOneTransaction) {
@@ -139,8 +142,8 @@ TEST_F(CachedUpdatesTest, FieldRolesDecideTheGeneratedStatements) {
                                           data::RowChange{kind, fields, current, original, true})
             .sql;
     };
-    const std::vector<Value> original1 = {Value::Integer(1), Value::Integer(1), Value::Integer(10),
-                                          Value::Text("/saida/a"), Value::Text("1"), Value::Text("Unilever")};
+    const std::vector<Value> original1 = {Value::Integer(1),       Value::Integer(1), Value::Integer(10),
+                                          Value::Text("/saida/a"), Value::Text("1"),  Value::Text("Unilever")};
     EXPECT_EQ(sqlOf(1, data::RowChangeKind::Update, original1),
               "UPDATE integracao SET caminho = :N4 WHERE id = :O1 AND codigo_empresa = :O2");
     EXPECT_EQ(sqlOf(1, data::RowChangeKind::Delete, original1),

@@ -103,10 +103,8 @@ TEST_F(ConnectionTest, MissingDatabaseFileIsCreatedOnlyInCreateMode) {
         bool created;
     };
     const Case cases[] = {
-        {"no open mode", std::nullopt, false},
-        {"read and write", "ReadWrite", false},
-        {"a mode of no meaning", "Qualquer", false},
-        {"create", "Create", true},
+        {"no open mode", std::nullopt, false},       {"read and write", "ReadWrite", false},
+        {"a mode of no meaning", "Qualquer", false}, {"create", "Create", true},
         {"create, in another case", "create", true},
     };
     for (const auto& c : cases) {

@@ -31,7 +31,7 @@ TEST(DatabaseTextTest, PasswordsAreRefusedAndNeverShown) {
     struct Case {
         const char* why;
         std::string text;
-        const char* secret;  // must appear in no message ("" when none)
+        const char* secret;    // must appear in no message ("" when none)
         const char* expected;  // part of the refusal or of the shown text
     };
     const Case cases[] = {
@@ -43,8 +43,9 @@ TEST(DatabaseTextTest, PasswordsAreRefusedAndNeverShown) {
          "pass%77ord=*** traz uma senha"},
         {"keywords with password=", "host=db.local dbname=erp password=SENHA-KW user=leitor", "SENHA-KW",
          "host=db.local dbname=erp password=*** user=leitor traz uma senha"},
-        {"keywords with a quoted password holding blanks and a quote", "host=db.local password = 'SEN HA\\'X' dbname=erp",
-         "SEN", "host=db.local password = *** dbname=erp traz uma senha"},
+        {"keywords with a quoted password holding blanks and a quote",
+         "host=db.local password = 'SEN HA\\'X' dbname=erp", "SEN",
+         "host=db.local password = *** dbname=erp traz uma senha"},
         {"malformed URI with a password", "postgresql://leitor:SENHA-MAL@[::1/erp", "SENHA-MAL",
          "postgresql://leitor:***@[::1/erp traz uma senha"},
         {"malformed keywords with a password", "host=db.local password='SENHA-ABERTA", "SENHA-ABERTA",

@@ -30,15 +30,15 @@ TEST_F(PgFixture, ServerErrorsCarryTheOracleCodeTheSqlStateAndTheServerMessage) 
     const Case cases[] = {
         {"unique violation", "CREATE TABLE u (id integer PRIMARY KEY); INSERT INTO u VALUES (1)",
          "INSERT INTO u VALUES (:id)", "23505", 1, "duplicate key value violates unique constraint \"u_pkey\""},
-        {"NULL into a NOT NULL column", "CREATE TABLE n (v integer NOT NULL)", "INSERT INTO n VALUES (NULL)",
-         "23502", 1400, "null value in column \"v\" of relation \"n\" violates not-null constraint"},
+        {"NULL into a NOT NULL column", "CREATE TABLE n (v integer NOT NULL)", "INSERT INTO n VALUES (NULL)", "23502",
+         1400, "null value in column \"v\" of relation \"n\" violates not-null constraint"},
         {"text longer than the column", "CREATE TABLE l (v varchar(3))", "INSERT INTO l VALUES ('abcd')", "22001",
          12899, "value too long for type character varying(3)"},
         {"number past the column's precision", "CREATE TABLE r (v numeric(3,1))", "INSERT INTO r VALUES (123.4)",
          "22003", 1438, "numeric field overflow"},
         {"division by zero in a query", "", "SELECT 1 / 0", "22012", 1476, "division by zero"},
-        {"division by zero in a statement", "CREATE TABLE z (v integer)", "INSERT INTO z VALUES (1 / 0)", "22012",
-         1476, "division by zero"},
+        {"division by zero in a statement", "CREATE TABLE z (v integer)", "INSERT INTO z VALUES (1 / 0)", "22012", 1476,
+         "division by zero"},
         {"missing table", "", "SELECT * FROM nao_existe", "42P01", 942, "relation \"nao_existe\" does not exist"},
         {"missing parent row", "CREATE TABLE p (id integer PRIMARY KEY); CREATE TABLE f (p integer REFERENCES p)",
          "INSERT INTO f VALUES (9)", "23503", 2291, "violates foreign key constraint \"f_p_fkey\""},
@@ -71,8 +71,10 @@ TEST_F(PgFixture, ServerErrorsCarryTheOracleCodeTheSqlStateAndTheServerMessage) 
             const std::string message = error.what();
             EXPECT_EQ(error.SqlState(), c.sqlState) << message;
             EXPECT_EQ(error.Code(), c.oracleCode) << message;
-            if (c.oracleCode != 0) EXPECT_EQ(message.rfind(OraPrefix(c.oracleCode), 0), 0u) << message;
-            else EXPECT_EQ(message.find("ORA-"), std::string::npos) << message;
+            if (c.oracleCode != 0)
+                EXPECT_EQ(message.rfind(OraPrefix(c.oracleCode), 0), 0u) << message;
+            else
+                EXPECT_EQ(message.find("ORA-"), std::string::npos) << message;
             EXPECT_NE(message.find(c.serverMessage), std::string::npos) << message;
             EXPECT_NE(message.find(std::string("(SQLSTATE ") + c.sqlState + ")"), std::string::npos) << message;
         }

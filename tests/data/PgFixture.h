@@ -36,9 +36,7 @@ protected:
         return parameters;
     }
 
-    std::unique_ptr<data::EngineSession> Open(const data::ParameterList& parameters) {
-        return engine.Open(parameters);
-    }
+    std::unique_ptr<data::EngineSession> Open(const data::ParameterList& parameters) { return engine.Open(parameters); }
 
     // Runs a statement with `values` for its parameters in order; returns its rows.
     static std::vector<std::vector<data::Value>> Rows(data::EngineSession& on, const std::string& sql,

@@ -83,8 +83,8 @@ TEST_F(PgLogon, NoPasswordGoesToAServerThatAsksForItInClearText) {
     EXPECT_EQ(given->find(kPassword), std::string::npos) << *given;
     // Nor one of libpq's own password file.
     UsePassFile();
-    std::ofstream(passFile.File("pgpass"), std::ios::app) << "*:*:" << databases.clear << ":" << kUser << ":"
-                                                          << kPassword << "\n";
+    std::ofstream(passFile.File("pgpass"), std::ios::app)
+        << "*:*:" << databases.clear << ":" << kUser << ":" << kPassword << "\n";
     const auto fromFile = LogOn(databases.clear, "");
     ASSERT_TRUE(fromFile) << "the password file's password went in clear text";
     EXPECT_NE(fromFile->find("pediu a senha em texto claro"), std::string::npos) << *fromFile;
@@ -105,11 +105,14 @@ TEST_F(PgLogon, APasswordMadeForOneTargetGoesThereOnly) {
          "vale só para leitor_logon@"},
         {"another user", databases.scram, TargetOf(databases.scram, "korax$admin"), false, false,
          "vale só para korax$admin@"},
-        {"another server (socket folder)", databases.scram,
-         {"/tmp/outro-servidor", std::to_string(testsupport::PgCluster::kPort), databases.scram, kUser}, false,
-         false, "vale só para leitor_logon@/tmp/outro-servidor"},
-        {"another database, answered by libpq's password file", databases.other, TargetOf(databases.scram, kUser),
-         true, true, ""},
+        {"another server (socket folder)",
+         databases.scram,
+         {"/tmp/outro-servidor", std::to_string(testsupport::PgCluster::kPort), databases.scram, kUser},
+         false,
+         false,
+         "vale só para leitor_logon@/tmp/outro-servidor"},
+        {"another database, answered by libpq's password file", databases.other, TargetOf(databases.scram, kUser), true,
+         true, ""},
         {"its own target that asks in clear text", databases.clear, TargetOf(databases.clear, kUser), false, false,
          "pediu a senha em texto claro"},
     };

@@ -61,8 +61,8 @@ TEST(PgValuesTest, ValuesBecomeTypedParameters) {
         {"text takes the type of its place", Value::Text("ação"), false, "ação", 0, 0},
         {"date-time as timestamp", Value::Date(EncodeDateTime(2024, 2, 29, 13, 45, 30.25)), false,
          "2024-02-29 13:45:30.250", t::kTimestamp, 0},
-        {"date before 1900", Value::Date(EncodeDateTime(1850, 7, 14)), false, "1850-07-14 00:00:00.000",
-         t::kTimestamp, 0},
+        {"date before 1900", Value::Date(EncodeDateTime(1850, 7, 14)), false, "1850-07-14 00:00:00.000", t::kTimestamp,
+         0},
         {"blob in binary, NUL bytes kept", Value::Bytes(data::Blob{{0, 'a', 0, 255}}), false,
          std::string("\0a\0\xff", 4), t::kBytea, 1},
     };

@@ -10,8 +10,9 @@ using data::Value;
 class QueryTest : public DataFixture {
 protected:
     void SetUp() override {
-        Exec("create table produto (codigo number(10) not null primary key, descricao varchar2(60), "
-             "preco number(15,2), cadastro date)");
+        Exec(
+            "create table produto (codigo number(10) not null primary key, descricao varchar2(60), "
+            "preco number(15,2), cadastro date)");
         Exec("insert into produto values (1, 'Sabão', 2.5, 45356)");
         Exec("insert into produto values (2, 'Creme', 10, 45357.5)");
         Exec("insert into produto values (3, 'Shampoo', null, null)");

@@ -41,7 +41,8 @@ TEST(SqlLexerTest, TokensCarryValueLineAndColumn) {
 }
 
 TEST(SqlLexerTest, UnterminatedTextNamesLineAndColumn) {
-    ExpectDataError([] { data::Tokenize("select 1\nfrom t where a = 'abc"); }, {"aspas simples", "linha 2", "coluna 18"});
+    ExpectDataError([] { data::Tokenize("select 1\nfrom t where a = 'abc"); },
+                    {"aspas simples", "linha 2", "coluna 18"});
     ExpectDataError([] { data::Tokenize("select /* sem fim"); }, {"Comentário", "linha 1", "coluna 8"});
     ExpectDataError([] { data::Tokenize("select ? from t"); }, {"'?'", "coluna 8"});
 }

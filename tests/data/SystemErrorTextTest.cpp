@@ -35,8 +35,8 @@ TEST(SystemErrorText, SaysTheReasonInPortuguese) {
 
 TEST(SystemErrorText, NamesANumberItHasNoTextFor) {
     // still says which error it was, with the system's own words beside it
-    EXPECT_EQ(data::SystemErrorText(EDOM), std::string("Erro do sistema número ") + std::to_string(EDOM) + " (" +
-                                               std::strerror(EDOM) + ")");
+    EXPECT_EQ(data::SystemErrorText(EDOM),
+              std::string("Erro do sistema número ") + std::to_string(EDOM) + " (" + std::strerror(EDOM) + ")");
     // an error of another kind than the system's keeps its own text
     const auto other = std::make_error_code(std::future_errc::no_state);
     EXPECT_EQ(data::SystemErrorText(other), other.message());

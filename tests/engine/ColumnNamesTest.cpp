@@ -36,9 +36,10 @@ using ColumnNames = OnTargets;
 
 TEST_P(ColumnNames, AsOracleReportsThem) {
     EngineFixture f(GetParam());
-    f.Setup("CREATE TABLE korax_ven__produto_neogrid (id_produto_neogrid NUMBER(10) NOT NULL, "
-             "integracao_ativa NUMBER(1), preco NUMBER(15,2), data_cadastro DATE, descricao VARCHAR2(60));"
-             "CREATE TABLE korax_ven__produto (sequencial_produto NUMBER(10), codigo_produto VARCHAR2(14))");
+    f.Setup(
+        "CREATE TABLE korax_ven__produto_neogrid (id_produto_neogrid NUMBER(10) NOT NULL, "
+        "integracao_ativa NUMBER(1), preco NUMBER(15,2), data_cadastro DATE, descricao VARCHAR2(60));"
+        "CREATE TABLE korax_ven__produto (sequencial_produto NUMBER(10), codigo_produto VARCHAR2(14))");
     struct Case {
         const char* sql;
         const char* expected;
@@ -76,8 +77,9 @@ TEST_P(ColumnNames, AsOracleReportsThem) {
 
 TEST_P(ColumnNames, QuotedAliasesOfAnInnerQuery) {
     EngineFixture f(GetParam());
-    f.Setup("CREATE TABLE korax_mat__fornecedor (codigo_fornecedor NUMBER(10), razao_social VARCHAR2(60));"
-             "INSERT INTO korax_mat__fornecedor VALUES (1, 'Abc Ltda'), (2, 'abd SA'), (3, 'Xyz')");
+    f.Setup(
+        "CREATE TABLE korax_mat__fornecedor (codigo_fornecedor NUMBER(10), razao_social VARCHAR2(60));"
+        "INSERT INTO korax_mat__fornecedor VALUES (1, 'Abc Ltda'), (2, 'abd SA'), (3, 'Xyz')");
     // the search dialog's wrapping: quoted aliases, Upper over them, LIKE with a bound text
     const std::string sql =
         "SELECT * FROM (\nselect f.codigo_fornecedor \"Código\", f.razao_social \"Razão Social\" "

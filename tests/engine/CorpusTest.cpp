@@ -24,7 +24,8 @@ public:
              {"ID_INTEGRACAO_NEOGRID", "CODIGO_EMPRESA", "CODIGO_FORNECEDOR", "LAYOUT_INTEGRACAO", "ATIVO",
               "INTEGRACAO_NEOGRID_CAMINHO", "SIGLA_NOME_ARQUIVO"}},
             {"korax_ven__produto_neogrid",
-             {"ID_PRODUTO_NEOGRID", "ID_INTEGRACAO_NEOGRID", "CODIGO_EMPRESA", "SEQUENCIAL_PRODUTO", "INTEGRACAO_ATIVA"}},
+             {"ID_PRODUTO_NEOGRID", "ID_INTEGRACAO_NEOGRID", "CODIGO_EMPRESA", "SEQUENCIAL_PRODUTO",
+              "INTEGRACAO_ATIVA"}},
             {"korax_ven__integracao_neogrid_filiais",
              {"ID_INTEGRACAO_NEOGRID_FILIAIS", "ID_INTEGRACAO_NEOGRID", "CODIGO_FORNECEDOR"}},
             {"korax_ven__historico_neogrid",
@@ -42,10 +43,10 @@ public:
 engine::RoutineRegistry ErpRoutines() {
     engine::RoutineRegistry registry;
     const auto none = [](engine::RoutineContext&, const std::vector<data::Value>&) { return data::Value(); };
-    for (const char* name : {"KORAX.SET_NLS_PARAMETERS", "KORAX.PKG_KORAX.SET_EMPRESA", "KORAX.PKG_KORAX.GET_EMPRESA",
-                             "KORAX.PKG_KORAX.GET_NO_INSERT", "KORAX.PKG_KORAX.GET_NO_UPDATE",
-                             "KORAX.PKG_KORAX.GET_NO_DELETE", "KORAX.PERMISSAO_EMPRESA", "KORAX.SO_NUMERO",
-                             "KORAX_MAT.ESTOQUE_ATUAL_ALMOXARIFADO"})
+    for (const char* name :
+         {"KORAX.SET_NLS_PARAMETERS", "KORAX.PKG_KORAX.SET_EMPRESA", "KORAX.PKG_KORAX.GET_EMPRESA",
+          "KORAX.PKG_KORAX.GET_NO_INSERT", "KORAX.PKG_KORAX.GET_NO_UPDATE", "KORAX.PKG_KORAX.GET_NO_DELETE",
+          "KORAX.PERMISSAO_EMPRESA", "KORAX.SO_NUMERO", "KORAX_MAT.ESTOQUE_ATUAL_ALMOXARIFADO"})
         registry.Add(name, none);
     return registry;
 }
@@ -95,7 +96,7 @@ TEST(Corpus, CutOrDamagedStatementsFailCleanly) {
         for (std::size_t t = 1; t + 1 < tokens.size(); t += 6) translate(sql.substr(0, tokens[t].offset));
         for (std::size_t t = 0; t + 1 < tokens.size(); t += 8) {
             const std::size_t begin = tokens[t].offset, end = tokens[t + 1].offset;
-            translate(sql.substr(0, begin) + sql.substr(end));                                // left out
+            translate(sql.substr(0, begin) + sql.substr(end));                                       // left out
             translate(sql.substr(0, end) + " " + sql.substr(begin, end - begin) + sql.substr(end));  // doubled
         }
     }

@@ -58,21 +58,25 @@ TEST(Decimal, BoundaryCases) {
         {"40 digits e5", [] { return Read("1234567890123456789012345678901234567890e5"); },
          "1.2345678901234567890123456789012345679E+44"},
         {"no integer past 64 bits",
-         [] { return Decimal::FromInteger(Read("99999999999999999999999999999999999999e18").ToInteger().value_or(-1)); },
+         [] {
+             return Decimal::FromInteger(Read("99999999999999999999999999999999999999e18").ToInteger().value_or(-1));
+         },
          "-1"},
         {"largest integer", [] { return Decimal::FromInteger(Read("9223372036854775807").ToInteger().value_or(-1)); },
          "9223372036854775807"},
         // sums and products of 38-digit operands keep 38 digits
         {"sum of 38 digits", [] { return Add(Read("99999999999999999999999999999999999999"), Read("1")); },
          "100000000000000000000000000000000000000"},
-        {"sum of two large", [] {
-             return FitToNumber(Add(Read("99999999999999999999999999999999999999"),
-                                    Read("99999999999999999999999999999999999999")));
+        {"sum of two large",
+         [] {
+             return FitToNumber(
+                 Add(Read("99999999999999999999999999999999999999"), Read("99999999999999999999999999999999999999")));
          },
          "200000000000000000000000000000000000000"},
         {"38 digits times 2", [] { return Multiply(Read("12345678901234567890123456789012345678"), Read("2")); },
          "24691357802469135780246913578024691356"},
-        {"38 digits times 38 digits", [] {
+        {"38 digits times 38 digits",
+         [] {
              return FitToNumber(Multiply(Read("99999999999999999999999999999999999999"),
                                          Read("99999999999999999999999999999999999999")));
          },
@@ -82,8 +86,7 @@ TEST(Decimal, BoundaryCases) {
         {"largest", [] { return Read("9.9999999999999999999999999999999999999e125"); },
          "9.9999999999999999999999999999999999999E+125"},
         {"1e126", [] { return Read("1e126"); }, "ERROR:ORA-01426: numeric overflow"},
-        {"rounds up to 1e126", [] { return Read("9.99999999999999999999999999999999999999e125"); },
-         "ERROR:ORA-01426"},
+        {"rounds up to 1e126", [] { return Read("9.99999999999999999999999999999999999999e125"); }, "ERROR:ORA-01426"},
         {"-1e126", [] { return Read("-1e126"); }, "ERROR:ORA-01426"},
         {"product past the range", [] { return FitToNumber(Multiply(Read("1e100"), Read("1e30"))); },
          "ERROR:ORA-01426"},

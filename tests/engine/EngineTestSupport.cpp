@@ -7,6 +7,7 @@
 #include <set>
 #include <stdexcept>
 
+#include <gtest/gtest.h>
 #include "DataError.h"
 #include "Decimal.h"
 #include "ParameterList.h"
@@ -16,7 +17,6 @@
 #include "PostgresFunctions.h"
 #include "SchemaNaming.h"
 #include "TextUtil.h"
-#include <gtest/gtest.h>
 
 namespace enginetest {
 
@@ -37,7 +37,8 @@ EngineFixture::EngineFixture(engine::Target target)
         // The ERP's user logs on to the server as itself, as on Oracle.
         cluster.Execute(pgDatabase_, std::string("DO $$BEGIN IF NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = "
                                                  "'korax$admin') THEN CREATE ROLE \"korax$admin\" LOGIN SUPERUSER "
-                                                 "PASSWORD '") + kPgPassword + "'; END IF; END$$");
+                                                 "PASSWORD '") +
+                                         kPgPassword + "'; END IF; END$$");
         // The engine's functions, installed as criar-banco installs them (a logon only checks them).
         data::ParameterList parameters;
         parameters.Set("Database", cluster.KeywordText(pgDatabase_));
@@ -150,9 +151,10 @@ void EngineFixture::CreateSequence(const std::string& dottedName, std::int64_t s
 void EngineFixture::DropSequences() {
     if (target_ == engine::Target::Postgres) {
         testsupport::PgClusterEnvironment::Cluster().Execute(
-            pgDatabase_, "DO $$DECLARE s record; BEGIN FOR s IN SELECT sequence_schema, sequence_name FROM "
-                         "information_schema.sequences LOOP EXECUTE format('DROP SEQUENCE %I.%I', "
-                         "s.sequence_schema, s.sequence_name); END LOOP; END$$");
+            pgDatabase_,
+            "DO $$DECLARE s record; BEGIN FOR s IN SELECT sequence_schema, sequence_name FROM "
+            "information_schema.sequences LOOP EXECUTE format('DROP SEQUENCE %I.%I', "
+            "s.sequence_schema, s.sequence_name); END LOOP; END$$");
         return;
     }
     Setup(std::string("DROP TABLE ") + engine::kSequenceTable);
@@ -253,8 +255,8 @@ void ExpectAnswer(const EngineFixture& fixture, const std::string& sql, const st
     if (fixture.Target() == engine::Target::Postgres) {
         for (const auto& known : kPostgresDifferences) {
             if (sql.rfind(known.sqlStart, 0) != 0 || expected.rfind(known.expected, 0) != 0) continue;
-            EXPECT_FALSE(Matches(got, expected)) << "diferença conhecida que deixou de existir; tire-a da lista: "
-                                                 << sql.substr(0, 120);
+            EXPECT_FALSE(Matches(got, expected))
+                << "diferença conhecida que deixou de existir; tire-a da lista: " << sql.substr(0, 120);
             std::printf("DIFERENÇA CONHECIDA NO POSTGRESQL (%s): %s\n  esperado: %s\n  deu: %s\n", known.reason,
                         sql.substr(0, 120).c_str(), expected.c_str(), got.substr(0, 200).c_str());
             return;

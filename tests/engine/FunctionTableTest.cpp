@@ -45,7 +45,8 @@ TEST(FunctionTable, EveryImplementedRowIsRegisteredForEachArity) {
             // SQLite prepares a call only of a function registered with that many arguments
             const std::string sql = std::string("SELECT ") + f.target + "(" + NullArguments(n) + ")";
             sqlite3_stmt* stmt = nullptr;
-            EXPECT_EQ(sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr), SQLITE_OK) << sql << ": " << sqlite3_errmsg(db);
+            EXPECT_EQ(sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr), SQLITE_OK)
+                << sql << ": " << sqlite3_errmsg(db);
             sqlite3_finalize(stmt);
         }
     }

@@ -29,20 +29,28 @@ std::uint64_t EnvNumber(const char* name, std::uint64_t fallback) {
 
 const std::vector<std::string>& Words() {
     static const std::vector<std::string> words = {
-        "select", "from", "where", "and", "or", "not", "in", "between", "like", "escape", "is", "null", "group",
-        "by", "having", "order", "asc", "desc", "nulls", "first", "last", "union", "all", "minus", "intersect",
-        "distinct", "case", "when", "then", "else", "end", "exists", "insert", "into", "values", "update", "set",
-        "delete", "begin", "end;", "rownum", "sysdate", "dual", "sys.dual", "k.t", "k.u", "t", "u", "id", "nome",
-        "data", "valor", "t.id", "u.id", "k.sq.nextval", "k.sq.currval", "k.eco", "over", "partition", "role",
-        "identified", "date", "with", "connect", "prior", "level", "rowid", "trim", "leading", "from", "cast", "as",
-        "\"Id\"", "\"\"", "count(*)", "(+)", "sum", "decode", "nvl", "to_char", "to_date", "rpad", "substr",
-        "round", "trunc", "add_months", "last_day", "chr", "row_number", "max", ":p", ":1", ":NOME",
+        "select",       "from",         "where",    "and",     "or",         "not",
+        "in",           "between",      "like",     "escape",  "is",         "null",
+        "group",        "by",           "having",   "order",   "asc",        "desc",
+        "nulls",        "first",        "last",     "union",   "all",        "minus",
+        "intersect",    "distinct",     "case",     "when",    "then",       "else",
+        "end",          "exists",       "insert",   "into",    "values",     "update",
+        "set",          "delete",       "begin",    "end;",    "rownum",     "sysdate",
+        "dual",         "sys.dual",     "k.t",      "k.u",     "t",          "u",
+        "id",           "nome",         "data",     "valor",   "t.id",       "u.id",
+        "k.sq.nextval", "k.sq.currval", "k.eco",    "over",    "partition",  "role",
+        "identified",   "date",         "with",     "connect", "prior",      "level",
+        "rowid",        "trim",         "leading",  "from",    "cast",       "as",
+        "\"Id\"",       "\"\"",         "count(*)", "(+)",     "sum",        "decode",
+        "nvl",          "to_char",      "to_date",  "rpad",    "substr",     "round",
+        "trunc",        "add_months",   "last_day", "chr",     "row_number", "max",
+        ":p",           ":1",           ":NOME",
     };
     return words;
 }
 
 const std::vector<std::string>& Symbols() {
-    static const std::vector<std::string> symbols = {"(", ")", ",", ".", ";", "+", "-", "*", "/", "||", "=", "<>",
+    static const std::vector<std::string> symbols = {"(",  ")", ",",  ".", ";",  "+",  "-",  "*", "/", "||", "=", "<>",
                                                      "!=", "<", "<=", ">", ">=", ":=", "=>", "@", "%", "..", "'"};
     return symbols;
 }
@@ -50,34 +58,75 @@ const std::vector<std::string>& Symbols() {
 // Values at the edges of what the functions take.
 const std::vector<std::string>& EdgeValues() {
     static const std::vector<std::string> values = {
-        "0", "-1", "1", "2.5", ".5", "-.5", "32767", "32768", "2147483648", "9223372036854775807",
-        "-9223372036854775808", "1e19", "1e125", "9.99e125", "1e126", "1e300", "1e400", "-1e300", "1e-130",
-        "1e-200", "'.99999999999999999999999999999999999999'", "'1234567890123456789012345678901234567890e5'",
-        "'abc'", "''", "' '", "null", "'ção'", "chr(0)", "chr(128)", "chr(195)", "chr(4294967295)", "chr(-1)",
-        "sysdate", "date '9999-12-31'", "date '2024-02-29'", "'31/12/9999'", "'29/02/2023'", "'DD/MM/YYYY'",
-        "'MM'", "'YYYY'", "'FM999G990D00'", "'09'", "'x'", "id", "nome", "data", "valor", "k.sq.nextval",
-        "(select max(id) from k.t)", "rownum",
+        "0",
+        "-1",
+        "1",
+        "2.5",
+        ".5",
+        "-.5",
+        "32767",
+        "32768",
+        "2147483648",
+        "9223372036854775807",
+        "-9223372036854775808",
+        "1e19",
+        "1e125",
+        "9.99e125",
+        "1e126",
+        "1e300",
+        "1e400",
+        "-1e300",
+        "1e-130",
+        "1e-200",
+        "'.99999999999999999999999999999999999999'",
+        "'1234567890123456789012345678901234567890e5'",
+        "'abc'",
+        "''",
+        "' '",
+        "null",
+        "'ção'",
+        "chr(0)",
+        "chr(128)",
+        "chr(195)",
+        "chr(4294967295)",
+        "chr(-1)",
+        "sysdate",
+        "date '9999-12-31'",
+        "date '2024-02-29'",
+        "'31/12/9999'",
+        "'29/02/2023'",
+        "'DD/MM/YYYY'",
+        "'MM'",
+        "'YYYY'",
+        "'FM999G990D00'",
+        "'09'",
+        "'x'",
+        "id",
+        "nome",
+        "data",
+        "valor",
+        "k.sq.nextval",
+        "(select max(id) from k.t)",
+        "rownum",
     };
     return values;
 }
 
 const std::vector<std::pair<std::string, int>>& Functions() {
     static const std::vector<std::pair<std::string, int>> functions = {
-        {"abs", 1},     {"add_months", 2}, {"avg", 1},     {"ceil", 1},    {"chr", 1},      {"coalesce", 3},
-        {"count", 1},   {"decode", 4},     {"floor", 1},   {"greatest", 2}, {"last_day", 1}, {"least", 2},
-        {"length", 1},  {"lower", 1},      {"lpad", 3},    {"ltrim", 2},   {"max", 1},      {"min", 1},
-        {"mod", 2},     {"nvl", 2},        {"nvl2", 3},    {"replace", 3}, {"round", 2},    {"rpad", 3},
-        {"rtrim", 2},   {"substr", 3},     {"sum", 1},     {"to_char", 2}, {"to_date", 2},  {"to_number", 1},
-        {"trunc", 2},   {"upper", 1},      {"trim", 1},    {"count", 0},   {"row_number", 0},
+        {"abs", 1},    {"add_months", 2}, {"avg", 1},   {"ceil", 1},     {"chr", 1},        {"coalesce", 3},
+        {"count", 1},  {"decode", 4},     {"floor", 1}, {"greatest", 2}, {"last_day", 1},   {"least", 2},
+        {"length", 1}, {"lower", 1},      {"lpad", 3},  {"ltrim", 2},    {"max", 1},        {"min", 1},
+        {"mod", 2},    {"nvl", 2},        {"nvl2", 3},  {"replace", 3},  {"round", 2},      {"rpad", 3},
+        {"rtrim", 2},  {"substr", 3},     {"sum", 1},   {"to_char", 2},  {"to_date", 2},    {"to_number", 1},
+        {"trunc", 2},  {"upper", 1},      {"trim", 1},  {"count", 0},    {"row_number", 0},
     };
     return functions;
 }
 
 class StatementGenerator {
 public:
-    explicit StatementGenerator(std::uint64_t seed)
-        : random_(seed),
-          corpus_(testsupport::ModuleStatements()) {}
+    explicit StatementGenerator(std::uint64_t seed) : random_(seed), corpus_(testsupport::ModuleStatements()) {}
 
     std::string Next() {
         switch (Below(8)) {
@@ -93,7 +142,9 @@ public:
 private:
     std::size_t Below(std::size_t n) { return static_cast<std::size_t>(random_() % n); }
     template <class T>
-    const T& Pick(const std::vector<T>& items) { return items[Below(items.size())]; }
+    const T& Pick(const std::vector<T>& items) {
+        return items[Below(items.size())];
+    }
 
     std::string TokenSoup() {
         std::string sql = Below(3) ? "select " : "";
@@ -144,7 +195,8 @@ private:
         }
         std::string head, tail;
         for (std::size_t i = 0; i < depth; ++i) head += open, tail += close;
-        return open == "not " ? "select 1 from dual where " + head + "1 = 1" : "select " + head + "1" + tail + " from dual";
+        return open == "not " ? "select 1 from dual where " + head + "1 = 1"
+                              : "select " + head + "1" + tail + " from dual";
     }
 
     std::string LongChain() {
@@ -179,9 +231,11 @@ private:
         switch (Below(6)) {
             case 0: return "select " + e + " from dual";
             case 1: return "select count(*) from k.t where " + e + " = " + Expression(2);
-            case 2: return "select " + e + ", count(*) from k.t where rownum <= " + Pick(EdgeValues()) + " group by " + e;
-            case 3: return "insert into k.t (id, nome, data, valor) values (" + e + ", " + Expression(2) + ", " +
-                           Expression(2) + ", " + Expression(2) + ")";
+            case 2:
+                return "select " + e + ", count(*) from k.t where rownum <= " + Pick(EdgeValues()) + " group by " + e;
+            case 3:
+                return "insert into k.t (id, nome, data, valor) values (" + e + ", " + Expression(2) + ", " +
+                       Expression(2) + ", " + Expression(2) + ")";
             case 4: return "update k.t set valor = " + e + " where id = " + Expression(1);
             default: return "select " + e + " from k.t t, k.u u where t.id = u.id(+) order by 1";
         }
@@ -205,10 +259,11 @@ using Fuzz = OnTargets;
 
 TEST_P(Fuzz, GeneratedStatementsEndInRowsOrEngineErrors) {
     EngineFixture f(GetParam());
-    f.Setup("CREATE TABLE k__t (id NUMBER(10) PRIMARY KEY, nome VARCHAR2(20), data DATE, valor NUMBER(15,2));"
-             "CREATE TABLE k__u (id NUMBER(10), nome VARCHAR2(4));"
-             "INSERT INTO k__t VALUES (1, 'um', 45350.5, 10.25), (2, NULL, NULL, -3), (3, 'três', 45000, NULL);"
-             "INSERT INTO k__u VALUES (1, 'a'), (3, 'ção');");
+    f.Setup(
+        "CREATE TABLE k__t (id NUMBER(10) PRIMARY KEY, nome VARCHAR2(20), data DATE, valor NUMBER(15,2));"
+        "CREATE TABLE k__u (id NUMBER(10), nome VARCHAR2(4));"
+        "INSERT INTO k__t VALUES (1, 'um', 45350.5, 10.25), (2, NULL, NULL, -3), (3, 'três', 45000, NULL);"
+        "INSERT INTO k__u VALUES (1, 'a'), (3, 'ção');");
     f.CreateSequence("K.SQ");
     f.Registry().Add("K.ECO", [](engine::RoutineContext&, const std::vector<data::Value>& args) {
         return args.empty() ? data::Value() : args[0];

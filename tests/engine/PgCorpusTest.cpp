@@ -46,20 +46,21 @@ std::string ErpSchemaSql() {
     }
     for (const auto& sequence : erp::Sequences())
         sql += "CREATE SEQUENCE " + std::string(sequence.schema) + "." + std::string(sequence.name) + ";";
-    sql += "CREATE FUNCTION korax.so_numero(t text) RETURNS text LANGUAGE sql AS $$SELECT t$$;"
-           "CREATE FUNCTION korax.permissao_empresa(e numeric) RETURNS numeric LANGUAGE sql AS $$SELECT 1::numeric$$;"
-           "CREATE FUNCTION korax_mat.estoque_atual_almoxarifado(m numeric, a numeric, d timestamp) RETURNS numeric "
-           "LANGUAGE sql AS $$SELECT 0::numeric$$;";
+    sql +=
+        "CREATE FUNCTION korax.so_numero(t text) RETURNS text LANGUAGE sql AS $$SELECT t$$;"
+        "CREATE FUNCTION korax.permissao_empresa(e numeric) RETURNS numeric LANGUAGE sql AS $$SELECT 1::numeric$$;"
+        "CREATE FUNCTION korax_mat.estoque_atual_almoxarifado(m numeric, a numeric, d timestamp) RETURNS numeric "
+        "LANGUAGE sql AS $$SELECT 0::numeric$$;";
     return sql;
 }
 
 // The ERP's routines the statements name, doing nothing.
 void AddErpRoutines(engine::RoutineRegistry& registry) {
     const auto none = [](engine::RoutineContext&, const std::vector<data::Value>&) { return data::Value(); };
-    for (const char* name : {"KORAX.SET_NLS_PARAMETERS", "KORAX.PKG_KORAX.SET_EMPRESA", "KORAX.PKG_KORAX.GET_EMPRESA",
-                             "KORAX.PKG_KORAX.GET_NO_INSERT", "KORAX.PKG_KORAX.GET_NO_UPDATE",
-                             "KORAX.PKG_KORAX.GET_NO_DELETE", "KORAX.PERMISSAO_EMPRESA", "KORAX.SO_NUMERO",
-                             "KORAX_MAT.ESTOQUE_ATUAL_ALMOXARIFADO"})
+    for (const char* name :
+         {"KORAX.SET_NLS_PARAMETERS", "KORAX.PKG_KORAX.SET_EMPRESA", "KORAX.PKG_KORAX.GET_EMPRESA",
+          "KORAX.PKG_KORAX.GET_NO_INSERT", "KORAX.PKG_KORAX.GET_NO_UPDATE", "KORAX.PKG_KORAX.GET_NO_DELETE",
+          "KORAX.PERMISSAO_EMPRESA", "KORAX.SO_NUMERO", "KORAX_MAT.ESTOQUE_ATUAL_ALMOXARIFADO"})
         registry.Add(name, none);
 }
 

@@ -43,17 +43,24 @@ TEST(ErpDatabaseTest, EveryModuleStatementRunsOnAFreshDemoDatabase) {
 
     // A value for each parameter name the module's statements use.
     const std::map<std::string, Value> values = {
-        {"EMPRESA", Value::Number(1)},          {"1", Value::Number(101)},
-        {"ID_ENTIDADE", Value::Number(1)},      {"CODIGO_EMPRESA", Value::Number(1)},
+        {"EMPRESA", Value::Number(1)},
+        {"1", Value::Number(101)},
+        {"ID_ENTIDADE", Value::Number(1)},
+        {"CODIGO_EMPRESA", Value::Number(1)},
         {"ID_INTEGRACAO_NEOGRID", Value::Number(1)},
         {"DATA_INICIAL", Value::Date(erp::DemoPeriodStart())},
         {"DATA_FINAL", Value::Date(erp::DemoPeriodEnd())},
         {"DATA_ESTOQUE", Value::Date(erp::DemoPeriodStart())},
-        {"P1", Value::Text("%A%")},             {"N1", Value::Number(900)},
-        {"N2", Value::Number(1)},               {"N3", Value::Number(101)},
-        {"N4", Value::Text("N")},               {"N5", Value::Number(1)},
-        {"N6", Value::Text("/tmp/saida")},      {"N7", Value::Text("AB")},
-        {"O1", Value::Number(900)},             {"O2", Value::Number(1)},
+        {"P1", Value::Text("%A%")},
+        {"N1", Value::Number(900)},
+        {"N2", Value::Number(1)},
+        {"N3", Value::Number(101)},
+        {"N4", Value::Text("N")},
+        {"N5", Value::Number(1)},
+        {"N6", Value::Text("/tmp/saida")},
+        {"N7", Value::Text("AB")},
+        {"O1", Value::Number(900)},
+        {"O2", Value::Number(1)},
     };
     data::Connection connection(erp::CreateErpEngine(), "Corpus");
     Connect(connection, database, "admin");
@@ -125,7 +132,7 @@ TEST_F(ErpRoutinesTest, SessionCompanyPermissionsAndFlags) {
     Exec("BEGIN KORAX.PKG_KORAX.SET_EMPRESA(1); END;");
     EXPECT_EQ(One("select KORAX.PKG_KORAX.Get_Empresa from dual"), "1");
     EXPECT_EQ(RefusalCode("BEGIN KORAX.PKG_KORAX.SET_EMPRESA(2); END;"), 20001);  // not permitted
-    EXPECT_EQ(One("select KORAX.PKG_KORAX.Get_Empresa from dual"), "1");           // unchanged
+    EXPECT_EQ(One("select KORAX.PKG_KORAX.Get_Empresa from dual"), "1");          // unchanged
     EXPECT_EQ(One("select count(*) from korax_fis.empresa where korax.permissao_empresa(codigo_empresa) = 1"), "1");
     // no prohibition set: null, read as 0 by the module
     EXPECT_EQ(One("select korax.pkg_korax.get_NO_UPDATE from dual"), "<null>");

@@ -46,8 +46,8 @@ std::map<std::string, std::uint64_t> TestDatabase::TableChecksums() const {
     std::map<std::string, std::uint64_t> checksums;
     for (const auto& table : tables) {
         std::uint64_t hash = 14695981039346656037ULL;
-        sqlite3_prepare_v2(db_, ("SELECT * FROM " + data::QuoteIdentifier(table) + " ORDER BY rowid").c_str(), -1, &stmt,
-                           nullptr);
+        sqlite3_prepare_v2(db_, ("SELECT * FROM " + data::QuoteIdentifier(table) + " ORDER BY rowid").c_str(), -1,
+                           &stmt, nullptr);
         while (sqlite3_step(stmt) == SQLITE_ROW) {
             for (int column = 0; column < sqlite3_column_count(stmt); ++column) {
                 const int type = sqlite3_column_type(stmt, column);

@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "ErpTestSupport.h"
-#include "TextUtil.h"
 #include "PhysicalNames.h"
 #include "Schema.h"
 #include "SchemaCreation.h"
 #include "TempDir.h"
+#include "TextUtil.h"
 
 namespace {
 

@@ -22,18 +22,12 @@ protected:
     }
 
     void OpenList(data::Query& list) {
-        list.SetSQL({"select i.*,",
-                     "       f.razao_social razao_social_fornecedor,",
+        list.SetSQL({"select i.*,", "       f.razao_social razao_social_fornecedor,",
                      "       case when i.layout_integracao = 'N' then 'Neogrid'",
-                     "            when i.layout_integracao = 'Mv11' then 'Matrix V.11'",
-                     "       end descricao_layout",
-                     "from korax_ven.integracao_neogrid i,",
-                     "     korax_fis.empresa e,",
-                     "     korax_mat.fornecedor f",
-                     "where i.codigo_empresa = e.codigo_empresa",
-                     "and i.codigo_fornecedor = f.codigo_fornecedor",
-                     "and i.codigo_empresa = :codigo_empresa",
-                     "order by e.codigo_empresa"});
+                     "            when i.layout_integracao = 'Mv11' then 'Matrix V.11'", "       end descricao_layout",
+                     "from korax_ven.integracao_neogrid i,", "     korax_fis.empresa e,", "     korax_mat.fornecedor f",
+                     "where i.codigo_empresa = e.codigo_empresa", "and i.codigo_fornecedor = f.codigo_fornecedor",
+                     "and i.codigo_empresa = :codigo_empresa", "order by e.codigo_empresa"});
         list.ParamByName("codigo_empresa").SetNumber(1);
         list.SetCachedUpdates(true);
         list.Options().updateTableName = "korax_ven.integracao_neogrid";

@@ -1,28 +1,28 @@
 // The data-aware controls, driven by keys and clicks over real data sets.
 #include <QApplication>
 #include <QCalendarWidget>
-#include <QPushButton>
-#include <QTableView>
 #include <QHeaderView>
 #include <QHelpEvent>
-#include <QToolTip>
+#include <QPushButton>
 #include <QStyle>
+#include <QTableView>
 #include <QTest>
-#include <cmath>
+#include <QToolTip>
 #include <QVBoxLayout>
+#include <cmath>
 
 #include "DBCheckBox.h"
-#include "DataError.h"
-#include "Handlers.h"
 #include "DBEdit.h"
 #include "DBGrid.h"
 #include "DBLookupComboBox.h"
 #include "DBRadioGroup.h"
+#include "DataError.h"
 #include "DateEdit.h"
 #include "ErpTestDatabase.h"
+#include "FrameworkFixture.h"
+#include "Handlers.h"
 #include "PhysicalNames.h"
 #include "TextUtil.h"
-#include "FrameworkFixture.h"
 #include "Value.h"
 
 namespace frameworktest {
@@ -220,8 +220,9 @@ TEST_F(ControlsTest, LookupListStoresTheKeyOfTheRowChosen) {
 
 TEST_F(ControlsTest, DateEditCanBeEmptiedAndWritesItsField) {
     data::Query history(library->DBXConnection(), "Q_Historico");
-    history.SetSQLText("select id_historico_neogrid, id_integracao_neogrid, data_inicial "
-                       "from korax_ven.historico_neogrid");
+    history.SetSQLText(
+        "select id_historico_neogrid, id_integracao_neogrid, data_inicial "
+        "from korax_ven.historico_neogrid");
     history.SetCachedUpdates(true);
     history.Open();
     DataSource historySource;
@@ -410,8 +411,9 @@ TEST_F(DateBoxTest, RefusesADateThatDoesNotExistAtOnceAndKeepsItForCorrection) {
 
 TEST_F(ControlsTest, GridFollowsTheCursorAndMovesIt) {
     data::Query suppliers(library->DBXConnection(), "q_Fornecedor");
-    suppliers.SetSQLText("select codigo_fornecedor, razao_social, 1 marcado from korax_mat.fornecedor "
-                         "order by codigo_fornecedor");
+    suppliers.SetSQLText(
+        "select codigo_fornecedor, razao_social, 1 marcado from korax_mat.fornecedor "
+        "order by codigo_fornecedor");
     suppliers.Open();
     DataSource suppliersSource;
     suppliersSource.SetDataSet(&suppliers);
@@ -475,11 +477,13 @@ QString TipOf(QTableView& view, int row, int column) {
 
 TEST_F(ControlsTest, GridColumnsFitTheirValuesFillTheGridAndWidenByDragging) {
     const std::string longName(150, 'N');
-    sessiontest::SqliteExec(database, "update " + data::QuoteIdentifier(erp::PhysicalTableName("korax_mat", "fornecedor")) +
-                                          " set razao_social = 'Mercantil " + longName + "' where codigo_fornecedor = 105");
+    sessiontest::SqliteExec(database,
+                            "update " + data::QuoteIdentifier(erp::PhysicalTableName("korax_mat", "fornecedor")) +
+                                " set razao_social = 'Mercantil " + longName + "' where codigo_fornecedor = 105");
     data::Query suppliers(library->DBXConnection(), "q_Fornecedor");
-    suppliers.SetSQLText("select codigo_fornecedor, razao_social, cidade from korax_mat.fornecedor "
-                         "order by codigo_fornecedor");
+    suppliers.SetSQLText(
+        "select codigo_fornecedor, razao_social, cidade from korax_mat.fornecedor "
+        "order by codigo_fornecedor");
     DataSource suppliersSource;
     suppliersSource.SetDataSet(&suppliers);
     auto* grid = Add(new framework::DBTableView);
@@ -506,7 +510,8 @@ TEST_F(ControlsTest, GridColumnsFitTheirValuesFillTheGridAndWidenByDragging) {
     EXPECT_EQ(TipOf(*grid, 5, 1).toStdString(), "Mercantil " + longName);
 
     // Without the long name, the columns fill the grid: the name takes the room left.
-    sessiontest::SqliteExec(database, "update " + data::QuoteIdentifier(erp::PhysicalTableName("korax_mat", "fornecedor")) +
+    sessiontest::SqliteExec(database, "update " +
+                                          data::QuoteIdentifier(erp::PhysicalTableName("korax_mat", "fornecedor")) +
                                           " set razao_social = 'Mercantil' where codigo_fornecedor = 105");
     suppliers.Close();
     suppliers.Open();

@@ -15,8 +15,9 @@ using framework::CreateForm;
 class DetailGridLockTest : public FrameworkTest {
 protected:
     std::vector<std::string> Stored() {
-        return Rows("select id_integracao_neogrid, sigla_nome_arquivo from korax_ven.integracao_neogrid "
-                    "order by id_integracao_neogrid");
+        return Rows(
+            "select id_integracao_neogrid, sigla_nome_arquivo from korax_ven.integracao_neogrid "
+            "order by id_integracao_neogrid");
     }
 };
 

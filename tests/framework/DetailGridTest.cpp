@@ -19,8 +19,9 @@ using framework::mrYes;
 class DetailGridTest : public FrameworkTest {
 protected:
     std::vector<std::string> Stored() {
-        return Rows("select id_integracao_neogrid, sigla_nome_arquivo from korax_ven.integracao_neogrid "
-                    "order by id_integracao_neogrid");
+        return Rows(
+            "select id_integracao_neogrid, sigla_nome_arquivo from korax_ven.integracao_neogrid "
+            "order by id_integracao_neogrid");
     }
     // Types into a box as the user does, replacing its text.
     static void Type(QWidget* box, const char* text) {
@@ -43,8 +44,9 @@ TEST_F(DetailGridTest, GravaStoresTheNewRowAndCloses) {
     });
     editor->NovoRegistro(list.MainTable);
     EXPECT_EQ(Stored(), (std::vector<std::string>{"1|UNI", "51|LVR"}));
-    EXPECT_EQ(Rows("select integracao_neogrid_caminho from korax_ven.integracao_neogrid where id_integracao_neogrid = 51"),
-              std::vector<std::string>{"/saida/lever/"});
+    EXPECT_EQ(
+        Rows("select integracao_neogrid_caminho from korax_ven.integracao_neogrid where id_integracao_neogrid = 51"),
+        std::vector<std::string>{"/saida/lever/"});
     EXPECT_EQ(list.MainTable.State(), DataSetState::Browse);
     EXPECT_FALSE(list.MainTable.UpdatesPending());
     EXPECT_EQ(editor->shows, 1);
@@ -157,8 +159,7 @@ TEST_F(DetailGridTest, FormCloseAsksAboutChanges) {
         ASSERT_EQ(dialogs.boxes.size(), c.answers.size());
         EXPECT_EQ(dialogs.boxes[0].text, "Dados alterados. Deseja gravar o registro?");
         EXPECT_EQ(dialogs.boxes[0].buttons, framework::MessageButtons::YesNoCancel);
-        EXPECT_EQ(Rows("select id_integracao_neogrid, sigla_nome_arquivo from korax_ven.integracao_neogrid"),
-                  c.stored);
+        EXPECT_EQ(Rows("select id_integracao_neogrid, sigla_nome_arquivo from korax_ven.integracao_neogrid"), c.stored);
         EXPECT_EQ(list.MainTable.State(), DataSetState::Browse);
         EXPECT_FALSE(list.MainTable.UpdatesPending());
     }
@@ -217,8 +218,10 @@ TEST_F(DetailGridTest, ExcluiRegistroAsksOrTakesTheGivenAnswer) {
         EXPECT_EQ(Stored().size(), c.deleted ? 0u : 1u);
         EXPECT_EQ(list.MainTable.RecordCount(), c.deleted ? 0 : 1);
         EXPECT_FALSE(list.MainTable.UpdatesPending());
-        if (c.deleted) library->DBXConnection().ExecSQL("insert into korax_ven.integracao_neogrid "
-                                                        "(id_integracao_neogrid, sigla_nome_arquivo) values (1, 'UNI')");
+        if (c.deleted)
+            library->DBXConnection().ExecSQL(
+                "insert into korax_ven.integracao_neogrid "
+                "(id_integracao_neogrid, sigla_nome_arquivo) values (1, 'UNI')");
     }
 }
 
@@ -243,8 +246,8 @@ TEST_F(DetailGridTest, ConsultaRegistroDisablesStoringForOneShowing) {
     auto editor = CreateForm<EditorIntegracao>(list.dsMainTable);
     editor->B_Grava->setEnabled(false);
     WhenShown([&] {
-        for (const QObject* c : std::initializer_list<const QObject*>{editor->B_Grava, editor->B_Novo, editor->Grava1,
-                                                                      editor->Novo1})
+        for (const QObject* c :
+             std::initializer_list<const QObject*>{editor->B_Grava, editor->B_Novo, editor->Grava1, editor->Novo1})
             EXPECT_FALSE(c->property("enabled").toBool()) << c->objectName().toStdString();
         EXPECT_EQ(list.MainTable.State(), DataSetState::Browse);
         QTest::mouseClick(editor->B_Sair, Qt::LeftButton);

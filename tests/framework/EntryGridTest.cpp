@@ -20,8 +20,9 @@ using framework::TCF_EntryGridXE;
 class ListaIntegracoes : public TCF_EntryGridXE {
 public:
     ListaIntegracoes() {
-        MainTable.SetSQLText("select * from korax_ven.integracao_neogrid where codigo_empresa = :codigo_empresa "
-                             "order by id_integracao_neogrid");
+        MainTable.SetSQLText(
+            "select * from korax_ven.integracao_neogrid where codigo_empresa = :codigo_empresa "
+            "order by id_integracao_neogrid");
         MainTable.SetCachedUpdates(true);
         MainTable.Options().keyFields = "ID_INTEGRACAO_NEOGRID";
         dsMainTable.SetDataSet(&MainTable);
@@ -80,8 +81,8 @@ TEST_F(EntryGridTest, ButtonsFollowWhetherTheListHasRows) {
     list->show();
     EXPECT_EQ(States(*list), "1111 1111");  // the layout's states until MainTable opens
 
-    list->Abre(2);  // a company without integrations
-    EXPECT_EQ(list->opens, 1);  // the screen's own after-open ran, after the base one
+    list->Abre(2);                          // a company without integrations
+    EXPECT_EQ(list->opens, 1);              // the screen's own after-open ran, after the base one
     EXPECT_EQ(States(*list), "1001 1001");  // the hidden "&Imprime" keeps its layout state, its item follows it
 
     QTest::mouseClick(list->btnNovo, Qt::LeftButton);  // storing a row into the empty list
@@ -177,8 +178,9 @@ TEST_F(EntryGridTest, FilterBarLendsItsClicksToTheMenu) {
 TEST_F(EntryGridTest, CompanyListHoldsThePermittedCompanies) {
     auto list = framework::CreateForm<ListaIntegracoes>();
     EXPECT_FALSE(list->qryEmpresa.Active());  // the base never opens it
-    library->DBXConnection().ExecSQL("insert into korax.usuario_empresa (nome_usuario, codigo_empresa) "
-                                     "values ('KORAX$ADMIN', 2)");
+    library->DBXConnection().ExecSQL(
+        "insert into korax.usuario_empresa (nome_usuario, codigo_empresa) "
+        "values ('KORAX$ADMIN', 2)");
     list->qryEmpresa.Open();
     std::vector<std::string> rows;
     for (; !list->qryEmpresa.Eof(); list->qryEmpresa.Next())

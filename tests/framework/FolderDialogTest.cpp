@@ -35,7 +35,8 @@ protected:
     // The chooser remembers its folders in the user's Qt settings: here, in the test's folder.
     void SetUp() override {
         userSettings = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QString::fromStdString(dir.File("config").string()));
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                           QString::fromStdString(dir.File("config").string()));
         framework::SetDialogs(&dialogs);
     }
     void TearDown() override {
@@ -56,10 +57,10 @@ TEST_F(FolderDialogTest, SpeaksPortuguese) {
         const QStringList texts = TextsOf(*chooser);
         for (const char* portuguese : {"&Escolher", "&Cancelar", "Examinar:", "Pasta:", "Nome", "Voltar"})
             EXPECT_TRUE(texts.contains(QString::fromUtf8(portuguese))) << portuguese << "\n"
-                                                                        << texts.join(" | ").toStdString();
+                                                                       << texts.join(" | ").toStdString();
         for (const char* english : {"&Choose", "Cancel", "&Cancel", "Look in:", "Directory:", "Back", "Forward",
-                                    "Parent Directory", "Create New Folder", "List View", "Detail View", "Name",
-                                    "Size", "Type", "Date Modified", "Files of type:"})
+                                    "Parent Directory", "Create New Folder", "List View", "Detail View", "Name", "Size",
+                                    "Type", "Date Modified", "Files of type:"})
             EXPECT_FALSE(texts.contains(QString::fromUtf8(english))) << english;
         QTest::keyClick(chooser, Qt::Key_Escape);
     });
@@ -71,8 +72,8 @@ TEST_F(FolderDialogTest, CreatesTheFolderTypedAfterAsking) {
     std::ofstream(dir.File("arquivo.txt")) << "não é pasta";
     struct Case {
         const char* name;
-        std::string start;      // the folder the chooser is opened on
-        const char* typed;      // in its name box; empty: what the chooser put there
+        std::string start;  // the folder the chooser is opened on
+        const char* typed;  // in its name box; empty: what the chooser put there
         std::vector<int> answers;
         std::vector<std::string> asked;  // the boxes shown, in order
         bool chosen;
@@ -81,10 +82,22 @@ TEST_F(FolderDialogTest, CreatesTheFolderTypedAfterAsking) {
     const std::string nova = base + "/nova/sub";
     const std::string ask = "A pasta " + nova + " não existe. Deseja criá-la?";
     const std::vector<Case> cases = {
-        {"typed, declined first, then created", base, "nova/sub", {framework::mrNo, framework::mrYes}, {ask, ask}, true},
-        {"a missing folder to start at: typed in for the user", nova + "2", "", {framework::mrYes},
-         {"A pasta " + nova + "2 não existe. Deseja criá-la?"}, true},
-        {"under a file: the system's reason, in Portuguese", base + "/arquivo.txt/sub", "", {framework::mrYes},
+        {"typed, declined first, then created",
+         base,
+         "nova/sub",
+         {framework::mrNo, framework::mrYes},
+         {ask, ask},
+         true},
+        {"a missing folder to start at: typed in for the user",
+         nova + "2",
+         "",
+         {framework::mrYes},
+         {"A pasta " + nova + "2 não existe. Deseja criá-la?"},
+         true},
+        {"under a file: the system's reason, in Portuguese",
+         base + "/arquivo.txt/sub",
+         "",
+         {framework::mrYes},
          {"A pasta " + base + "/arquivo.txt/sub não existe. Deseja criá-la?",
           "Não foi possível criar a pasta " + base + "/arquivo.txt/sub: Não é uma pasta"},
          false},

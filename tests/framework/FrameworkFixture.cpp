@@ -3,8 +3,8 @@
 #include <QApplication>
 #include <QDialog>
 #include <QHeaderView>
-#include <QTest>
 #include <QPointer>
+#include <QTest>
 #include <QTimer>
 
 #include "ErpEngine.h"
@@ -43,7 +43,8 @@ std::filesystem::path FrameworkTest::CreateDatabase() {
                                 " (101, 'abacate Ltda', 'Recife'), (102, 'Abelha Rainha', null),"
                                 " (103, 'ABRIL Cosméticos', 'Natal'), (104, 'Cabana Alimentos', 'Olinda'),"
                                 " (105, 'Bebidas Abc', 'Recife');"
-                                "insert into " + table("korax_ven", "integracao_neogrid") +
+                                "insert into " +
+                                table("korax_ven", "integracao_neogrid") +
                                 " (id_integracao_neogrid, codigo_empresa, codigo_fornecedor, layout_integracao, ativo,"
                                 " integracao_neogrid_caminho, sigla_nome_arquivo)"
                                 " values (1, 1, 100, 'N', 1, '/saida/', 'UNI');");
@@ -118,9 +119,9 @@ NoDialogShown::NoDialogShown() {
 
 void ClickTitle(QTableView& view, int column) {
     QHeaderView* header = view.horizontalHeader();
-    QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
-                      QPoint(header->sectionViewportPosition(column) + header->sectionSize(column) / 2,
-                             header->height() / 2));
+    QTest::mouseClick(
+        header->viewport(), Qt::LeftButton, {},
+        QPoint(header->sectionViewportPosition(column) + header->sectionSize(column) / 2, header->height() / 2));
 }
 
 void ClickCell(QTableView& view, int row, int column) {

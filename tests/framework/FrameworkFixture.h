@@ -28,8 +28,7 @@ public:
         framework::MessageButtons buttons;
     };
 
-    int MessageBox(const std::string& text, framework::MessageStyle style,
-                   framework::MessageButtons buttons) override;
+    int MessageBox(const std::string& text, framework::MessageStyle style, framework::MessageButtons buttons) override;
     std::optional<std::string> ChooseFolder(const std::string& caption, const std::string& folder) override;
 
     // Answers given in order; a box with only OK needs none.

@@ -35,8 +35,9 @@ template <class Base>
 class NavigationForm : public Base {
 public:
     NavigationForm() : list(framework::DBXConnection(), "Q_Integracoes") {
-        list.SetSQLText("select id_integracao_neogrid, codigo_fornecedor, layout_integracao "
-                        "from korax_ven.integracao_neogrid");
+        list.SetSQLText(
+            "select id_integracao_neogrid, codigo_fornecedor, layout_integracao "
+            "from korax_ven.integracao_neogrid");
         source.SetDataSet(&list);
         auto* column = new QVBoxLayout(this->ClientArea);
         edit = new DBEdit(this->ClientArea);
@@ -133,11 +134,17 @@ TEST_F(GlobalFormTest, SetFlagKeyMatchesNamesExactly) {
     };
     const Case cases[] = {
         {"no keys: nothing changes", "codigo_empresa, codigo_fornecedor, ativo", {}, "uw- uw- uw-"},
-        {"one key: the others leave the row condition", "codigo_empresa, codigo_fornecedor, ativo",
-         {"CODIGO_EMPRESA"}, "uwk u-- u--"},
-        {"two keys in any order", "codigo_empresa, codigo_fornecedor, ativo", {"CODIGO_FORNECEDOR", "CODIGO_EMPRESA"},
+        {"one key: the others leave the row condition",
+         "codigo_empresa, codigo_fornecedor, ativo",
+         {"CODIGO_EMPRESA"},
+         "uwk u-- u--"},
+        {"two keys in any order",
+         "codigo_empresa, codigo_fornecedor, ativo",
+         {"CODIGO_FORNECEDOR", "CODIGO_EMPRESA"},
          "uwk uwk u--"},
-        {"a name spelled in another case is no key", "codigo_empresa \"codigo_empresa\", ativo", {"CODIGO_EMPRESA"},
+        {"a name spelled in another case is no key",
+         "codigo_empresa \"codigo_empresa\", ativo",
+         {"CODIGO_EMPRESA"},
          "u-- u--"},
         {"an unknown name is ignored", "codigo_empresa, ativo", {"NAO_EXISTE", "ATIVO"}, "u-- uwk"},
     };
@@ -155,9 +162,10 @@ TEST_F(GlobalFormTest, SetFlagKeyMatchesNamesExactly) {
 TEST_F(GlobalFormTest, SetFlagFieldSetsExactRolesAndClearsRequired) {
     framework::TCF_Global_FormXE form;
     data::Query list(library->DBXConnection(), "MainTable");
-    list.SetSQLText("select i.id_integracao_neogrid, i.ativo, f.razao_social razao_social_fornecedor, "
-                    "'Neogrid' descricao_layout from korax_ven.integracao_neogrid i, korax_mat.fornecedor f "
-                    "where i.codigo_fornecedor = f.codigo_fornecedor");
+    list.SetSQLText(
+        "select i.id_integracao_neogrid, i.ativo, f.razao_social razao_social_fornecedor, "
+        "'Neogrid' descricao_layout from korax_ven.integracao_neogrid i, korax_mat.fornecedor f "
+        "where i.codigo_fornecedor = f.codigo_fornecedor");
     list.Open();
     ASSERT_TRUE(list.FieldByName("ID_INTEGRACAO_NEOGRID").Required());
 

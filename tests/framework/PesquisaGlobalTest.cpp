@@ -87,7 +87,13 @@ TEST_F(PesquisaGlobalTest, Searches) {
         int chosen;                     // the code returned when exactly one row was found
     };
     const Case cases[] = {
-        {"begins with, upper case: any letter case", 2, 1, kMai, "ab", {"abacate Ltda", "Abelha Rainha", "ABRIL Cosméticos"}, 0},
+        {"begins with, upper case: any letter case",
+         2,
+         1,
+         kMai,
+         "ab",
+         {"abacate Ltda", "Abelha Rainha", "ABRIL Cosméticos"},
+         0},
         {"begins with, identical: only the lower-case name, chosen at once", 2, 1, kIde, "ab", {}, 101},
         {"blanks around the text are trimmed", 2, 1, kMai, "  cabana  ", {}, 104},
         {"ends with", 2, 2, kMai, "abc", {}, 105},
@@ -95,8 +101,13 @@ TEST_F(PesquisaGlobalTest, Searches) {
         {"lower case", 2, 1, kMin, "ABE", {}, 102},
         {"equal", 2, 4, kMai, "bebidas abc", {}, 105},
         {"greater than", 2, 7, kIde, "C", {"Unilever Brasil", "abacate Ltda", "Cabana Alimentos"}, 0},
-        {"empty text, begins with: every row with a value", 3, 1, kMai, "",
-         {"abacate Ltda", "ABRIL Cosméticos", "Cabana Alimentos", "Bebidas Abc"}, 0},
+        {"empty text, begins with: every row with a value",
+         3,
+         1,
+         kMai,
+         "",
+         {"abacate Ltda", "ABRIL Cosméticos", "Cabana Alimentos", "Bebidas Abc"},
+         0},
         {"empty text, equal: none", 2, 4, kMai, "", {}, 0},
         {"a typed percent keeps its meaning", 2, 1, kMai, "%ra", {"Unilever Brasil", "Abelha Rainha"}, 0},
         {"a typed underscore too", 2, 1, kMai, "_b", {"abacate Ltda", "Abelha Rainha", "ABRIL Cosméticos"}, 0},
@@ -134,7 +145,8 @@ TEST_F(PesquisaGlobalTest, TitleClickAfterSearchesKeepsTheOneCondition) {
         Search(dialog->RadioMaiuscula, "a");
         EXPECT_EQ(Column(1).size(), 3u);
         Search(dialog->RadioMaiuscula, "ab");  // replaces the first condition
-        EXPECT_EQ(LinesStarting("WHERE"), std::vector<std::string>{"WHERE Upper(\"RAZAO_SOCIAL\") LIKE :valor_pesquisa"});
+        EXPECT_EQ(LinesStarting("WHERE"),
+                  std::vector<std::string>{"WHERE Upper(\"RAZAO_SOCIAL\") LIKE :valor_pesquisa"});
         ClickTitle(*dialog->DBGrid1, 2);
         EXPECT_EQ(Column(2), (std::vector<std::string>{"Natal", "Recife", ""}));  // still the three found
         ClickTitle(*dialog->DBGrid1, 1);
@@ -162,16 +174,20 @@ TEST_F(PesquisaGlobalTest, WaysToAcceptAndToCancel) {
     };
     const Case cases[] = {
         {"Enter in the grid", [](TF_PesquisaGlobalXE& d) { QTest::keyClick(d.DBGrid1, Qt::Key_Return); }, 102},
-        {"double click", [](TF_PesquisaGlobalXE& d) {
+        {"double click",
+         [](TF_PesquisaGlobalXE& d) {
              QTest::mouseDClick(d.DBGrid1->viewport(), Qt::LeftButton, {},
                                 d.DBGrid1->visualRect(d.DBGrid1->model()->index(2, 1)).center());
-         }, 102},
+         },
+         102},
         {"OK button", [](TF_PesquisaGlobalXE& d) { QTest::mouseClick(d.B_OK, Qt::LeftButton); }, 102},
         {"Esc", [](TF_PesquisaGlobalXE& d) { QTest::keyClick(d.DBGrid1, Qt::Key_Escape); }, 0},
-        {"Esc in the search text", [](TF_PesquisaGlobalXE& d) {
+        {"Esc in the search text",
+         [](TF_PesquisaGlobalXE& d) {
              d.Word_Search->setFocus();
              QTest::keyClick(d.Word_Search, Qt::Key_Escape);
-         }, 0},
+         },
+         0},
         {"Cancela button", [](TF_PesquisaGlobalXE& d) { QTest::mouseClick(d.B_Cancela, Qt::LeftButton); }, 0},
         {"closing the window", [](TF_PesquisaGlobalXE& d) { d.close(); }, 0},
     };
@@ -203,7 +219,7 @@ TEST_F(PesquisaGlobalTest, RejectedSearchIsShownAndTheDialogRecovers) {
         EXPECT_TRUE(dialog->isVisible());
         EXPECT_EQ(dialog->DBGrid1->model()->rowCount(), 0);  // an empty grid
         EXPECT_EQ(QApplication::overrideCursor(), nullptr);  // the hourglass is gone
-        Search(dialog->RadioMaiuscula, "abr");  // and searching again works
+        Search(dialog->RadioMaiuscula, "abr");               // and searching again works
     });
     EXPECT_EQ(dialog->Open(kFornecedores, 1, 2, 3, Style::pgWordSearch, "").AsInteger(), 103);
 }
@@ -218,9 +234,9 @@ TEST_F(PesquisaGlobalTest, RowIdIsNeitherShownNorOffered) {
         Search(dialog->RadioMaiuscula, "abe");
         EXPECT_FALSE(dialog->isVisible());
     });
-    const data::Value chosen = dialog->Open(
-        "select codigo_fornecedor \"RowId\", razao_social, cidade from korax_mat.fornecedor", 1, 2, 1,
-        Style::pgWordSearch, "");
+    const data::Value chosen =
+        dialog->Open("select codigo_fornecedor \"RowId\", razao_social, cidade from korax_mat.fornecedor", 1, 2, 1,
+                     Style::pgWordSearch, "");
     EXPECT_EQ(chosen.AsInteger(), 102);  // the hidden column still gives the result
 }
 
@@ -230,7 +246,7 @@ TEST_F(PesquisaGlobalTest, SingleModeIsAListOnly) {
         EXPECT_FALSE(dialog->B_Localiza->isVisible());
         EXPECT_EQ(QApplication::focusWidget(), dialog->DBGrid1);
         EXPECT_EQ(Column(1).front(), "ABRIL Cosméticos");  // the initial order
-        QTest::keyClick(dialog->DBGrid1, Qt::Key_F3);  // no search here
+        QTest::keyClick(dialog->DBGrid1, Qt::Key_F3);      // no search here
         EXPECT_EQ(LinesStarting("WHERE").size(), 0u);
         QTest::keyClick(dialog->DBGrid1, Qt::Key_Down);
         QTest::keyClick(dialog->DBGrid1, Qt::Key_Return);
@@ -257,7 +273,7 @@ TEST_F(PesquisaGlobalTest, EachUseStartsWithAnEmptyTextAndKeyboardSearchesEvenWh
         QTest::keyClick(dialog->Word_Search, Qt::Key_Backspace);
         EXPECT_FALSE(dialog->B_Localiza->isEnabled());
         QTest::keyClick(dialog->Word_Search, Qt::Key_F3);  // searches although the button is off
-        EXPECT_EQ(Column(1).size(), 6u);  // every name begins with the empty text
+        EXPECT_EQ(Column(1).size(), 6u);                   // every name begins with the empty text
         QTest::keyClick(dialog->DBGrid1, Qt::Key_Escape);
     });
     EXPECT_TRUE(dialog->Open(kFornecedores, 1, 2, 1, Style::pgWordSearch, "").IsNull());
@@ -365,8 +381,9 @@ TEST_F(PesquisaGlobalTest, HiddenFieldsAreNeitherShownNorOfferedButGiveTheResult
         ClickCell(*dialog->DBGrid1, 2, 1);
         QTest::keyClick(dialog->DBGrid1, Qt::Key_Return);
     });
-    EXPECT_EQ(dialog->Open("select codigo_fornecedor \"Chave\", razao_social, cidade from korax_mat.fornecedor", 1, 2,
-                           1, Style::pgWordSearch, "", {"chave"})
+    EXPECT_EQ(dialog
+                  ->Open("select codigo_fornecedor \"Chave\", razao_social, cidade from korax_mat.fornecedor", 1, 2, 1,
+                         Style::pgWordSearch, "", {"chave"})
                   .AsInteger(),
               102);
 }
@@ -395,7 +412,8 @@ TEST_F(PesquisaGlobalTest, PredicadoBindsTheValue) {
         {"Iniciado", " ab\t", "LIKE :valor_pesquisa", "ab%"},
         {"Finalizado", "ab", "LIKE :valor_pesquisa", "%ab"},
         {"Contendo", "a_b", "LIKE :valor_pesquisa", "%a_b%"},
-        {"=", "x' or '1'='1", "= :valor_pesquisa", "x' or '1'='1"},  // travels as a value, never as text of the statement
+        {"=", "x' or '1'='1", "= :valor_pesquisa",
+         "x' or '1'='1"},  // travels as a value, never as text of the statement
         {"<", "5", "< :valor_pesquisa", "5"},
         {"<=", "5", "<= :valor_pesquisa", "5"},
         {">", "5", "> :valor_pesquisa", "5"},
@@ -414,12 +432,13 @@ TEST_F(PesquisaGlobalTest, PredicadoBindsTheValue) {
 TEST_F(PesquisaGlobalTest, QuotesInAFieldNameAreDoubled) {
     WhenShown([&] {
         Search(dialog->RadioMaiuscula, "abr");
-        EXPECT_EQ(LinesStarting("WHERE"), std::vector<std::string>{"WHERE Upper(\"Nome \"\"Social\"\"\") LIKE :valor_pesquisa"});
+        EXPECT_EQ(LinesStarting("WHERE"),
+                  std::vector<std::string>{"WHERE Upper(\"Nome \"\"Social\"\"\") LIKE :valor_pesquisa"});
         EXPECT_FALSE(dialog->isVisible());
     });
-    const data::Value chosen = dialog->Open(
-        "select codigo_fornecedor, razao_social \"Nome \"\"Social\"\"\" from korax_mat.fornecedor", 1, 2, 1,
-        Style::pgWordSearch, "");
+    const data::Value chosen =
+        dialog->Open("select codigo_fornecedor, razao_social \"Nome \"\"Social\"\"\" from korax_mat.fornecedor", 1, 2,
+                     1, Style::pgWordSearch, "");
     EXPECT_EQ(chosen.AsInteger(), 103);
 }
 

@@ -169,12 +169,9 @@ TEST_F(NeoGridTotals, MatchTheSellOutSummaryAndTheFixturesRowsCountedByHand) {
                          {Operation::Devolucoes, 2, 5 * kUnit, 35'900'000}});
     // enabled products with material, family and unit; the company; every enabled product; the
     // items above; customers per postal code; the five type lines
-    EXPECT_EQ(RecordsPerFile(first), (std::map<std::string, std::int64_t>{{"CADPROD", 5},
-                                                                          {"CADSITE", 1},
-                                                                          {"POSESTQ", 6},
-                                                                          {"SELLOUT", 14},
-                                                                          {"PDVS", 5},
-                                                                          {"SELLOUTALL", 5}}));
+    EXPECT_EQ(RecordsPerFile(first),
+              (std::map<std::string, std::int64_t>{
+                  {"CADPROD", 5}, {"CADSITE", 1}, {"POSESTQ", 6}, {"SELLOUT", 14}, {"PDVS", 5}, {"SELLOUTALL", 5}}));
     EXPECT_EQ(first.supplier, 500);
     EXPECT_EQ(first.supplierName, "Fornecedora Alfa Higiene e Limpeza S.A.");
     EXPECT_EQ(first.periodStart, Date(2024, 6, 1));
@@ -185,12 +182,9 @@ TEST_F(NeoGridTotals, MatchTheSellOutSummaryAndTheFixturesRowsCountedByHand) {
     ASSERT_TRUE(second.Succeeded()) << second.mensagem;
     EXPECT_TRUE(SummaryLines(ReadFile(expected / "integracao2" / "12_ACC_SELLOUTALL_20240630.txt")).empty());
     ExpectTotals(second, {});
-    EXPECT_EQ(RecordsPerFile(second), (std::map<std::string, std::int64_t>{{"CADPROD", 1},
-                                                                           {"CADSITE", 1},
-                                                                           {"POSESTQ", 0},
-                                                                           {"SELLOUT", 0},
-                                                                           {"PDVS", 0},
-                                                                           {"SELLOUTALL", 0}}));
+    EXPECT_EQ(RecordsPerFile(second),
+              (std::map<std::string, std::int64_t>{
+                  {"CADPROD", 1}, {"CADSITE", 1}, {"POSESTQ", 0}, {"SELLOUT", 0}, {"PDVS", 0}, {"SELLOUTALL", 0}}));
 }
 
 TEST_F(NeoGridTotals, WithoutTheSummaryFileAndForAFailedIntegration) {
@@ -233,21 +227,17 @@ TEST_F(MtrixTotals, MatchTheFixturesRowsCountedByHand) {
     ExpectTotals(outcomes[0], {{Operation::Vendas, 4, 138'500'000, 409'990'000},
                                {Operation::Bonificacoes, 3, 10 * kUnit, 28 * kUnit},
                                {Operation::Devolucoes, 2, 11 * kUnit, 34'970'000}});
-    EXPECT_EQ(RecordsPerFile(outcomes[0]), (std::map<std::string, std::int64_t>{{"VENDAS", 9},
-                                                                                {"ESTOQUE", 4},
-                                                                                {"CLIENTES", 6},
-                                                                                {"FORCAVENDAS", 5},
-                                                                                {"PRODUTOS", 4}}));
+    EXPECT_EQ(RecordsPerFile(outcomes[0]),
+              (std::map<std::string, std::int64_t>{
+                  {"VENDAS", 9}, {"ESTOQUE", 4}, {"CLIENTES", 6}, {"FORCAVENDAS", 5}, {"PRODUTOS", 4}}));
     EXPECT_EQ(outcomes[0].tag, "TST");
 
     // bonus goods of quantity 0 (unit price 0.00) and a transfer of 24 x 2.50
     ExpectTotals(outcomes[1],
                  {{Operation::Bonificacoes, 1, 0, 0}, {Operation::Transferencias, 1, 24 * kUnit, 60 * kUnit}});
-    EXPECT_EQ(RecordsPerFile(outcomes[1]), (std::map<std::string, std::int64_t>{{"VENDAS", 2},
-                                                                                {"ESTOQUE", 1},
-                                                                                {"CLIENTES", 2},
-                                                                                {"FORCAVENDAS", 2},
-                                                                                {"PRODUTOS", 1}}));
+    EXPECT_EQ(RecordsPerFile(outcomes[1]),
+              (std::map<std::string, std::int64_t>{
+                  {"VENDAS", 2}, {"ESTOQUE", 1}, {"CLIENTES", 2}, {"FORCAVENDAS", 2}, {"PRODUTOS", 1}}));
 }
 
 }  // namespace

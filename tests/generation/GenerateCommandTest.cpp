@@ -56,7 +56,9 @@ TEST_F(GenerateCommand, RefusesBadArgumentsBeforeWritingAnything) {
              {"no end", {"--de", "2024-06-01"}, "informe o período"},
              {"not AAAA-MM-DD", {"--de", "01/06/2024", "--ate", "2024-06-30"}, "--de espera uma data AAAA-MM-DD"},
              {"impossible date", {"--de", "2024-06-01", "--ate", "2024-02-30"}, "--ate: data inexistente"},
-             {"year 0, which Oracle refuses", {"--de", "0000-01-01", "--ate", "2024-06-30"}, "--de: data inexistente '0000-01-01' (ORA-01841"},
+             {"year 0, which Oracle refuses",
+              {"--de", "0000-01-01", "--ate", "2024-06-30"},
+              "--de: data inexistente '0000-01-01' (ORA-01841"},
              {"start after end", {"--de", "2024-07-01", "--ate", "2024-06-30"}, "é posterior à data final"},
              {"unknown option", {"--de", "2024-06-01", "--ate", "2024-06-30", "--resumido"}, "opção desconhecida"},
              {"bad integration", {"--de", "2024-06-01", "--ate", "2024-06-30", "--integracao", "-1"}, "--integracao"},
@@ -83,8 +85,9 @@ TEST_F(GenerateCommand, PrintsOneLinePerIntegrationAndTellsFailures) {
     EXPECT_EQ(err, "");  // no progress when standard error is not a terminal
 
     // integration 2 loses its folder: the run goes on, reports it and ends with 1
-    sessiontest::SqliteExec(database, "update korax_ven__integracao_neogrid set integracao_neogrid_caminho = null "
-                                      "where id_integracao_neogrid = 2");
+    sessiontest::SqliteExec(database,
+                            "update korax_ven__integracao_neogrid set integracao_neogrid_caminho = null "
+                            "where id_integracao_neogrid = 2");
     EXPECT_EQ(Run({"--de", "2024-06-01", "--ate", "2024-06-30"}), 1);
     EXPECT_NE(out.find("Integração 1 | empresa 7 | layout N | Ok"), std::string::npos) << out;
     EXPECT_NE(out.find("Integração 2 | empresa 123 | layout N | Erro: A integração não tem pasta de arquivos"),
@@ -105,11 +108,14 @@ TEST_F(GenerateCommand, ARunThatMakesNothingFailsAndSaysWhy) {
     };
     const Case cases[] = {
         {"no such integration", "", {"--integracao", "99"}, "a integração 99 não está gravada"},
-        {"inactive", "", {"--integracao", "3"},
-         "a integração 3 não está ativa (marque \"Integração Ativa\" e grave)"},
-        {"without products", "", {"--integracao", "4"},
+        {"inactive", "", {"--integracao", "3"}, "a integração 3 não está ativa (marque \"Integração Ativa\" e grave)"},
+        {"without products",
+         "",
+         {"--integracao", "4"},
          "a integração 4 não tem produtos habilitados (adicione-os na aba \"Produtos Habilitados\")"},
-        {"every integration, none active", "update korax_ven__integracao_neogrid set ativo = 0", {},
+        {"every integration, none active",
+         "update korax_ven__integracao_neogrid set ativo = 0",
+         {},
          "nenhuma integração ativa tem produtos habilitados"},
     };
     for (const Case& c : cases) {
@@ -129,10 +135,14 @@ TEST_F(GenerateCommand, ARunThatMakesNothingFailsAndSaysWhy) {
 TEST_F(GenerateCommand, TextFromTheDatabaseReachesTheTerminalEscaped) {
     // Folders whose names would retitle the window, clear the screen and colour the rest.
     const std::string written = dir.File("saida\x1B]0;invadido\x07\x1B[2J").string();
-    const std::string missing = dir.File("falta\xC2\x9B" "31m").string();
+    const std::string missing = dir.File(
+                                       "falta\xC2\x9B"
+                                       "31m")
+                                    .string();
     std::filesystem::create_directories(written);
     sessiontest::SqliteExec(database, "update korax_ven__integracao_neogrid set integracao_neogrid_caminho = '" +
-                                          written + "' where id_integracao_neogrid = 1;"
+                                          written +
+                                          "' where id_integracao_neogrid = 1;"
                                           "update korax_ven__integracao_neogrid set integracao_neogrid_caminho = '" +
                                           missing + "' where id_integracao_neogrid = 2;");
     EXPECT_EQ(Run({"--de", "2024-06-01", "--ate", "2024-06-30"}), 1);
@@ -186,8 +196,9 @@ const std::string kCsvHeader =
 TEST_F(GenerateCommand, WritesTheTotalsAsCsvOneRowPerIntegrationAndOperation) {
     const auto csv = dir.File("totais.csv");
     // the supplier's name reaches a spreadsheet as text, never as a formula, and keeps its ";"
-    sessiontest::SqliteExec(database, "update korax_mat__fornecedor set razao_social = '=Alfa; \"Higiene\"' "
-                                      "where codigo_fornecedor = 500");
+    sessiontest::SqliteExec(database,
+                            "update korax_mat__fornecedor set razao_social = '=Alfa; \"Higiene\"' "
+                            "where codigo_fornecedor = 500");
     EXPECT_EQ(Run({"--de", "2024-06-01", "--ate", "2024-06-30", "--totais", csv.string()}), 0) << err;
     EXPECT_NE(out.find("Totais de controle gravados em " + csv.string() + "\n"), std::string::npos) << out;
     const std::string supplier = "1;7;500;\"'=Alfa; \"\"Higiene\"\"\";;NeoGrid;2024-06-01;2024-06-30;";
@@ -197,25 +208,23 @@ TEST_F(GenerateCommand, WritesTheTotalsAsCsvOneRowPerIntegrationAndOperation) {
     const std::string files2 = ";1;1;0;0;0;;;;;;;Ok\r\n";
     EXPECT_EQ(GenerationFixture::ReadFile(csv),
               kCsvHeader +  //
-                  supplier + "Vendas;9;29,000;184,56" + files1 +
-                  supplier + "Bonificações;1;1,000;8,00" + files1 +
-                  supplier + "Transferências;1;24,000;60,00" + files1 +
-                  supplier + "Cancelamentos;1;1,000;4,59" + files1 +
-                  supplier + "Devoluções;2;5,000;35,90" + files1 +
-                  supplier2 + "Vendas;0;0,000;0,00" + files2 +
-                  supplier2 + "Bonificações;0;0,000;0,00" + files2 +
-                  supplier2 + "Transferências;0;0,000;0,00" + files2 +
-                  supplier2 + "Cancelamentos;0;0,000;0,00" + files2 +
-                  supplier2 + "Devoluções;0;0,000;0,00" + files2);
+                  supplier + "Vendas;9;29,000;184,56" + files1 + supplier + "Bonificações;1;1,000;8,00" + files1 +
+                  supplier + "Transferências;1;24,000;60,00" + files1 + supplier + "Cancelamentos;1;1,000;4,59" +
+                  files1 + supplier + "Devoluções;2;5,000;35,90" + files1 + supplier2 + "Vendas;0;0,000;0,00" + files2 +
+                  supplier2 + "Bonificações;0;0,000;0,00" + files2 + supplier2 + "Transferências;0;0,000;0,00" +
+                  files2 + supplier2 + "Cancelamentos;0;0,000;0,00" + files2 + supplier2 + "Devoluções;0;0,000;0,00" +
+                  files2);
 
     // a failed integration is one row with its message and no figures; the file is replaced
-    sessiontest::SqliteExec(database, "update korax_ven__integracao_neogrid set integracao_neogrid_caminho = null "
-                                      "where id_integracao_neogrid = 2; delete from korax_mat__fornecedor");
+    sessiontest::SqliteExec(database,
+                            "update korax_ven__integracao_neogrid set integracao_neogrid_caminho = null "
+                            "where id_integracao_neogrid = 2; delete from korax_mat__fornecedor");
     EXPECT_EQ(Run({"--de", "2024-07-01", "--ate", "2024-07-31", "--integracao", "2", "--totais", csv.string()}), 1);
     EXPECT_EQ(GenerationFixture::ReadFile(csv),
-              kCsvHeader + "2;123;500;;;NeoGrid;2024-07-01;2024-07-31;;;;;;;;;;;;;;;;"
-                           "\"Erro: A integração não tem pasta de arquivos (integracao_neogrid_caminho vazio); "
-                           "o arquivo 12_ACC_CADPROD_20240731.txt não foi gravado\"\r\n");
+              kCsvHeader +
+                  "2;123;500;;;NeoGrid;2024-07-01;2024-07-31;;;;;;;;;;;;;;;;"
+                  "\"Erro: A integração não tem pasta de arquivos (integracao_neogrid_caminho vazio); "
+                  "o arquivo 12_ACC_CADPROD_20240731.txt não foi gravado\"\r\n");
 }
 
 TEST_F(GenerateCommand, RefusesATotalsPathThatCannotTakeTheFileBeforeTheRun) {

@@ -8,8 +8,8 @@
 #include "DatabaseCreation.h"
 #include "ErpEngine.h"
 #include "ErpTestDatabase.h"
-#include "Settings.h"
 #include "FormatSettings.h"
+#include "Settings.h"
 #include "Value.h"
 
 #ifdef GENERATION_TESTS_ON_POSTGRES
@@ -63,7 +63,8 @@ std::filesystem::path CreateEmptyDatabase(const std::filesystem::path& folder) {
     setenv("INTEGRACAO_NEOGRID_SENHA_PAPEL", "PAPEL-GERACAO", 1);
     setenv("INTEGRACAO_NEOGRID_SENHA_ADMIN", kAdminPassword, 1);
     std::ostringstream out, err;
-    const int status = app::CreateDatabaseCommand({uri, "--config", (folder / session::Settings::kFileName).string()}, out, err);
+    const int status =
+        app::CreateDatabaseCommand({uri, "--config", (folder / session::Settings::kFileName).string()}, out, err);
     unsetenv("INTEGRACAO_NEOGRID_SENHA_PAPEL");
     unsetenv("INTEGRACAO_NEOGRID_SENHA_ADMIN");
     if (status != 0) throw std::runtime_error("criar-banco no servidor recusado: " + err.str());
@@ -82,7 +83,8 @@ std::filesystem::path CreateFixtureDatabase(const std::filesystem::path& folder,
     std::ifstream in(script);
     if (!in) throw std::runtime_error(script.string() + " não encontrado");
     std::ostringstream out, err;
-    if (app::SqlCommand({database.string(), "--config", (folder / session::Settings::kFileName).string()}, in, out, err) != 0)
+    if (app::SqlCommand({database.string(), "--config", (folder / session::Settings::kFileName).string()}, in, out,
+                        err) != 0)
         throw std::runtime_error(script.string() + " recusado: " + err.str());
 
     std::filesystem::create_directories(folder / "out1");
@@ -120,7 +122,8 @@ void GenerationFixture::Exec(const std::string& sql) const { ExecOnFixture(datab
 std::string GenerationFixture::Select(const std::string& sql) const {
     std::istringstream in;
     std::ostringstream out, err;
-    EXPECT_EQ(app::SqlCommand({database.string(), "--config", dir.File(session::Settings::kFileName).string(), sql}, in, out, err),
+    EXPECT_EQ(app::SqlCommand({database.string(), "--config", dir.File(session::Settings::kFileName).string(), sql}, in,
+                              out, err),
               0)
         << err.str();
     return out.str();

@@ -62,9 +62,10 @@ TEST_F(GenerationRun, ManualRunThatSelectsNothingSaysWhy) {
          "Nenhum arquivo foi gerado: a integração 4 não tem produtos habilitados "
          "(adicione-os na aba \"Produtos Habilitados\")."},
         {"no such integration", "", 99, "Nenhum arquivo foi gerado: a integração 99 não está gravada."},
-        {"company not registered", "update korax_ven__integracao_neogrid set codigo_empresa = 98 "
-                                   "where id_integracao_neogrid = 1", 1,
-         "Nenhum arquivo foi gerado: a integração 1 não tem empresa cadastrada."},
+        {"company not registered",
+         "update korax_ven__integracao_neogrid set codigo_empresa = 98 "
+         "where id_integracao_neogrid = 1",
+         1, "Nenhum arquivo foi gerado: a integração 1 não tem empresa cadastrada."},
         {"every integration, none selectable", "update korax_ven__integracao_neogrid set ativo = 0", 0,
          "Nenhum arquivo foi gerado: nenhuma integração ativa tem produtos habilitados."},
     };
@@ -134,7 +135,8 @@ TEST_F(GenerationRun, FailingWriterLeavesTheOlderSetWhole) {
     EXPECT_TRUE(dataModule.Resultados().at(0).files.empty());
     // the failure names the file, its kind and the statement
     const std::string message = dataModule.Resultados().at(0).mensagem;
-    EXPECT_TRUE(message.starts_with("Erro: arquivo SELLOUT (07_ACC_SELLOUT_20240630.txt), consulta Q_Vendas: ORA-00942"))
+    EXPECT_TRUE(
+        message.starts_with("Erro: arquivo SELLOUT (07_ACC_SELLOUT_20240630.txt), consulta Q_Vendas: ORA-00942"))
         << message;
     EXPECT_NE(message.find("item_nota"), std::string::npos) << message;
     EXPECT_NE(History().find("|" + message + "|"), std::string::npos) << History();
@@ -165,7 +167,8 @@ TEST_F(GenerationRun, FailureNamesTheFileAndTheStatement) {
         EXPECT_TRUE(FilesIn(out1).empty());
         // undone for the next case
         const std::string statement = c.breaks;
-        const std::string table = statement.substr(statement.find("table ") + 6, statement.find(" rename") - statement.find("table ") - 6);
+        const std::string table =
+            statement.substr(statement.find("table ") + 6, statement.find(" rename") - statement.find("table ") - 6);
         Exec("alter table " + statement.substr(statement.rfind(' ') + 1) + " rename to " + table);
     }
 }

@@ -76,9 +76,9 @@ protected:
     // Rows of the planner's statistics in the fixture database.
     int StatisticsRows() const {
 #ifdef GENERATION_TESTS_ON_POSTGRES
-        const std::string counted =
-            Select("select count(*) n from pg_catalog.pg_statistic s, pg_catalog.pg_class c "
-                   "where c.oid = s.starelid and c.relname = 'item_nota'");
+        const std::string counted = Select(
+            "select count(*) n from pg_catalog.pg_statistic s, pg_catalog.pg_class c "
+            "where c.oid = s.starelid and c.relname = 'item_nota'");
         return std::atoi(counted.substr(counted.find('\n') + 1).c_str());
 #else
         sqlite3* db = nullptr;
@@ -146,8 +146,9 @@ TEST_F(MtrixGoldenFiles, ValueBeyondItsFieldFailsTheIntegration) {
     // VENDAS is the first file: nothing of this integration is written
     EXPECT_TRUE(FilesIn(out1).empty());
     const std::string message = dataModule.Resultados().at(0).mensagem;
-    EXPECT_TRUE(message.starts_with("Erro: arquivo VENDAS (VENDASTST0107202409150033300.TXT), consulta "
-                                    "Q_MTrixv11MovimentoVenda: nota 11001, produto 7891000000014:"))
+    EXPECT_TRUE(
+        message.starts_with("Erro: arquivo VENDAS (VENDASTST0107202409150033300.TXT), consulta "
+                            "Q_MTrixv11MovimentoVenda: nota 11001, produto 7891000000014:"))
         << message;
     EXPECT_NE(message.find("o campo valor_unitario não comporta o valor 100000 (de 0.00 a 99999.99)"),
               std::string::npos)

@@ -39,15 +39,17 @@ TEST_F(HistoryRows, MixedRunRecordsEachIntegrationsOwnOutcome) {
     const std::string missing = dir.File("nao-existe").string();
     const auto out3 = dir.File("out3");
     std::filesystem::create_directories(out3);
-    Exec("insert into korax_fis__empresa (codigo_empresa, razao_social, cgc) values (50, 'Empresa Cinquenta Ltda', "
-         "'22.222.222/0001-22');"
-         "insert into korax_ven__produto_neogrid (id_produto_neogrid, id_integracao_neogrid, codigo_empresa, "
-         "sequencial_produto, integracao_ativa) values (9, 4, 50, 1, 1);"
-         "update korax_ven__integracao_neogrid set integracao_neogrid_caminho = '" + missing +
-         "' where id_integracao_neogrid in (1, 4);"
-         "update korax_ven__integracao_neogrid set codigo_empresa = 50 where id_integracao_neogrid = 4;"
-         "update korax_ven__integracao_neogrid set ativo = 1, codigo_empresa = 8, integracao_neogrid_caminho = '" +
-         out3.string() + "' where id_integracao_neogrid = 3;");
+    Exec(
+        "insert into korax_fis__empresa (codigo_empresa, razao_social, cgc) values (50, 'Empresa Cinquenta Ltda', "
+        "'22.222.222/0001-22');"
+        "insert into korax_ven__produto_neogrid (id_produto_neogrid, id_integracao_neogrid, codigo_empresa, "
+        "sequencial_produto, integracao_ativa) values (9, 4, 50, 1, 1);"
+        "update korax_ven__integracao_neogrid set integracao_neogrid_caminho = '" +
+        missing +
+        "' where id_integracao_neogrid in (1, 4);"
+        "update korax_ven__integracao_neogrid set codigo_empresa = 50 where id_integracao_neogrid = 4;"
+        "update korax_ven__integracao_neogrid set ativo = 1, codigo_empresa = 8, integracao_neogrid_caminho = '" +
+        out3.string() + "' where id_integracao_neogrid = 3;");
     generation::TF_IntegracaoNeoGridDataModule dataModule(&listener);
     dataModule.SetClock([] { return data::EncodeDateTime(2024, 7, 1, 9, 20, 5); });
     dataModule.gerar_arquivos(0, Date(2024, 6, 1), Date(2024, 6, 30), true, false);
@@ -103,10 +105,11 @@ TEST_F(HistoryRows, FailureIsOneLineWithoutTheStatementText) {
 
 TEST_F(HistoryRows, AppendingARowReadsNoneOfTheHistory) {
     // a history of 100,000 runs (keys far above the sequence's)
-    Exec("insert into korax_ven__historico_neogrid (id_historico_neogrid, id_integracao_neogrid, codigo_empresa, "
-         "automatico, caminho_arquivos, mensagem_integracao) "
-         "with recursive n(i) as (select 1 union all select i + 1 from n where i < 100000) "
-         "select 10000000 + i, 1, 7, 1, '/srv/arquivos', 'Erro: ORA-01476: divisor is equal to zero' from n");
+    Exec(
+        "insert into korax_ven__historico_neogrid (id_historico_neogrid, id_integracao_neogrid, codigo_empresa, "
+        "automatico, caminho_arquivos, mensagem_integracao) "
+        "with recursive n(i) as (select 1 union all select i + 1 from n where i < 100000) "
+        "select 10000000 + i, 1, 7, 1, '/srv/arquivos', 'Erro: ORA-01476: divisor is equal to zero' from n");
     ASSERT_EQ(Select("select count(*) n from korax_ven.historico_neogrid"), "N\n100000\n");
 
     // the statement that the run opens to append its row fetches none of them

@@ -107,9 +107,10 @@ protected:
     void SetUp() override {
         GenerationFixture::SetUp();
         // thousands of items on one invoice: SELLOUT takes a while to write
-        Exec("with recursive n(i) as (select 3 union all select i + 1 from n where i < 9999) "
-             "insert into korax_nfe__item_nota (id_nota_fiscal, numero_item, codigo_produto, quantidade, total_item, "
-             "cfop) select 101, i, 'P001', 1, 4.59, 5102 from n");
+        Exec(
+            "with recursive n(i) as (select 3 union all select i + 1 from n where i < 9999) "
+            "insert into korax_nfe__item_nota (id_nota_fiscal, numero_item, codigo_produto, quantidade, total_item, "
+            "cfop) select 101, i, 'P001', 1, 4.59, 5102 from n");
     }
     std::vector<std::string> Gerar(const std::string& from, const std::string& to) const {
         return {"gerar", database.string(), "--de", from, "--ate", to, "--integracao", "1"};
@@ -181,8 +182,9 @@ bool HoldsOpen(pid_t pid, const std::filesystem::path& file) {
 
 TEST_F(RunProcesses, TwoRunsOfOneIntegrationNeverReplaceEachOthersFiles) {
     // Mtrix names carry the second of the run: under one frozen clock two runs name their files alike
-    Exec("update korax_ven__integracao_neogrid set layout_integracao = 'Mv11', sigla_nome_arquivo = 'TST' "
-         "where id_integracao_neogrid = 1");
+    Exec(
+        "update korax_ven__integracao_neogrid set layout_integracao = 'Mv11', sigla_nome_arquivo = 'TST' "
+        "where id_integracao_neogrid = 1");
     const std::filesystem::path lockFile = generation::IntegrationLockFile(database);
     std::optional<generation::IntegrationLock> held(std::in_place, lockFile, 1);
     // both runs begin while the integration is held, and wait for it
@@ -231,7 +233,8 @@ TEST_F(RunProcesses, ARunUnderAFrozenClockReplacesTheFilesOfTheRunBefore) {
 
 TEST_F(BusyDatabase, DelaysTheRun) {
     // another process holds a write transaction for 6 seconds
-    testsupport::LockingProcess other(database, "BEGIN IMMEDIATE; UPDATE korax__config_korax SET id_config_korax = id_config_korax");
+    testsupport::LockingProcess other(
+        database, "BEGIN IMMEDIATE; UPDATE korax__config_korax SET id_config_korax = id_config_korax");
     std::thread release([&] {
         std::this_thread::sleep_for(6s);
         other.Finish();
@@ -250,7 +253,8 @@ TEST_F(BusyDatabase, DelaysTheRun) {
 TEST_F(BusyDatabase, ALockPastTheWaitFailsTheIntegrationBeforeItsFilesGoInPlace) {
     std::ofstream(out1 / "07_ACC_SELLOUT_20240630.txt") << "anterior";
     // held for the whole run: the files wait, then the run gives up on the database
-    testsupport::LockingProcess other(database, "BEGIN IMMEDIATE; UPDATE korax__config_korax SET id_config_korax = id_config_korax");
+    testsupport::LockingProcess other(
+        database, "BEGIN IMMEDIATE; UPDATE korax__config_korax SET id_config_korax = id_config_korax");
     generation::TF_IntegracaoNeoGridDataModule dataModule(&listener);
     dataModule.gerar_arquivos(1, Date(2024, 6, 1), Date(2024, 6, 30), true, false);
     EXPECT_TRUE(other.Finish());

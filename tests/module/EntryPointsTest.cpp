@@ -8,8 +8,8 @@
 #include <QTimer>
 #include <QWidget>
 #include <atomic>
-#include <cstdlib>
 #include <cstdint>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <thread>
@@ -135,15 +135,14 @@ TEST_F(EntryPointsTest, ConnectionTextAsTheHostWritesIt) {
         {"company passed on", Text("DEFAULT COMPANY=2"), "empresa 2 não permitida"},
         {"no company: company 0", onNoCompany(""), ""},
         {"letters: company 0", onNoCompany("DEFAULT COMPANY=abc"), ""},
-        {"a company where none is permitted is refused", onNoCompany("DEFAULT COMPANY=1"),
-         "empresa 1 não permitida"},
+        {"a company where none is permitted is refused", onNoCompany("DEFAULT COMPANY=1"), "empresa 1 não permitida"},
         {"a blank before '=' is part of the name", "SERVER NAME =" + db + "\nUSER NAME=KORAX$ADMIN\nPASSWORD=" + pw,
          "Banco de dados não informado"},
         {"the first of two user names counts", Text("USER NAME=outro"), ""},
-        {"the first of two user names counts, wrong one first",
-         "USER NAME=outro\n" + Text("DEFAULT COMPANY=1"), "ORA-01017"},
-        {"a database that does not exist", "SERVER NAME=" + (dir.Path() / "outro.db").string() + "\nUSER NAME=KORAX$ADMIN\nPASSWORD=" + pw,
-         "outro.db"},
+        {"the first of two user names counts, wrong one first", "USER NAME=outro\n" + Text("DEFAULT COMPANY=1"),
+         "ORA-01017"},
+        {"a database that does not exist",
+         "SERVER NAME=" + (dir.Path() / "outro.db").string() + "\nUSER NAME=KORAX$ADMIN\nPASSWORD=" + pw, "outro.db"},
     };
     for (const auto& c : cases) {
         Unload();  // a fresh load of the module for each case
@@ -168,8 +167,9 @@ TEST_F(EntryPointsTest, SetEmpresaAndFailuresReachTheHostAsStatus) {
 }
 
 TEST_F(EntryPointsTest, WrongPasswordsReachTheHostWithoutTheRolePassword) {
-    EXPECT_NE(Connect("SERVER NAME=" + database.string() + "\nUSER NAME=KORAX$ADMIN\nPASSWORD=errada").find("ORA-01017"),
-              std::string::npos);
+    EXPECT_NE(
+        Connect("SERVER NAME=" + database.string() + "\nUSER NAME=KORAX$ADMIN\nPASSWORD=errada").find("ORA-01017"),
+        std::string::npos);
     std::ofstream(dir.File("integracao-neogrid.ini")) << "[segredos]\nsenha_papel=OUTRA99\n";
     const std::string error = Connect(Text("DEFAULT COMPANY=1"));
     EXPECT_NE(error.find("ORA-01979"), std::string::npos) << error;
@@ -222,8 +222,8 @@ TEST_F(EntryPointsTest, ASecondConnectChecksTheNewParameters) {
     };
     const Case cases[] = {
         {"the same text again", Text("DEFAULT COMPANY=1"), "", true},
-        {"a wrong password", "SERVER NAME=" + database.string() + "\nUSER NAME=KORAX$ADMIN\nPASSWORD=errada", "ORA-01017",
-         false},
+        {"a wrong password", "SERVER NAME=" + database.string() + "\nUSER NAME=KORAX$ADMIN\nPASSWORD=errada",
+         "ORA-01017", false},
         {"a database file that does not exist",
          "SERVER NAME=" + dir.File("falta.db").string() + "\nUSER NAME=KORAX$ADMIN\nPASSWORD=" + pw, "falta.db", false},
         {"a company the user may not use", Text("DEFAULT COMPANY=2"), "empresa 2 não permitida", false},

@@ -149,9 +149,8 @@ int main(int argc, char** argv) {
         } else if (step == "other-thread") {
             CallFromAnotherThread(module, connection);
         } else if (step == "console-from-thread") {
-            std::thread other([&] {
-                Report(module, "console-from-thread", module.Ex_F_IntegracaoNeoGridUnilever(0, false));
-            });
+            std::thread other(
+                [&] { Report(module, "console-from-thread", module.Ex_F_IntegracaoNeoGridUnilever(0, false)); });
             other.join();
         } else if (step == "empresa") {
             Report(module, "SetEmpresa", module.SetEmpresa(1));
@@ -160,7 +159,8 @@ int main(int argc, char** argv) {
         } else if (step == "dlclose") {
             dlclose(module.handle);
             module = {};
-            if (dlopen(library.c_str(), RTLD_NOW | RTLD_NOLOAD)) Fail("a biblioteca continua carregada depois de dlclose");
+            if (dlopen(library.c_str(), RTLD_NOW | RTLD_NOLOAD))
+                Fail("a biblioteca continua carregada depois de dlclose");
             if (HoldsOpen(database)) Fail("o banco continua aberto depois de dlclose");
             if (QCoreApplication::instance() != application.get())
                 Fail("o objeto de aplicativo do módulo ficou depois de dlclose");

@@ -2,8 +2,8 @@
 // dlopen: how the host ends (its exit status, its signal), what each entry
 // point answers, on Qt's offscreen platform and on displays that do not
 // answer.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -28,7 +28,7 @@ extern char** environ;
 namespace {
 
 struct HostRun {
-    bool hung = false;   // killed after the watchdog's wait
+    bool hung = false;    // killed after the watchdog's wait
     int exitStatus = -1;  // when it exited
     int signal = 0;       // when a signal ended it
     std::string out, err;
@@ -52,17 +52,17 @@ using Environment = std::map<std::string, std::string>;
 
 // Every variable that chooses Qt's platform or a display; a run sets only
 // those of its case.
-const char* const kDisplayVariables[] = {"DISPLAY",           "WAYLAND_DISPLAY",     "WAYLAND_SOCKET",
-                                         "QT_QPA_PLATFORM",   "XDG_SESSION_TYPE",    "XDG_CURRENT_DESKTOP",
-                                         "XDG_SESSION_DESKTOP", "QT_QPA_PLATFORM_PLUGIN_PATH"};
+const char* const kDisplayVariables[] = {
+    "DISPLAY",          "WAYLAND_DISPLAY",     "WAYLAND_SOCKET",      "QT_QPA_PLATFORM",
+    "XDG_SESSION_TYPE", "XDG_CURRENT_DESKTOP", "XDG_SESSION_DESKTOP", "QT_QPA_PLATFORM_PLUGIN_PATH"};
 
 class ModuleHostTest : public ::testing::Test {
 protected:
     void SetUp() override { database = sessiontest::CreateTestDatabase(dir.Path()); }
 
     std::string Connection() const {
-        return "SERVER NAME=" + database.string() + "\r\nUSER NAME=KORAX$ADMIN\r\nPASSWORD=" +
-               sessiontest::kAdminPassword + "\r\nDEFAULT COMPANY=1\r\n";
+        return "SERVER NAME=" + database.string() +
+               "\r\nUSER NAME=KORAX$ADMIN\r\nPASSWORD=" + sessiontest::kAdminPassword + "\r\nDEFAULT COMPANY=1\r\n";
     }
 
     // Runs module_host with `steps` under `environment`, its own runtime
@@ -171,8 +171,9 @@ TEST_F(ModuleHostTest, CallsOnTheConsolesThreadWhileItIsModalAreAnswered) {
     // the last call, before the console, succeeded
     EXPECT_TRUE(Has(run.out, "SetEmpresa=0 \nnested.UltimoErro=\n")) << run.Describe();
     for (const char* call : {"SetEmpresa", "LibExit", "Ex_F_IntegracaoNeoGridUnilever"})
-        EXPECT_TRUE(Has(run.out, std::string("nested.") + call + "=1 " + call +
-                                     " recusada: chamada durante Ex_F_IntegracaoNeoGridUnilever, que ainda não retornou"))
+        EXPECT_TRUE(
+            Has(run.out, std::string("nested.") + call + "=1 " + call +
+                             " recusada: chamada durante Ex_F_IntegracaoNeoGridUnilever, que ainda não retornou"))
             << call << ": " << run.Describe();
     EXPECT_TRUE(Has(run.out, "modal=0 \nSetEmpresa=0 \nLibExit=0 \nfim")) << run.Describe();
 }
@@ -182,7 +183,7 @@ TEST_F(ModuleHostTest, CallsFromAnotherThreadThanTheUserInterfacesAreRefused) {
     struct Case {
         const char* why;
         std::vector<std::string> steps;
-        std::vector<std::string> refused;  // lines that must start with "<call>=1 " and name the thread
+        std::vector<std::string> refused;   // lines that must start with "<call>=1 " and name the thread
         std::vector<std::string> answered;  // whole lines the host must print
     };
     const Case cases[] = {
@@ -199,11 +200,11 @@ TEST_F(ModuleHostTest, CallsFromAnotherThreadThanTheUserInterfacesAreRefused) {
         const HostRun run = Run(c.steps, kOffscreen);
         ASSERT_TRUE(run.EndedNormally()) << c.why << ": " << run.Describe();
         for (const auto& call : c.refused)
-            EXPECT_TRUE(Has(run.out, call + "=1 Chamada ao módulo recusada: " + refusal)) << c.why << ", " << call
-                                                                                          << ": " << run.Describe();
+            EXPECT_TRUE(Has(run.out, call + "=1 Chamada ao módulo recusada: " + refusal))
+                << c.why << ", " << call << ": " << run.Describe();
         const std::string ultimoErro = c.refused.front().substr(0, c.refused.front().find('.')) + ".UltimoErro=";
-        EXPECT_TRUE(Has(run.out, ultimoErro + "Chamada ao módulo recusada: " + refusal)) << c.why << ": "
-                                                                                         << run.Describe();
+        EXPECT_TRUE(Has(run.out, ultimoErro + "Chamada ao módulo recusada: " + refusal))
+            << c.why << ": " << run.Describe();
         for (const auto& line : c.answered) EXPECT_TRUE(Has(run.out, line + "\n")) << c.why << ": " << run.Describe();
     }
 }
@@ -211,8 +212,9 @@ TEST_F(ModuleHostTest, CallsFromAnotherThreadThanTheUserInterfacesAreRefused) {
 TEST_F(ModuleHostTest, TheConsoleOpensOnlyOnTheThreadOfTheHostsApplication) {
     const HostRun run = Run({"app", "connect", "console-from-thread", "nonmodal", "libexit"}, kOffscreen);
     ASSERT_TRUE(run.EndedNormally()) << run.Describe();
-    EXPECT_TRUE(Has(run.out, "console-from-thread=1 Não foi possível abrir a interface do módulo: chamada de outra "
-                             "linha de execução (thread) que não a do QApplication do hospedeiro"))
+    EXPECT_TRUE(Has(run.out,
+                    "console-from-thread=1 Não foi possível abrir a interface do módulo: chamada de outra "
+                    "linha de execução (thread) que não a do QApplication do hospedeiro"))
         << run.Describe();
     EXPECT_TRUE(Has(run.out, "nonmodal=0 \nLibExit=0 \n")) << "then on the host's thread: " << run.Describe();
 }

@@ -6,7 +6,7 @@
 class StandInWaylandPlatform : public QObject {
     Q_OBJECT
     Q_PLUGIN_METADATA(IID "org.qt-project.Qt.QPA.QPlatformIntegrationFactoryInterface.5.3" FILE
-                      "StandInWaylandPlatform.json")
+                          "StandInWaylandPlatform.json")
 };
 
 #include "StandInWaylandPlatform.moc"

@@ -66,7 +66,8 @@ protected:
         std::vector<std::string> out;
         for (auto statement : *engine->statements) {
             if (statement.find(sessiontest::kRolePassword) != std::string::npos)
-                statement.replace(statement.find(sessiontest::kRolePassword), std::string(sessiontest::kRolePassword).size(), "***");
+                statement.replace(statement.find(sessiontest::kRolePassword),
+                                  std::string(sessiontest::kRolePassword).size(), "***");
             if (statement.starts_with("SET ROLE") || statement.starts_with("BEGIN")) out.push_back(statement);
         }
         return out;

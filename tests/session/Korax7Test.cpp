@@ -44,8 +44,9 @@ TEST_F(Korax7Test, BuscaCampo) {
     EXPECT_EQ(session::BuscaCampo("KORAX_MAT.FORNECEDOR", "Razao_social", "CODIGO_FORNECEDOR", "", Value::Number(999)),
               std::nullopt);
     // a numeric result column comes back as its text
-    EXPECT_EQ(session::BuscaCampo("korax_fis.empresa", "codigo_empresa", "razao_social", "", Value::Text("Beta Comércio")),
-              "2");
+    EXPECT_EQ(
+        session::BuscaCampo("korax_fis.empresa", "codigo_empresa", "razao_social", "", Value::Text("Beta Comércio")),
+        "2");
     // the extra condition is one more line "AND (...)"
     EXPECT_EQ(session::BuscaCampo("korax_ven.entidade", "nome", "id_entidade", "ativa = 1", Value::Number(11)),
               std::nullopt);
@@ -107,8 +108,9 @@ TEST_F(Korax7Test, RegistroAlterado) {
 }
 
 TEST_F(Korax7Test, RegistroAlteradoSeesALargeObjectChangedInBrowse) {
-    sessiontest::SqliteExec(database, "insert into korax_ven__historico_neogrid (id_historico_neogrid,"
-                                      " id_integracao_neogrid, mensagem_integracao) values (1, 1, 'Erro: antes')");
+    sessiontest::SqliteExec(database,
+                            "insert into korax_ven__historico_neogrid (id_historico_neogrid,"
+                            " id_integracao_neogrid, mensagem_integracao) values (1, 1, 'Erro: antes')");
     data::Query query(library->DBXConnection(), "q_historico");
     query.SetSQLText("select h.* from korax_ven.historico_neogrid h");
     query.SetCachedUpdates(true);

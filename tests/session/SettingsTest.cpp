@@ -54,7 +54,7 @@ TEST(SettingsTest, SecretsOnlyInAFileClosedToOthers) {
     const Settings settings = Settings::Load(plain);
     EXPECT_EQ(settings.Find("banco", "usuario"), "korax$admin");
     ExpectSessionError([&] { settings.Require(Settings::kSecretsSection, Settings::kRolePassword); },
-                    {"[segredos] senha_papel não definida", plain.string()});
+                       {"[segredos] senha_papel não definida", plain.string()});
 }
 
 TEST(SettingsTest, MalformedLineNamesFileAndLine) {
@@ -98,10 +98,12 @@ TEST(SettingsTest, EveryPasswordComesBackAsSaved) {
         settings.Set(Settings::kSecretsSection, Settings::kRolePassword, c.password);
         const auto file = dir.File(Settings::kFileName);
         settings.Save(file);
-        EXPECT_EQ(Settings::Load(file).Require(Settings::kSecretsSection, Settings::kRolePassword), c.password) << c.why;
+        EXPECT_EQ(Settings::Load(file).Require(Settings::kSecretsSection, Settings::kRolePassword), c.password)
+            << c.why;
     }
     // a hand-written file: blanks around a bare value are dropped, quotes keep them
-    const auto file = Write(dir.File("manual.ini"), "[segredos]\r\nsenha_papel = \" x \" \r\nsenha_padrao =  y  \r\n", 0600);
+    const auto file =
+        Write(dir.File("manual.ini"), "[segredos]\r\nsenha_papel = \" x \" \r\nsenha_padrao =  y  \r\n", 0600);
     EXPECT_EQ(Settings::Load(file).Find(Settings::kSecretsSection, Settings::kRolePassword), " x ");
     EXPECT_EQ(Settings::Load(file).Find(Settings::kSecretsSection, Settings::kDefaultPassword), "y");
     // a line break cannot be kept in the file: refused without showing the value
@@ -169,5 +171,5 @@ TEST(SettingsTest, LocatedByOptionThenEnvironmentThenDatabaseThenLibraryFolder) 
     std::filesystem::remove(besideLibrary);
     EXPECT_EQ(Settings::Locate(std::nullopt, database, libraryFolder), std::nullopt);
     ExpectSessionError([&] { Settings::Locate(dir.File("falta.ini"), database, libraryFolder); },
-                    {"falta.ini", "--config"});
+                       {"falta.ini", "--config"});
 }

@@ -18,8 +18,7 @@ namespace testsupport {
 class ChildProcess {
 public:
     ChildProcess(const std::string& program, const std::vector<std::string>& args, const std::filesystem::path& log,
-                 const std::map<std::string, std::string>& environment = {},
-                 const std::filesystem::path& input = {});
+                 const std::map<std::string, std::string>& environment = {}, const std::filesystem::path& input = {});
     ~ChildProcess();
     ChildProcess(const ChildProcess&) = delete;
     ChildProcess& operator=(const ChildProcess&) = delete;

@@ -48,16 +48,18 @@ std::filesystem::path CreateTestDatabase(const std::filesystem::path& folder) {
     const auto table = [](const char* schema, const char* name) {
         return data::QuoteIdentifier(erp::PhysicalTableName(schema, name));
     };
-    SqliteExec(database,
-               "insert into " + table("korax_fis", "empresa") +
-                   " (codigo_empresa, razao_social, cgc) values (1, 'Alfa Distribuidora', '11222333000181'),"
-                   " (2, 'Beta Comércio', '11444777000161');"
-                   "insert into " + table("korax", "usuario_empresa") +
-                   " (nome_usuario, codigo_empresa) values ('KORAX$ADMIN', 1), ('KORAX$ADMIN', 3);"
-                   "insert into " + table("korax_mat", "fornecedor") +
-                   " (codigo_fornecedor, razao_social) values (100, 'Unilever Brasil');"
-                   "insert into " + table("korax_ven", "entidade") +
-                   " (id_entidade, nome, ativa) values (10, 'Ativa', 1), (11, 'Inativa', 0);");
+    SqliteExec(database, "insert into " + table("korax_fis", "empresa") +
+                             " (codigo_empresa, razao_social, cgc) values (1, 'Alfa Distribuidora', '11222333000181'),"
+                             " (2, 'Beta Comércio', '11444777000161');"
+                             "insert into " +
+                             table("korax", "usuario_empresa") +
+                             " (nome_usuario, codigo_empresa) values ('KORAX$ADMIN', 1), ('KORAX$ADMIN', 3);"
+                             "insert into " +
+                             table("korax_mat", "fornecedor") +
+                             " (codigo_fornecedor, razao_social) values (100, 'Unilever Brasil');"
+                             "insert into " +
+                             table("korax_ven", "entidade") +
+                             " (id_entidade, nome, ativa) values (10, 'Ativa', 1), (11, 'Inativa', 0);");
     return database;
 }
 

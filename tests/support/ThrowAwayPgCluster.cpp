@@ -138,9 +138,9 @@ private:
 PgCluster::PgCluster() {
     for (const char* program : {"initdb", "pg_ctl", "postgres"})
         if (!std::filesystem::exists(kServerPrograms / program))
-            throw std::runtime_error("Programa do servidor PostgreSQL 15 ausente: " +
-                                     (kServerPrograms / program).string() +
-                                     " (instale os pacotes com scripts/install-deps.sh)");
+            throw std::runtime_error(
+                "Programa do servidor PostgreSQL 15 ausente: " + (kServerPrograms / program).string() +
+                " (instale os pacotes com scripts/install-deps.sh)");
     const std::vector<std::string> asOwner = AsServerOwner();
 
     std::string pattern = (std::filesystem::temp_directory_path() / "neogrid-pg-XXXXXX").string();
@@ -185,8 +185,8 @@ pid_t PgCluster::PostmasterPid() const {
 void PgCluster::Stop() const { Run("pg_ctl", {"stop", "-D", (folder_ / "data").string(), "-m", "fast", "-w", "-s"}); }
 
 void PgCluster::Start() const {
-    Run("pg_ctl", {"start", "-D", (folder_ / "data").string(), "-l", (folder_ / "server.log").string(), "-w", "-t",
-                   "60", "-s"});
+    Run("pg_ctl",
+        {"start", "-D", (folder_ / "data").string(), "-l", (folder_ / "server.log").string(), "-w", "-t", "60", "-s"});
 }
 
 void PgCluster::Configure(const std::string& name, const std::string& value) const {

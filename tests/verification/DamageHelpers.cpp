@@ -55,9 +55,8 @@ std::vector<std::string> FaultsOf(const std::string& fileName, const std::string
     if (!kind) return {"tipo desconhecido: " + fileName};
     std::istringstream in(bytes);
     std::vector<std::string> faults;
-    verification::CheckExchangeFile(in, *kind, [&](const verification::Fault& fault) {
-        faults.push_back(verification::FaultText("F", fault));
-    });
+    verification::CheckExchangeFile(
+        in, *kind, [&](const verification::Fault& fault) { faults.push_back(verification::FaultText("F", fault)); });
     return faults;
 }
 

@@ -8,9 +8,7 @@ namespace verificationtest {
 
 namespace {
 
-std::string NeoGrid(const char* kind) {
-    return std::string("expected/integracao1/07_ACC_") + kind + "_20240630.txt";
-}
+std::string NeoGrid(const char* kind) { return std::string("expected/integracao1/07_ACC_") + kind + "_20240630.txt"; }
 std::string Mtrix(const char* kind) {
     return std::string("mtrix/expected/integracao1/") + kind + "TST0107202409150033300.TXT";
 }
@@ -48,14 +46,15 @@ TEST(DamagedFiles, EncodingAndLineEnds) {
          "F: arquivo sem nenhuma linha (só a marca de ordem de bytes)"},
         {"Latin-1 instead of UTF-8", NeoGrid("PDVS"),
          OnLine(4, [](std::string& l) { l.replace(l.find("ç"), 2, "\xE7"); }),
-         "F:4: texto que não é UTF-8 na posição 33: \"0181;Mercado Bom Pre\\xE7o Ltda;Bom Preço;BRA;;SP;Campinas;Jardi\""},
+         "F:4: texto que não é UTF-8 na posição 33: \"0181;Mercado Bom Pre\\xE7o Ltda;Bom "
+         "Preço;BRA;;SP;Campinas;Jardi\""},
         {"Latin-1 in a Mtrix record keeps its width", Mtrix("CLIENTES"),
          OnLine(2, [](std::string& l) { l.replace(l.find("é"), 2, "\xE9"); }),
-         "F:2: texto que não é UTF-8 na posição 42: \"78909       Bar do Z\\xE9                               Rua Sete\""},
+         "F:2: texto que não é UTF-8 na posição 42: \"78909       Bar do Z\\xE9                               Rua "
+         "Sete\""},
         {"the last line without CR LF", NeoGrid("CADSITE"), [](std::string& b) { b.resize(b.size() - 2); },
          "F:3: a última linha não termina com CR LF: \"E\""},
-        {"something after the last CR LF", NeoGrid("CADSITE"), [](std::string& b) { b += "\r\n"; },
-         "F:4: linha vazia"},
+        {"something after the last CR LF", NeoGrid("CADSITE"), [](std::string& b) { b += "\r\n"; }, "F:4: linha vazia"},
         {"a line ended by LF alone", "expected/integracao2/12_ACC_SELLOUTALL_20240630.txt",
          [](std::string& b) { b.replace(b.size() - 2, 2, "\n"); },
          "F:1: linha terminada só com LF; o layout pede CR LF: \"Operação;Quantidade;Valor\""},
@@ -92,8 +91,7 @@ TEST(DamagedFiles, Envelope) {
         {"no header", NeoGrid("CADSITE"), DeleteLine(1),
          "F:1: falta cabeçalho H antes desta linha: "
          "\"V;12345678000195;Distribuidora Sete Ltda;SP;Campinas;Centro;13010000;A\""},
-        {"no trailer", NeoGrid("CADPROD"), DeleteLine(7),
-         "F: fim do arquivo sem registro de fim E (última linha: 6)"},
+        {"no trailer", NeoGrid("CADPROD"), DeleteLine(7), "F: fim do arquivo sem registro de fim E (última linha: 6)"},
         {"a detail after the trailer", NeoGrid("CADPROD"), SwapLines(6, 7),
          "F:7: registro fora de ordem: detalhe V após registro de fim E: \"V;33.444.555/0001-81;Fornecedora Alfa "
          "Higiene e Limpeza S.A.;P005;SHAMPOO NEUTRO…\""},
@@ -117,7 +115,8 @@ TEST(DamagedFiles, Envelope) {
         {"an operation twice in the summary", NeoGrid("SELLOUTALL"), SetField(3, 1, "Vendas"),
          "F:6: campo operacao (1º campo): repete o valor da linha 3: \"Vendas\""},
         {"Mtrix products without their identification", Mtrix("PRODUTOS"), DeleteLine(2),
-         "F:2: falta identificação I antes desta linha: \"V33.444.555/0001-81Laticínios Serra Azul IndústriP001          "
+         "F:2: falta identificação I antes desta linha: \"V33.444.555/0001-81Laticínios Serra Azul IndústriP001        "
+         "  "
          "07891000000014 1Q…\""},
         {"a Mtrix record of no kind of the file", Mtrix("VENDAS"), SetCharacters(2, 1, "X"),
          "F:2: campo tipo_registro (posição 1): registro desconhecido em VENDAS (o arquivo tem cabeçalho H, "

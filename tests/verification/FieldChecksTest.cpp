@@ -11,8 +11,8 @@ struct Case {
     const char* name;
     std::string value;
     generation::FieldFormat format;
-    int width;             // 0: a NeoGrid field
-    const char* problem;   // nullptr: fits
+    int width;            // 0: a NeoGrid field
+    const char* problem;  // nullptr: fits
 };
 
 TEST(FieldChecks, ValuesAgainstTheirFormats) {

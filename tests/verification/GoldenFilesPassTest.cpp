@@ -53,11 +53,11 @@ TEST(FileKinds, KnownFromTheNamesTheRunWrites) {
              {"CLIENTESACME0107202409150033300.TXT", "CLIENTES"},
              {"FORCAVENDAS120107202409150033300.TXT", "FORCAVENDAS"},  // an acronym of digits
              {"PRODUTOSTST0107202409150033300.TXT", "PRODUTOS"},
-             {"07_ACC_VENDAS_20240630.txt", nullptr},      // a Mtrix word in a NeoGrid name
-             {"07_ACC_SELLOUT_20240630.TXT", nullptr},     // the NeoGrid extension is lower case
-             {"7_ACC_SELLOUT_20240630.txt", nullptr},      // the company in two digits
-             {"07_ACC_SELLOUT_2024063.txt", nullptr},      // the date in eight
-             {"VENDASTST010720240915003330.TXT", nullptr}, // 18 digits of clock
+             {"07_ACC_VENDAS_20240630.txt", nullptr},       // a Mtrix word in a NeoGrid name
+             {"07_ACC_SELLOUT_20240630.TXT", nullptr},      // the NeoGrid extension is lower case
+             {"7_ACC_SELLOUT_20240630.txt", nullptr},       // the company in two digits
+             {"07_ACC_SELLOUT_2024063.txt", nullptr},       // the date in eight
+             {"VENDASTST010720240915003330.TXT", nullptr},  // 18 digits of clock
              {"VENDASTST0107202409150033300.txt", nullptr},
              {"PEDIDOS0107202409150033300.TXT", nullptr},
              {"", nullptr},

@@ -63,7 +63,7 @@ TEST_F(VerifyCommand, GoodFilesPassWithTheirVerdicts) {
     EXPECT_EQ(Run(files), 0) << out << err;
     EXPECT_EQ(err, "");
     EXPECT_NE(out.find(kNeoGrid1.string() + "/07_ACC_CADPROD_20240630.txt: ok — CADPROD (NeoGrid), 7 linhas; "
-                                             "4 códigos de barras são o código do produto (sem EAN)\n"),
+                                            "4 códigos de barras são o código do produto (sem EAN)\n"),
               std::string::npos)
         << out;
     EXPECT_NE(out.find(kMtrix1.string() + "/VENDASTST0107202409150033300.TXT: ok — VENDAS (Mtrix), 10 linhas; "),
@@ -73,8 +73,7 @@ TEST_F(VerifyCommand, GoodFilesPassWithTheirVerdicts) {
 }
 
 TEST_F(VerifyCommand, AFaultIsOneLineAndTheExitStatusOne) {
-    const std::string damaged =
-        Damaged(kNeoGrid1 / "07_ACC_SELLOUT_20240630.txt", SetField(2, 8, "13.50"));
+    const std::string damaged = Damaged(kNeoGrid1 / "07_ACC_SELLOUT_20240630.txt", SetField(2, 8, "13.50"));
     EXPECT_EQ(Run({damaged, (kNeoGrid1 / "07_ACC_PDVS_20240630.txt").string()}), 1) << out << err;
     EXPECT_EQ(out, damaged + ":2: campo valor_total_item (8º campo): não é um número inteiro: \"13.50\"\n" + damaged +
                        ": 1 falha — SELLOUT (NeoGrid), 16 linhas; 8 códigos de barras são o código do produto (sem "
@@ -130,7 +129,8 @@ TEST_F(VerifyCommand, RefusesWrongArguments) {
 
 TEST_F(VerifyCommand, TheProgramsExitStatus) {
     const std::string good = (kMtrix1 / "PRODUTOSTST0107202409150033300.TXT").string();
-    const std::string damaged = Damaged(kMtrix1 / "PRODUTOSTST0107202409150033300.TXT", SetCharacters(1, 12, "20240631"));
+    const std::string damaged =
+        Damaged(kMtrix1 / "PRODUTOSTST0107202409150033300.TXT", SetCharacters(1, 12, "20240631"));
     const std::filesystem::path log = dir.File("log");
     EXPECT_EQ(RunProgram({"verificar", good}, log), 0) << ReadBytes(log);
     EXPECT_EQ(RunProgram({"verificar", good, damaged}, log), 1) << ReadBytes(log);
