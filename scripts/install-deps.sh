@@ -11,6 +11,7 @@ packages=(
   qt6-base-dev qt6-translations-l10n
   xvfb xauth xdotool imagemagick x11-utils openbox
   faketime
+  clang-format clang-tidy
 )
 
 missing=()
