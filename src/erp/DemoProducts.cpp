@@ -13,7 +13,7 @@ namespace {
 constexpr int kBarCodeCompanies[] = {1, 2, 3};
 
 std::string ProductCode(const Manufacturer& m, const ProductLine& line, int number) {
-    const std::string digits = std::to_string(m.code * 1000 + number);
+    std::string digits = std::to_string(m.code * 1000 + number);
     // Bulk goods carry the long codes of the scales' labels.
     if (line.unit == "kg") return "GRANEL-" + std::string(m.tradeName.substr(0, 4)) + "-" + digits;
     return digits;
