@@ -52,8 +52,9 @@ void Separate(QueryBlock& block, SchemaCatalog& catalog) {
     std::map<std::string, std::vector<FromItem*>> byQualifier;
     for (auto& item : block.from)
         if (!item.IsDual()) byQualifier[item.Qualifier()].push_back(&item);
-    for (auto& [alias, sharing] : byQualifier) {
+    for (auto& [qualifier, sharing] : byQualifier) {
         if (sharing.size() < 2) continue;
+        const std::string& alias = qualifier;  // clang before 16 cannot capture a structured binding
         std::vector<std::pair<std::string, std::vector<std::string>>> items;
         for (std::size_t i = 0; i < sharing.size(); ++i) {
             const std::string columnsOwner = i == 0 ? alias : alias + "__" + std::to_string(i + 1);

@@ -239,95 +239,135 @@ std::string FormatDate(double days, std::string_view model) {
     return out;
 }
 
+namespace {
+
+// What TO_DATE read of each element; what the text leaves out keeps Oracle's
+// default (this year and month, the first day, midnight).
+struct DateFields {
+    int year = 0, month = 0, day = 1, hour = 0, minute = 0, second = 0;
+    int secondsOfDay = -1;
+    bool pm = false, meridian = false;
+};
+
+// A cursor over TO_DATE's text.
+class DateText {
+public:
+    explicit DateText(std::string_view text) : text_(text) {}
+    bool AtEnd() const { return at_ >= text_.size(); }
+    std::string Quoted() const { return "'" + std::string(text_) + "'"; }
+
+    // A number of at most `maxDigits` digits after any blanks: its value and
+    // how many digits it had.
+    std::pair<int, int> Number(int maxDigits) {
+        SkipBlanks();
+        int v = 0, n = 0;
+        while (at_ < text_.size() && n < maxDigits && std::isdigit(static_cast<unsigned char>(text_[at_]))) {
+            v = v * 10 + (text_[at_++] - '0');
+            ++n;
+        }
+        if (n == 0) ThrowOracle(1858, "a non-numeric character was found where a numeric was expected: " + Quoted());
+        return {v, n};
+    }
+
+    void Literal(const std::string& literal) {
+        for (char c : literal) {
+            if (at_ < text_.size() && (text_[at_] == c || (IsDateLiteralChar(c) && IsDateLiteralChar(text_[at_]))))
+                ++at_;
+            else if (!IsDateLiteralChar(c))
+                ThrowOracle(1861, "literal does not match format string: " + Quoted());
+        }
+    }
+
+    // AM or PM; true for PM.
+    bool Meridian() {
+        const bool pm = StartsWith(text_, at_, "PM");
+        if (!pm && !StartsWith(text_, at_, "AM")) ThrowOracle(1855, "AM/A.M. or PM/P.M. required: " + Quoted());
+        at_ += 2;
+        return pm;
+    }
+
+    void SkipBlanks() {
+        while (at_ < text_.size() && text_[at_] == ' ') ++at_;
+    }
+
+private:
+    std::string_view text_;
+    std::size_t at_ = 0;
+};
+
+void ReadElement(const DateToken& token, const data::CivilDateTime& today, DateText& text, DateFields& f) {
+    switch (token.element) {
+        case DateElement::Literal: text.Literal(token.literal); break;
+        case DateElement::Year4:
+        case DateElement::RoundYear4: {
+            const auto [v, n] = text.Number(4);
+            f.year = v;
+            if (token.element == DateElement::RoundYear4 && n <= 2) f.year = v < 50 ? 2000 + v : 1900 + v;
+            break;
+        }
+        case DateElement::Year3: f.year = today.year / 1000 * 1000 + text.Number(3).first; break;
+        case DateElement::Year2: f.year = today.year / 100 * 100 + text.Number(2).first; break;
+        case DateElement::Year1: f.year = today.year / 10 * 10 + text.Number(1).first; break;
+        case DateElement::RoundYear2: {
+            const int v = text.Number(2).first;
+            f.year = v < 50 ? 2000 + v : 1900 + v;
+            break;
+        }
+        case DateElement::Month: f.month = text.Number(2).first; break;
+        case DateElement::Day: f.day = text.Number(2).first; break;
+        case DateElement::DayOfYear: ThrowUnsupported("TO_DATE com DDD", {});
+        case DateElement::Hour24: f.hour = text.Number(2).first; break;
+        case DateElement::Hour12:
+            f.hour = text.Number(2).first;
+            f.meridian = true;
+            break;
+        case DateElement::Minute: f.minute = text.Number(2).first; break;
+        case DateElement::Second: f.second = text.Number(2).first; break;
+        case DateElement::SecondsOfDay: f.secondsOfDay = text.Number(5).first; break;
+        case DateElement::Meridian: f.pm = text.Meridian(); break;
+    }
+}
+
+// The date the fields name, refused as Oracle refuses it when a field is out of range.
+double DateOfFields(DateFields f, const std::string& quoted) {
+    if (f.year < -4712 || f.year > 9999 || f.year == 0)
+        ThrowOracle(1841, "(full) year must be between -4713 and +9999, and not be 0: " + quoted);
+    if (f.month < 1 || f.month > 12) ThrowOracle(1843, "not a valid month: " + quoted);
+    if (f.day < 1 || f.day > data::DaysInMonth(f.year, f.month))
+        ThrowOracle(1847, "day of month must be between 1 and last day of month: " + quoted);
+    if (f.meridian) {
+        if (f.hour < 1 || f.hour > 12) ThrowOracle(1849, "hour must be between 1 and 12: " + quoted);
+        f.hour = f.hour % 12 + (f.pm ? 12 : 0);
+    }
+    if (f.hour > 23) ThrowOracle(1850, "hour must be between 0 and 23: " + quoted);
+    if (f.minute > 59) ThrowOracle(1851, "minutes must be between 0 and 59: " + quoted);
+    if (f.second > 59) ThrowOracle(1852, "seconds must be between 0 and 59: " + quoted);
+    if (f.secondsOfDay >= 0) {
+        if (f.secondsOfDay > 86399) ThrowOracle(1853, "seconds in day must be between 0 and 86399: " + quoted);
+        f.hour = f.secondsOfDay / 3600;
+        f.minute = f.secondsOfDay / 60 % 60;
+        f.second = f.secondsOfDay % 60;
+    }
+    return data::EncodeDateTime(f.year, f.month, f.day, f.hour, f.minute, f.second);
+}
+
+}  // namespace
+
 double ParseDate(std::string_view text, std::string_view model) {
     const auto tokens = ParseDateModel(model);
     const data::CivilDateTime today = Today();
-    int year = today.year, month = today.month, day = 1, hour = 0, minute = 0, second = 0;
-    int secondsOfDay = -1;
-    bool pm = false, meridian = false;
-    std::size_t at = 0;
-    const auto readNumber = [&](int maxDigits) {
-        while (at < text.size() && text[at] == ' ') ++at;
-        int v = 0, n = 0;
-        while (at < text.size() && n < maxDigits && std::isdigit(static_cast<unsigned char>(text[at]))) {
-            v = v * 10 + (text[at++] - '0');
-            ++n;
-        }
-        if (n == 0)
-            ThrowOracle(1858,
-                        "a non-numeric character was found where a numeric was expected: '" + std::string(text) + "'");
-        return std::pair<int, int>{v, n};
-    };
+    DateFields fields;
+    fields.year = today.year;
+    fields.month = today.month;
+    DateText reader(text);
     for (const auto& token : tokens) {
-        if (at >= text.size()) break;  // the rest of the model takes its defaults
-        switch (token.element) {
-            case DateElement::Literal:
-                for (char c : token.literal) {
-                    if (at < text.size() && (text[at] == c || (IsDateLiteralChar(c) && IsDateLiteralChar(text[at]))))
-                        ++at;
-                    else if (!IsDateLiteralChar(c))
-                        ThrowOracle(1861, "literal does not match format string: '" + std::string(text) + "'");
-                }
-                break;
-            case DateElement::Year4:
-            case DateElement::RoundYear4: {
-                const auto [v, n] = readNumber(4);
-                year = v;
-                if (token.element == DateElement::RoundYear4 && n <= 2) year = v < 50 ? 2000 + v : 1900 + v;
-                break;
-            }
-            case DateElement::Year3: year = today.year / 1000 * 1000 + readNumber(3).first; break;
-            case DateElement::Year2: year = today.year / 100 * 100 + readNumber(2).first; break;
-            case DateElement::Year1: year = today.year / 10 * 10 + readNumber(1).first; break;
-            case DateElement::RoundYear2: {
-                const int v = readNumber(2).first;
-                year = v < 50 ? 2000 + v : 1900 + v;
-                break;
-            }
-            case DateElement::Month: month = readNumber(2).first; break;
-            case DateElement::Day: day = readNumber(2).first; break;
-            case DateElement::DayOfYear: ThrowUnsupported("TO_DATE com DDD", {});
-            case DateElement::Hour24: hour = readNumber(2).first; break;
-            case DateElement::Hour12:
-                hour = readNumber(2).first;
-                meridian = true;
-                break;
-            case DateElement::Minute: minute = readNumber(2).first; break;
-            case DateElement::Second: second = readNumber(2).first; break;
-            case DateElement::SecondsOfDay: secondsOfDay = readNumber(5).first; break;
-            case DateElement::Meridian:
-                if (StartsWith(text, at, "PM"))
-                    pm = true;
-                else if (!StartsWith(text, at, "AM"))
-                    ThrowOracle(1855, "AM/A.M. or PM/P.M. required: '" + std::string(text) + "'");
-                at += 2;
-                break;
-        }
+        if (reader.AtEnd()) break;  // the rest of the model takes its defaults
+        ReadElement(token, today, reader, fields);
     }
-    while (at < text.size() && text[at] == ' ') ++at;
-    if (at < text.size())
-        ThrowOracle(1830,
-                    "date format picture ends before converting entire input string: '" + std::string(text) + "'");
-    if (year < -4712 || year > 9999 || year == 0)
-        ThrowOracle(1841, "(full) year must be between -4713 and +9999, and not be 0: '" + std::string(text) + "'");
-    if (month < 1 || month > 12) ThrowOracle(1843, "not a valid month: '" + std::string(text) + "'");
-    if (day < 1 || day > data::DaysInMonth(year, month))
-        ThrowOracle(1847, "day of month must be between 1 and last day of month: '" + std::string(text) + "'");
-    if (meridian) {
-        if (hour < 1 || hour > 12) ThrowOracle(1849, "hour must be between 1 and 12: '" + std::string(text) + "'");
-        hour = hour % 12 + (pm ? 12 : 0);
-    }
-    if (hour > 23) ThrowOracle(1850, "hour must be between 0 and 23: '" + std::string(text) + "'");
-    if (minute > 59) ThrowOracle(1851, "minutes must be between 0 and 59: '" + std::string(text) + "'");
-    if (second > 59) ThrowOracle(1852, "seconds must be between 0 and 59: '" + std::string(text) + "'");
-    if (secondsOfDay >= 0) {
-        if (secondsOfDay > 86399)
-            ThrowOracle(1853, "seconds in day must be between 0 and 86399: '" + std::string(text) + "'");
-        hour = secondsOfDay / 3600;
-        minute = secondsOfDay / 60 % 60;
-        second = secondsOfDay % 60;
-    }
-    return data::EncodeDateTime(year, month, day, hour, minute, second);
+    reader.SkipBlanks();
+    if (!reader.AtEnd())
+        ThrowOracle(1830, "date format picture ends before converting entire input string: " + reader.Quoted());
+    return DateOfFields(fields, reader.Quoted());
 }
 
 }  // namespace engine

@@ -43,20 +43,43 @@ bool HasMark(Expr& e) {
     return found;
 }
 
-void RewriteBlock(QueryBlock& block) {
-    if (!block.where || !HasMark(*block.where)) return;
+// The WHERE's terms of one block, sorted: those without a mark stay in the
+// WHERE; each marked one joins its outer-joined table, which then depends on
+// the other tables the term reads.
+struct JoinTerms {
+    std::vector<ExprPtr> kept;
+    std::map<std::size_t, std::vector<ExprPtr>> byTarget;
+    std::map<std::size_t, std::set<std::size_t>> dependsOn;
+};
 
+// The FROM item that a marked column names.
+std::size_t MarkedTable(const QueryBlock& block, const std::map<std::string, std::vector<std::size_t>>& byQualifier,
+                        const ColumnRef& column) {
+    if (column.parts.size() == 1) {
+        if (block.from.size() != 1)
+            ThrowUnsupported(
+                "coluna marcada com (+) sem o nome ou apelido da tabela (" + column.parts.back().text + ")",
+                column.pos);
+        return 0;
+    }
+    const auto found = byQualifier.find(column.parts[column.parts.size() - 2].text);
+    if (found == byQualifier.end())
+        ThrowOracle(904, "\"" + JoinNames(column.parts) + "\": invalid identifier", column.pos);
+    if (found->second.size() != 1)
+        ThrowOracle(918, "column ambiguously defined: " + JoinNames(column.parts), column.pos);
+    return found->second.front();
+}
+
+JoinTerms SortTerms(QueryBlock& block) {
     std::map<std::string, std::vector<std::size_t>> byQualifier;
     for (std::size_t i = 0; i < block.from.size(); ++i) byQualifier[block.from[i].Qualifier()].push_back(i);
 
-    std::vector<ExprPtr> kept;
-    std::map<std::size_t, std::vector<ExprPtr>> joinTerms;
-    std::map<std::size_t, std::set<std::size_t>> dependsOn;
+    JoinTerms sorted;
     for (auto& term : SplitConjuncts(std::move(block.where))) {
         TermFacts facts;
         Collect(*term, facts, false, false);
         if (facts.marked.empty()) {
-            kept.push_back(std::move(term));
+            sorted.kept.push_back(std::move(term));
             continue;
         }
         const SourcePos at = facts.marked.front()->pos;
@@ -65,22 +88,7 @@ void RewriteBlock(QueryBlock& block) {
         if (facts.hasSubquery) ThrowOracle(1799, "a column may not be outer-joined to a subquery", at);
         std::set<std::size_t> targets;
         for (ColumnRef* column : facts.marked) {
-            std::size_t index;
-            if (column->parts.size() == 1) {
-                if (block.from.size() != 1)
-                    ThrowUnsupported(
-                        "coluna marcada com (+) sem o nome ou apelido da tabela (" + column->parts.back().text + ")",
-                        column->pos);
-                index = 0;
-            } else {
-                const auto found = byQualifier.find(column->parts[column->parts.size() - 2].text);
-                if (found == byQualifier.end())
-                    ThrowOracle(904, "\"" + JoinNames(column->parts) + "\": invalid identifier", column->pos);
-                if (found->second.size() != 1)
-                    ThrowOracle(918, "column ambiguously defined: " + JoinNames(column->parts), column->pos);
-                index = found->second.front();
-            }
-            targets.insert(index);
+            targets.insert(MarkedTable(block, byQualifier, *column));
             column->outerJoinMark = false;
         }
         if (targets.size() > 1) ThrowOracle(1468, "a predicate may reference only one outer-joined table", at);
@@ -89,49 +97,57 @@ void RewriteBlock(QueryBlock& block) {
             const auto found = byQualifier.find(qualifier);
             if (found == byQualifier.end()) continue;  // a column of an enclosing query
             for (std::size_t index : found->second)
-                if (index != target) dependsOn[target].insert(index);
+                if (index != target) sorted.dependsOn[target].insert(index);
         }
-        joinTerms[target].push_back(std::move(term));
+        sorted.byTarget[target].push_back(std::move(term));
     }
-
-    for (const auto& [target, deps] : dependsOn)
+    for (const auto& [target, deps] : sorted.dependsOn)
         for (std::size_t dep : deps)
-            if (dependsOn.count(dep) && dependsOn[dep].count(target))
+            if (sorted.dependsOn.count(dep) && sorted.dependsOn[dep].count(target))
                 ThrowOracle(1416, "two tables cannot be outer-joined to each other", block.from[target].pos);
+    return sorted;
+}
 
-    // Inner tables first, in their order; then each outer-joined table once
-    // every table it depends on is placed.
+// Inner tables first, in their order; then each outer-joined table once
+// every table it depends on is placed.
+std::vector<FromItem> OrderTables(QueryBlock& block, JoinTerms& terms) {
     std::vector<FromItem> ordered;
     std::set<std::size_t> placed;
     for (std::size_t i = 0; i < block.from.size(); ++i) {
-        if (joinTerms.count(i)) continue;
+        if (terms.byTarget.count(i)) continue;
         placed.insert(i);
+        ordered.push_back(std::move(block.from[i]));
     }
-    for (std::size_t i = 0; i < block.from.size(); ++i)
-        if (placed.count(i)) ordered.push_back(std::move(block.from[i]));
     while (placed.size() < block.from.size()) {
         bool progress = false;
-        for (auto& [target, terms] : joinTerms) {
+        for (auto& [target, joining] : terms.byTarget) {
             if (placed.count(target)) continue;
             bool ready = true;
-            for (std::size_t dep : dependsOn[target]) ready = ready && placed.count(dep);
+            for (std::size_t dep : terms.dependsOn[target]) ready = ready && placed.count(dep);
             if (!ready) continue;
             FromItem item = std::move(block.from[target]);
             item.leftJoin = true;
-            item.onCondition = JoinConjuncts(std::move(terms));
+            item.onCondition = JoinConjuncts(std::move(joining));
             ordered.push_back(std::move(item));
             placed.insert(target);
             progress = true;
         }
         if (!progress) ThrowOracle(1416, "two tables cannot be outer-joined to each other", block.pos);
     }
+    return ordered;
+}
+
+void RewriteBlock(QueryBlock& block) {
+    if (!block.where || !HasMark(*block.where)) return;
+    JoinTerms terms = SortTerms(block);
+    std::vector<FromItem> ordered = OrderTables(block, terms);
     // With no inner table the mark has nothing to preserve: a plain filter.
     if (ordered.front().leftJoin) {
         ordered.front().leftJoin = false;
-        kept.push_back(std::move(ordered.front().onCondition));
+        terms.kept.push_back(std::move(ordered.front().onCondition));
     }
     block.from = std::move(ordered);
-    block.where = JoinConjuncts(std::move(kept));
+    block.where = JoinConjuncts(std::move(terms.kept));
 }
 
 }  // namespace
