@@ -192,9 +192,11 @@ TEST_F(RunProcesses, TwoRunsOfOneIntegrationNeverReplaceEachOthersFiles) {
     Program june(Gerar("2024-06-01", "2024-06-30"), Outputs("junho"), kFrozenClock);
     const auto deadline = std::chrono::steady_clock::now() + 60s;
     const auto bothWait = [&] { return HoldsOpen(april.Pid(), lockFile) && HoldsOpen(june.Pid(), lockFile); };
-    while (!bothWait() && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(10ms);
-    ASSERT_TRUE(bothWait()) << "abril espera: " << HoldsOpen(april.Pid(), lockFile) << " " << april.Out() << april.Err()
-                            << "\njunho espera: " << HoldsOpen(june.Pid(), lockFile) << " " << june.Out() << june.Err();
+    // Judged once: a second look at /proc can miss a descriptor that a loaded machine's process still holds.
+    bool waiting = false;
+    while (!(waiting = bothWait()) && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(10ms);
+    ASSERT_TRUE(waiting) << "abril espera: " << HoldsOpen(april.Pid(), lockFile) << " " << april.Out() << april.Err()
+                         << "\njunho espera: " << HoldsOpen(june.Pid(), lockFile) << " " << june.Out() << june.Err();
     held.reset();
     const int aprilStatus = april.Wait();
     const int juneStatus = june.Wait();
