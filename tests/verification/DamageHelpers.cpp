@@ -3,6 +3,7 @@
 #include <fstream>
 #include <iterator>
 #include <sstream>
+#include <utility>
 
 #include "FileKinds.h"
 #include "Utf8Text.h"
@@ -33,7 +34,7 @@ std::string Join(const std::vector<std::string>& lines) {
 
 // The file's lines without the mark, edited, and put back with it.
 Damage OnLines(std::function<void(std::vector<std::string>&)> edit) {
-    return [edit](std::string& bytes) {
+    return [edit = std::move(edit)](std::string& bytes) {
         const bool mark = bytes.starts_with(kMark);
         std::vector<std::string> lines = Split(mark ? bytes.substr(kMark.size()) : bytes);
         edit(lines);
@@ -61,11 +62,13 @@ std::vector<std::string> FaultsOf(const std::string& fileName, const std::string
 }
 
 Damage OnLine(int number, std::function<void(std::string& line)> edit) {
-    return OnLines([=](std::vector<std::string>& lines) { edit(lines.at(static_cast<std::size_t>(number - 1))); });
+    return OnLines([number, edit = std::move(edit)](std::vector<std::string>& lines) {
+        edit(lines.at(static_cast<std::size_t>(number - 1)));
+    });
 }
 
 Damage SetField(int number, int field, std::string value) {
-    return OnLine(number, [=](std::string& line) {
+    return OnLine(number, [field, value = std::move(value)](std::string& line) {
         std::size_t start = 0;
         for (int i = 1; i < field; ++i) start = line.find(';', start) + 1;
         const std::size_t end = line.find(';', start);
@@ -74,7 +77,7 @@ Damage SetField(int number, int field, std::string value) {
 }
 
 Damage SetCharacters(int number, int position, std::string text) {
-    return OnLine(number, [=](std::string& line) {
+    return OnLine(number, [position, text = std::move(text)](std::string& line) {
         const verification::CharacterIndex index = verification::IndexCharacters(line);
         const std::size_t first = static_cast<std::size_t>(position - 1);
         const std::size_t count = verification::CountCharacters(text);
@@ -89,7 +92,9 @@ Damage DeleteLine(int number) {
 }
 
 Damage InsertLine(int number, std::string text) {
-    return OnLines([=](std::vector<std::string>& lines) { lines.insert(lines.begin() + number - 1, text); });
+    return OnLines([number, text = std::move(text)](std::vector<std::string>& lines) {
+        lines.insert(lines.begin() + number - 1, text);
+    });
 }
 
 Damage CopyLine(int other, int number) {
