@@ -48,8 +48,8 @@ private:
 // leaves the message as it is.
 std::string OracleErrorText(int nativeCode, std::string_view message);
 
-// The error of a failed call in the form above: `what` says what failed and
-// on what ("Não foi possível executar o comando"), the diagnostics why.
+// The error of a failed call in the form above, from its diagnostics: the
+// first record, which holds the cause, with its SQLSTATE and native code.
 OdbcError ErrorOfDiagnostics(const std::vector<OdbcDiagnostic>& diagnostics, OdbcDbms dbms);
 
 }  // namespace data

@@ -187,16 +187,21 @@ void OdbcStatement::BindColumns() {
 void OdbcStatement::FetchBatch() {
     fetched_ = 0;
     row_ = 0;
+    // A fetch may run the query further on the server (the driver's next
+    // FETCH), where it may fail as a statement does: under a savepoint too.
+    const bool guarded = session_.GuardsStatements();
+    if (guarded) session_.OpenGuard();
     const SQLRETURN rc = SQLFetchScroll(statement_.get(), SQL_FETCH_NEXT, 0);
-    if (rc == SQL_NO_DATA) return;
     try {
         Check(rc);
     } catch (const DataError&) {
+        if (guarded) session_.UndoGuard();
         fetched_ = 0;
         CloseCursor();
         state_ = State::Done;
         throw;
     }
+    if (guarded) session_.ReleaseGuard();
 }
 
 void OdbcStatement::CloseCursor() noexcept {

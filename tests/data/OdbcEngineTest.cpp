@@ -2,7 +2,10 @@
 // same answers as the libpq engine, batches that keep memory flat, Oracle's
 // statement-level rollback, errors with their SQLSTATE and native code.
 #include <gtest/gtest.h>
+#include <signal.h>
 
+#include <chrono>
+#include <future>
 #include <string>
 #include <vector>
 
@@ -193,6 +196,30 @@ TEST_F(OdbcFixture, AResultOfManyBatchesIsReadThroughAServerCursorWithFlatMemory
     }
 }
 
+TEST_F(OdbcFixture, ValuesLongerThanABatchSlotAreReadWholeWhereverTheyStand) {
+    // Every 97th row holds a text and a number past their slots in the batch's arrays.
+    const auto rows = Rows(
+        "SELECT g, CASE WHEN g % 97 = 0 THEN repeat('ç', 3000 + g) ELSE 'curto' END,"
+        " CASE WHEN g % 97 = 0 THEN ('1' || repeat('0', 80) || '.5')::numeric ELSE g END"
+        " FROM generate_series(1, 1000) g ORDER BY 1");
+    ASSERT_EQ(rows.size(), 1000u);
+    for (const auto& row : rows) {
+        const std::int64_t g = row[0].AsInteger();
+        SCOPED_TRACE(g);
+        if (g % 97 == 0) {
+            EXPECT_EQ(row[1].AsText(), [&] {
+                std::string s;
+                for (std::int64_t i = 0; i < 3000 + g; ++i) s += "ç";
+                return s;
+            }());
+            EXPECT_EQ(row[2], Value::Number(1e80));
+        } else {
+            EXPECT_EQ(row[1], Value::Text("curto"));
+            EXPECT_EQ(row[2], Value::Integer(g));
+        }
+    }
+}
+
 TEST_F(OdbcFixture, CommitKeepsAndRollbackUndoes) {
     Exec("CREATE TABLE t (id integer)");
     auto other = OpenThroughLibpq();
@@ -208,6 +235,30 @@ TEST_F(OdbcFixture, CommitKeepsAndRollbackUndoes) {
     // Outside a transaction each statement commits by itself.
     Exec("INSERT INTO t VALUES (3)");
     EXPECT_EQ(Scalar(*other, "SELECT count(*) FROM t WHERE id = 3").AsInteger(), 1);
+}
+
+TEST_F(OdbcFixture, AForwardReadOutlivesTheWritesAndCommitsMadeWhileItIsOpen) {
+    Exec("CREATE TABLE t (id integer)");
+    auto libpq = OpenThroughLibpq();
+    auto read = session->Prepare("SELECT g FROM generate_series(1, 3000) g");
+    int rows = 0;
+    std::vector<Value> row(1);
+    while (read->Step()) {
+        read->ReadRow(row);
+        EXPECT_EQ(row[0], Value::Integer(++rows));
+        if (rows == 10) {
+            // Outside a transaction a write commits by itself, the read open or not.
+            Exec("INSERT INTO t VALUES (1)");
+            EXPECT_EQ(Scalar(*libpq, "SELECT count(*) FROM t").AsInteger(), 1);
+        }
+        if (rows == 1500) {
+            session->BeginTransaction();
+            Exec("INSERT INTO t VALUES (2)");
+            session->Commit();
+            EXPECT_EQ(Scalar(*libpq, "SELECT count(*) FROM t").AsInteger(), 2);
+        }
+    }
+    EXPECT_EQ(rows, 3000);
 }
 
 TEST_F(OdbcFixture, ARefusedStatementInsideATransactionIsUndoneAlone) {
@@ -229,6 +280,10 @@ TEST_F(OdbcFixture, ARefusedStatementInsideATransactionIsUndoneAlone) {
         Exec(*writer, "INSERT INTO t VALUES (1)");
         const data::OdbcError refused = OdbcFailureOf([&] { Exec(*writer, "INSERT INTO t VALUES (1)"); });
         EXPECT_EQ(refused.Code(), 1) << refused.what();
+        // A read that fails past its first batch, on a later fetch.
+        const data::OdbcError failedRead =
+            OdbcFailureOf([&] { Rows(*writer, "SELECT 1 / (g - 1500) FROM generate_series(1, 3000) g"); });
+        EXPECT_EQ(failedRead.Code(), 1476) << failedRead.what();
         EXPECT_EQ(Exec(*writer, "INSERT INTO t VALUES (2)"), 1) << "the transaction goes on";
         writer->Commit();
         const auto rows = Rows(*libpq, "SELECT id FROM t ORDER BY id");
@@ -356,4 +411,26 @@ TEST_F(OdbcFixture, ASessionWhoseServerProcessEndedIsLost) {
     const data::OdbcError error = OdbcFailureOf([&] { Rows("SELECT 1"); });
     EXPECT_EQ(error.Code(), 3113) << error.what();
     EXPECT_TRUE(session->Lost());
+}
+
+TEST_F(OdbcFixture, ALogonToAServerThatDoesNotAnswerGivesUpWithinTheLoginTimeout) {
+    // The postmaster stopped (SIGSTOP): the socket takes the connection, nothing answers.
+    const pid_t postmaster = cluster.PostmasterPid();
+    ASSERT_EQ(::kill(postmaster, SIGSTOP), 0);
+    auto failure = std::async(std::launch::async, [&]() -> std::string {
+        try {
+            Open(Parameters());
+        } catch (const std::exception& error) {
+            return error.what();
+        }
+        return "(opened)";
+    });
+    // Past the login timeout and as much again the server is let go, so the test ends either way.
+    const bool gaveUp =
+        failure.wait_for(std::chrono::seconds(2 * data::OdbcEngine::kLoginTimeoutSeconds)) == std::future_status::ready;
+    ::kill(postmaster, SIGCONT);
+    const std::string message = failure.get();
+    EXPECT_TRUE(gaveUp) << "the logon waited past the login timeout: " << message;
+    EXPECT_NE(message.find("Não foi possível conectar à fonte de dados ODBC"), std::string::npos) << message;
+    EXPECT_EQ(Scalar("SELECT 1"), Value::Integer(1)) << "the server answers again";
 }
