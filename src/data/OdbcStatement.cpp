@@ -112,14 +112,18 @@ void OdbcStatement::Bind(int index, const Value& value) {
     }
 }
 
-void OdbcStatement::Execute() {
-    SQLHSTMT statement = statement_.get();
+void OdbcStatement::BindParameters() const {
     for (std::size_t marker = 0; marker < text_.markers.size(); ++marker) {
         OdbcParameter& p = parameters_[text_.markers[marker]];
-        Check(SQLBindParameter(statement, static_cast<SQLUSMALLINT>(marker + 1), SQL_PARAM_INPUT, p.cType, p.sqlType,
-                               p.columnSize, p.decimalDigits, p.data.empty() ? nullptr : p.data.data(),
+        Check(SQLBindParameter(statement_.get(), static_cast<SQLUSMALLINT>(marker + 1), SQL_PARAM_INPUT, p.cType,
+                               p.sqlType, p.columnSize, p.decimalDigits, p.data.empty() ? nullptr : p.data.data(),
                                static_cast<SQLLEN>(p.data.size()), &p.indicator));
     }
+}
+
+void OdbcStatement::Execute() {
+    SQLHSTMT statement = statement_.get();
+    BindParameters();
     const bool guarded = session_.GuardsStatements();
     if (guarded) session_.OpenGuard();
     try {
@@ -145,6 +149,9 @@ void OdbcStatement::Execute() {
         shapeKnown_ = false;
         EnsureShape();
         BindColumns();
+        // Asked while the result is open: PostgreSQL's driver, asked after the
+        // cursor closed, describes the statement anew and loses memory doing so.
+        DescribeColumns();
     }
     fetched_ = 0;
     row_ = 0;
@@ -154,6 +161,9 @@ void OdbcStatement::Execute() {
 void OdbcStatement::EnsureShape() const {
     if (shapeKnown_) return;
     SQLHSTMT statement = statement_.get();
+    // Described before it runs, the statement has its parameters' types
+    // (PostgreSQL's driver asks the server with them).
+    if (state_ == State::Ready) BindParameters();
     SQLSMALLINT count = 0;
     Check(SQLNumResultCols(statement, &count));
     shape_.assign(static_cast<std::size_t>(count), Shape{});
@@ -242,27 +252,29 @@ ColumnInfo OdbcStatement::Column(int index) const {
     EnsureShape();
     if (index < 0 || index >= static_cast<int>(shape_.size()))
         throw EngineError("Coluna " + std::to_string(index + 1) + " não existe no resultado");
-    if (origins_.empty()) {
-        origins_.resize(shape_.size());
-        for (std::size_t i = 0; i < shape_.size(); ++i) {
-            const Shape& column = shape_[i];
-            ColumnInfo& info = origins_[i];
-            const auto number = static_cast<SQLUSMALLINT>(i + 1);
-            info.name = column.name;
-            info.type = FieldTypeOfSqlType(column.sqlType, column.size, column.digits);
-            const std::string table = ColumnText(statement_.get(), number, SQL_DESC_BASE_TABLE_NAME);
-            if (!table.empty()) {
-                const std::string schema = ColumnText(statement_.get(), number, SQL_DESC_SCHEMA_NAME);
-                info.originTable = schema.empty() ? table : schema + "." + table;
-                info.originColumn = ColumnText(statement_.get(), number, SQL_DESC_BASE_COLUMN_NAME);
-                info.notNull = column.nullable == SQL_NO_NULLS;
-            }
-            // A table's long text is its CLOB; long binary its BLOB.
-            info.largeObject =
-                IsLongSqlType(column.sqlType) && (column.kind == OdbcColumnKind::Binary || !info.originTable.empty());
-        }
-    }
+    if (origins_.empty()) DescribeColumns();
     return origins_[static_cast<std::size_t>(index)];
+}
+
+void OdbcStatement::DescribeColumns() const {
+    origins_.resize(shape_.size());
+    for (std::size_t i = 0; i < shape_.size(); ++i) {
+        const Shape& column = shape_[i];
+        ColumnInfo& info = origins_[i];
+        const auto number = static_cast<SQLUSMALLINT>(i + 1);
+        info.name = column.name;
+        info.type = FieldTypeOfSqlType(column.sqlType, column.size, column.digits);
+        const std::string table = ColumnText(statement_.get(), number, SQL_DESC_BASE_TABLE_NAME);
+        if (!table.empty()) {
+            const std::string schema = ColumnText(statement_.get(), number, SQL_DESC_SCHEMA_NAME);
+            info.originTable = schema.empty() ? table : schema + "." + table;
+            info.originColumn = ColumnText(statement_.get(), number, SQL_DESC_BASE_COLUMN_NAME);
+            info.notNull = column.nullable == SQL_NO_NULLS;
+        }
+        // A table's long text is its CLOB; long binary its BLOB.
+        info.largeObject =
+            IsLongSqlType(column.sqlType) && (column.kind == OdbcColumnKind::Binary || !info.originTable.empty());
+    }
 }
 
 bool OdbcStatement::Truncated(const Shape& column, SQLLEN indicator) const {

@@ -62,8 +62,11 @@ private:
     };
 
     void Check(SQLRETURN rc) const;
+    void BindParameters() const;
     void Execute();
     void EnsureShape() const;
+    // The columns as ColumnInfo, with the table and column each comes from.
+    void DescribeColumns() const;
     void BindColumns();
     void FetchBatch();
     void CloseCursor() noexcept;
@@ -75,7 +78,8 @@ private:
     OdbcSession& session_;
     OdbcStatementText text_;
     OdbcHandle statement_;
-    std::vector<OdbcParameter> parameters_;
+    // Bound by address: the driver reads them when the statement runs.
+    mutable std::vector<OdbcParameter> parameters_;
 
     enum class State { Ready, Reading, Done };
     State state_ = State::Ready;

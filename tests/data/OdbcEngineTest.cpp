@@ -9,12 +9,14 @@
 #include <string>
 #include <vector>
 
+#include "Connection.h"
 #include "DataError.h"
 #include "OdbcConnectionText.h"
 #include "OdbcError.h"
 #include "OdbcFixture.h"
 #include "OdbcStatement.h"
 #include "PgFixture.h"
+#include "Query.h"
 
 using data::EncodeDateTime;
 using data::FieldType;
@@ -433,4 +435,33 @@ TEST_F(OdbcFixture, ALogonToAServerThatDoesNotAnswerGivesUpWithinTheLoginTimeout
     EXPECT_TRUE(gaveUp) << "the logon waited past the login timeout: " << message;
     EXPECT_NE(message.find("Não foi possível conectar à fonte de dados ODBC"), std::string::npos) << message;
     EXPECT_EQ(Scalar("SELECT 1"), Value::Integer(1)) << "the server answers again";
+}
+
+TEST_F(OdbcFixture, DataSetsReadWholeOrForwardAndPostEdits) {
+    Exec("CREATE TABLE produto (id integer PRIMARY KEY, nome varchar(30) NOT NULL, preco numeric(15,2))");
+    Exec("INSERT INTO produto SELECT g, 'produto ' || g, g * 1.5 FROM generate_series(1, 3) g");
+    data::Connection connection(std::make_shared<data::OdbcEngine>());
+    const data::ParameterList parameters = Parameters();
+    for (const auto& line : parameters.Lines()) connection.Params().Set(line.name, line.value);
+
+    data::Query editable(connection, "Q_Produto");
+    editable.SetSQLText("SELECT id, nome, preco FROM produto WHERE id >= :desde ORDER BY id");
+    editable.ParamByName("desde").SetNumber(2);
+    editable.Options().keyFields = "id";
+    editable.Open();
+    EXPECT_EQ(editable.RecordCount(), 2);
+    EXPECT_TRUE(editable.FieldByName("nome").Required()) << "the driver tells the column's table and NOT NULL";
+    editable.Edit();
+    editable.FieldByName("preco").SetValue(Value::Number(9.99));
+    editable.Post();
+    editable.Close();
+    EXPECT_EQ(Scalar("SELECT preco FROM produto WHERE id = 2"), Value::Number(9.99));
+
+    data::Query forward(connection, "Q_Leitura");
+    forward.SetUnidirectional(true);
+    forward.SetSQLText("SELECT id FROM produto ORDER BY id");
+    forward.Open();
+    std::vector<std::int64_t> ids;
+    for (; !forward.Eof(); forward.Next()) ids.push_back(forward.FieldByName("id").AsInteger());
+    EXPECT_EQ(ids, (std::vector<std::int64_t>{1, 2, 3}));
 }
