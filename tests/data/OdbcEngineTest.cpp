@@ -5,6 +5,8 @@
 #include <signal.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <fstream>
 #include <future>
 #include <string>
 #include <vector>
@@ -17,6 +19,7 @@
 #include "OdbcStatement.h"
 #include "PgFixture.h"
 #include "Query.h"
+#include "TempDir.h"
 
 using data::EncodeDateTime;
 using data::FieldType;
@@ -391,6 +394,33 @@ TEST_F(OdbcFixture, BadConnectionInputIsToldClearlyWithoutThePassword) {
     right.Set("User_Name", "odbc_leitor");
     right.Set("Password", password);
     EXPECT_EQ(Scalar(*engine.Open(right), "SELECT current_user"), Value::Text("odbc_leitor"));
+}
+
+TEST_F(OdbcFixture, ADataSourceNameOfOdbcIniOpensTheSessionWithThePasswordApart) {
+    cluster.Execute(database, "CREATE ROLE odbc_dsn LOGIN PASSWORD 'S3nha da fonte'");
+    // The user's odbc.ini, as unixODBC finds it through ODBCINI.
+    const testsupport::TempDir folder;
+    std::ofstream(folder.File("odbc.ini"))
+        << "[ErpTeste]\nDriver=PostgreSQL Unicode\nServername=" << cluster.SocketDirectory().string()
+        << "\nPort=" << testsupport::PgCluster::kPort << "\nDatabase=" << database << "\n";
+    const char* before = std::getenv("ODBCINI");
+    const std::string kept = before ? before : "";
+    ::setenv("ODBCINI", folder.File("odbc.ini").c_str(), 1);
+    data::ParameterList parameters;
+    parameters.Set("Database", "ErpTeste");
+    parameters.Set("User_Name", "odbc_dsn");
+    parameters.Set("Password", "S3nha da fonte");
+    std::string user;
+    try {
+        user = Scalar(*engine.Open(parameters), "SELECT current_user").AsText();
+    } catch (const std::exception& error) {
+        user = error.what();
+    }
+    if (before)
+        ::setenv("ODBCINI", kept.c_str(), 1);
+    else
+        ::unsetenv("ODBCINI");
+    EXPECT_EQ(user, "odbc_dsn");
 }
 
 TEST_F(OdbcFixture, ALockHeldByAnotherSessionIsWaitedForTheModulesWaitOnly) {
