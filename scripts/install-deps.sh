@@ -7,6 +7,7 @@ packages=(
   cmake ninja-build g++ pkg-config
   libsqlite3-dev libsodium-dev
   postgresql libpq-dev
+  unixodbc-dev odbc-postgresql
   libgtest-dev libgmock-dev
   qt6-base-dev qt6-translations-l10n
   xvfb xauth xdotool imagemagick x11-utils openbox

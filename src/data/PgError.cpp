@@ -62,6 +62,8 @@ std::string Field(const pg_result* result, int field) {
 
 }  // namespace
 
+const char* OracleConditionText(int code) { return OracleText(code); }
+
 std::string OneLine(std::string_view text) {
     std::string line;
     bool blank = false;

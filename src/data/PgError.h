@@ -30,6 +30,10 @@ private:
 // (a missing parent row and a remaining child row are both 23503).
 int OracleCodeOfSqlState(const std::string& sqlState, const std::string& serverMessage = {});
 
+// Oracle's words for the condition of an ORA number the module maps to ("" for
+// any other): the ODBC engine words PostgreSQL's refusals as this engine does.
+const char* OracleConditionText(int code);
+
 // libpq's own texts run over several lines ("...unexpectedly\n\tThis probably
 // means..."): one line, its breaks and indents made single blanks.
 std::string OneLine(std::string_view text);
