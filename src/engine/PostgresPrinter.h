@@ -3,7 +3,7 @@
 #include <string>
 
 #include "Ast.h"
-#include "Translator.h"
+#include "Translation.h"
 
 namespace engine {
 
