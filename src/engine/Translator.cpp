@@ -12,7 +12,8 @@
 #include "RownumRewrite.h"
 #include "ScalarSubqueryGuard.h"
 #include "SequencePlacement.h"
-#include "SqlitePrinter.h"
+#include "SqlPrinter.h"
+#include "SqliteDialect.h"
 #include "StarExpansion.h"
 #include "TypeInference.h"
 #include "TypedColumns.h"
@@ -54,7 +55,7 @@ Translation Translate(std::string_view oracleSql, const RoutineRegistry& registr
         return t;
     }
     GuardScalarSubqueries(*statement);
-    t.sql = PrintSqlite(*statement);
+    Print(*statement, SqliteDialect(), t);
     return t;
 }
 
