@@ -1,8 +1,21 @@
 #include "Dialect.h"
 
+#include <string>
+
+#include "DataError.h"
+#include "PostgresDialect.h"
 #include "SqlPrinter.h"
+#include "SqliteDialect.h"
 
 namespace engine {
+
+const Dialect& DialectOf(Target target) {
+    switch (target) {
+        case Target::Sqlite: return SqliteDialect();
+        case Target::Postgres: return PostgresDialect();
+    }
+    throw data::EngineError("alvo de tradução desconhecido: " + std::to_string(static_cast<int>(target)));
+}
 
 void Dialect::Argument(SqlPrinter& printer, const Expr& argument, const FunctionDefinition&, std::size_t) const {
     printer.Expr(argument);

@@ -96,4 +96,7 @@ public:
     virtual void RoutineStatement(SqlPrinter& printer, const FunctionCall& call) const = 0;
 };
 
+// The dialect of a target.
+const Dialect& DialectOf(Target target);
+
 }  // namespace engine
