@@ -50,7 +50,7 @@ struct FunctionDefinition {
     unsigned flags;
     void (*scalar)(sqlite3_context*, int, sqlite3_value**);  // null: an SQLite built-in, or an aggregate
     const WindowImplementation* window;                      // an engine aggregate
-    // How PostgresPrinter writes it: a PostgreSQL built-in, or a function of
+    // How the PostgreSQL dialect writes it: a PostgreSQL built-in, or a function of
     // the engine's schema (PostgresFunctions.sql); empty where the printer
     // writes it its own way (DECODE, NVL2, SYSDATE) or never (the single-row
     // check, which PostgreSQL makes itself).

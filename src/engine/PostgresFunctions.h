@@ -7,7 +7,7 @@ class PgSession;
 namespace engine {
 
 // The schema of the engine's server functions on PostgreSQL (neogrid_oracle):
-// Oracle's functions and operators as PostgresPrinter writes them. The text
+// Oracle's functions and operators as the PostgreSQL dialect writes them. The text
 // is PostgresFunctions.sql; its version is a digest of that text, kept as
 // the schema's comment.
 const char* PostgresFunctionsScript();

@@ -7,12 +7,11 @@
 #include "OuterJoinRewrite.h"
 #include "ParameterNumbering.h"
 #include "Parser.h"
-#include "PostgresPrinter.h"
 #include "Resolver.h"
 #include "RownumRewrite.h"
 #include "ScalarSubqueryGuard.h"
 #include "SequencePlacement.h"
-#include "SqlitePrinter.h"
+#include "SqlPrinter.h"
 #include "StarExpansion.h"
 #include "TypeInference.h"
 #include "TypedColumns.h"
@@ -46,15 +45,10 @@ Translation Translate(std::string_view oracleSql, const RoutineRegistry& registr
     if (statement->kind == StatementKind::Select)
         for (const auto& item : statement->query->first->items)
             t.columns.push_back({item.heading, InferType(*item.expr)});
-    if (target == Target::Postgres) {
-        // PostgreSQL refuses a scalar sub-query of more than one row itself,
-        // and a FROM naming two items alike.
-        SeparateDuplicateAliases(*statement, catalog);
-        PrintPostgres(*statement, t);
-        return t;
-    }
-    GuardScalarSubqueries(*statement);
-    t.sql = PrintSqlite(*statement);
+    const Dialect& dialect = DialectOf(target);
+    if (dialect.separateDuplicateAliases) SeparateDuplicateAliases(*statement, catalog);
+    if (dialect.guardScalarSubqueries) GuardScalarSubqueries(*statement);
+    Print(*statement, dialect, t);
     return t;
 }
 
