@@ -8,6 +8,7 @@
 
 #include "LockWait.h"
 #include "OracleError.h"
+#include "OracleTypes.h"
 #include "ParameterList.h"
 #include "PgEngine.h"
 #include "PgError.h"
@@ -98,38 +99,6 @@ std::vector<std::vector<data::Value>> Rows(data::PgSession& session, const std::
     return rows;
 }
 
-// A PostgreSQL column type as the declared Oracle type the passes read
-// (ColumnTypes.h). The ERP declares its text columns VARCHAR2(n), whose
-// length Oracle counts in bytes: varchar(n) is that, the engine checking
-// the bytes before the server checks the characters.
-std::string DeclaredType(const std::string& pgType) {
-    const auto starts = [&](const char* prefix) { return pgType.rfind(prefix, 0) == 0; };
-    const auto modifier = [&]() {
-        const auto open = pgType.find('(');
-        return open == std::string::npos ? std::string() : pgType.substr(open);
-    };
-    if (starts("numeric")) return "NUMBER" + modifier();
-    if (pgType == "integer" || pgType == "bigint" || pgType == "smallint") return "INTEGER";
-    if (pgType == "double precision" || pgType == "real") return "FLOAT";
-    if (starts("character varying")) return "VARCHAR2" + modifier();
-    if (starts("character")) return "CHAR" + modifier();
-    if (starts("timestamp") || pgType == "date") return "DATE";
-    if (pgType == "text") return "CLOB";
-    if (pgType == "bytea") return "BLOB";
-    return pgType;
-}
-
-// The same for a column with its comment. NVARCHAR2(n) and NCHAR(n), whose
-// length counts characters, are varchar(n) and char(n) too: such a column
-// says so in its comment, which is exactly that Oracle type.
-std::string DeclaredType(const std::string& pgType, const data::Value& comment) {
-    const std::string declared = DeclaredType(pgType);
-    if (comment.Kind() == data::ValueKind::Text && data::UpperAscii(comment.AsText()) == "N" + declared &&
-        (declared.rfind("VARCHAR2(", 0) == 0 || declared.rfind("CHAR(", 0) == 0))
-        return "N" + declared;
-    return declared;
-}
-
 class PgCatalog : public SchemaCatalog {
 public:
     explicit PgCatalog(data::PgSession& session) : session_(session) {}
@@ -149,7 +118,8 @@ public:
             std::string name = row[0].AsText();
             // A name PostgreSQL keeps lower-case is Oracle's upper-case one.
             if (name == LowerAscii(name)) name = data::UpperAscii(name);
-            columns.push_back({name, DeclaredType(row[1].AsText(), row[2])});
+            const std::string comment = row[2].Kind() == data::ValueKind::Text ? row[2].AsText() : std::string();
+            columns.push_back({name, OracleColumnType(row[1].AsText(), comment)});
         }
         return columns;
     }
