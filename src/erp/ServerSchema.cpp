@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "OracleTypes.h"
 #include "PostgresPrinter.h"
 #include "TextUtil.h"
 
@@ -15,8 +16,6 @@ std::string ColumnList(const std::vector<std::string_view>& columns) {
     return list;
 }
 
-bool StartsWith(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
-
 }  // namespace
 
 std::string ServerObjectName(std::string_view schema, std::string_view name) {
@@ -27,15 +26,6 @@ std::string ServerSchemaName(std::string_view schema) { return engine::PostgresN
 
 std::string ServerColumnName(std::string_view column) {
     return engine::PostgresName(data::UpperAscii(std::string(column)));
-}
-
-std::string ServerColumnType(std::string_view type) {
-    const auto rest = [&](std::string_view prefix) { return std::string(type.substr(prefix.size())); };
-    if (StartsWith(type, "NUMBER")) return "numeric" + rest("NUMBER");
-    if (StartsWith(type, "VARCHAR2")) return "varchar" + rest("VARCHAR2");
-    if (StartsWith(type, "DATE")) return "timestamp(0)";
-    if (StartsWith(type, "CLOB")) return "text";
-    return std::string(type);
 }
 
 std::vector<std::string> ServerSchemas() {
@@ -49,7 +39,7 @@ std::string CreateServerTableSql(const TableDefinition& table) {
     std::string sql = "CREATE TABLE " + ServerObjectName(table.schema, table.name) + " (";
     for (std::size_t i = 0; i < table.columns.size(); ++i) {
         const auto& column = table.columns[i];
-        sql += (i ? ", " : "") + ServerColumnName(column.name) + " " + ServerColumnType(column.type);
+        sql += (i ? ", " : "") + ServerColumnName(column.name) + " " + engine::PostgresColumnType(column.type);
         if (!column.nullable) sql += " NOT NULL";
     }
     return sql + ")";

@@ -18,14 +18,12 @@ std::string ServerObjectName(std::string_view schema, std::string_view name);
 std::string ServerSchemaName(std::string_view schema);
 // A column's quoted name.
 std::string ServerColumnName(std::string_view column);
-// NUMBER(p,s) as numeric(p,s), VARCHAR2(n) as varchar(n), DATE as
-// timestamp(0), CLOB as text.
-std::string ServerColumnType(std::string_view oracleType);
 
 // The distinct schemas of the ERP's tables and sequences.
 std::vector<std::string> ServerSchemas();
 
-// CREATE TABLE without its primary key (added after the rows are loaded).
+// CREATE TABLE without its primary key (added after the rows are loaded),
+// each column of its type on the server (engine::PostgresColumnType).
 std::string CreateServerTableSql(const TableDefinition& table);
 std::string AddServerPrimaryKeySql(const TableDefinition& table);
 std::string CreateServerIndexSql(const IndexDefinition& index);

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 #include "DataError.h"
 #include "Decimal.h"
+#include "OracleTypes.h"
 #include "ParameterList.h"
 #include "PgCluster.h"
 #include "PgEngine.h"
@@ -77,21 +78,40 @@ void EngineFixture::ClearCache() {
 
 namespace {
 
-// PostgreSQL's varchar(n) stands for VARCHAR2(n) and NVARCHAR2(n) alike: an
-// NVARCHAR2 column carries its Oracle type as its comment, which the
-// engine's catalog reads (PostgresEngine.cpp).
-std::string NationalColumnComments(const std::string& sql) {
+// An upper-case word with the length, precision and scale that may follow
+// it: a column's type as the tests write it ("NUMBER(15,2)", "DATE"), or
+// another word, which the type map leaves as it stands.
+const std::regex kTypeWord(R"(\b[A-Z][A-Z0-9_]*\b(\s*\(\s*\d+\s*(,\s*\d+\s*)?\))?)");
+
+// Each type of `sql` as the server's type.
+std::string ServerTypes(const std::string& sql) {
+    std::string out;
+    auto copied = sql.begin();
+    for (auto word = std::sregex_iterator(sql.begin(), sql.end(), kTypeWord); word != std::sregex_iterator(); ++word) {
+        out.append(copied, (*word)[0].first);
+        out += engine::PostgresColumnType(word->str());
+        copied = (*word)[0].second;
+    }
+    return out.append(copied, sql.end());
+}
+
+// The comments that keep the Oracle type of a column whose server type
+// stands for another one too (an NVARCHAR2(n) is a varchar(n) as a
+// VARCHAR2(n) is): the engine's catalogue reads them.
+std::string TypeComments(const std::string& sql) {
     std::string comments;
     const std::regex create(R"(CREATE TABLE\s+([a-z][a-z0-9_]*?)__([a-z0-9_]+)\s*\()", std::regex::icase);
-    const std::regex national(R"(([A-Za-z_][A-Za-z0-9_]*)\s+(NVARCHAR2\s*\(\s*\d+\s*\)))");
+    const std::regex column(R"(([A-Za-z_][A-Za-z0-9_]*)\s+([A-Z][A-Z0-9_]*\s*(\(\s*\d+\s*(,\s*\d+\s*)?\))?))");
     for (auto table = std::sregex_iterator(sql.begin(), sql.end(), create); table != std::sregex_iterator(); ++table) {
         // the column list: up to the parenthesis that closes the one opened
         auto end = (*table)[0].second;
         for (int depth = 1; end != sql.end() && depth > 0; ++end) depth += *end == '(' ? 1 : *end == ')' ? -1 : 0;
-        for (auto column = std::sregex_iterator((*table)[0].second, end, national); column != std::sregex_iterator();
-             ++column)
-            comments += "COMMENT ON COLUMN " + (*table)[1].str() + "." + (*table)[2].str() + "." + (*column)[1].str() +
-                        " IS '" + (*column)[2].str() + "';";
+        for (auto it = std::sregex_iterator((*table)[0].second, end, column); it != std::sregex_iterator(); ++it) {
+            const std::string comment = engine::PostgresTypeComment((*it)[2].str());
+            if (comment.empty()) continue;
+            comments += "COMMENT ON COLUMN " + (*table)[1].str() + "." + (*table)[2].str() + "." + (*it)[1].str() +
+                        " IS '" + comment + "';";
+        }
     }
     return comments;
 }
@@ -102,11 +122,7 @@ std::string PostgresSetup(const std::string& sql) {
     const std::regex table(R"(\b([a-z][a-z0-9_]*?)__([a-z0-9_]+)\b)");
     for (auto it = std::sregex_iterator(sql.begin(), sql.end(), table); it != std::sregex_iterator(); ++it)
         schemas.insert((*it)[1].str());
-    std::string text = std::regex_replace(sql, table, "$1.$2");
-    text = std::regex_replace(text, std::regex(R"(\bN?VARCHAR2\b)"), "varchar");
-    text = std::regex_replace(text, std::regex(R"(\bNUMBER\b)"), "numeric");
-    text = std::regex_replace(text, std::regex(R"(\bDATE\b)"), "timestamp(0)");
-    text = std::regex_replace(text, std::regex(R"(\bCLOB\b)"), "text");
+    const std::string text = ServerTypes(std::regex_replace(sql, table, "$1.$2"));
     std::string out =
         "CREATE FUNCTION pg_temp.days(d numeric) RETURNS timestamp LANGUAGE sql AS "
         "$$SELECT timestamp '1899-12-30' + d * interval '1 day'$$;"
@@ -115,8 +131,7 @@ std::string PostgresSetup(const std::string& sql) {
         "$$SELECT timestamp '1899-12-30' + d * interval '1 day'$$;"
         "CREATE CAST (integer AS timestamp) WITH FUNCTION pg_temp.days(integer) AS ASSIGNMENT;";
     for (const auto& schema : schemas) out += "CREATE SCHEMA IF NOT EXISTS " + schema + ";";
-    return out + text + ";" + NationalColumnComments(sql) +
-           "DROP CAST (numeric AS timestamp); DROP CAST (integer AS timestamp);";
+    return out + text + ";" + TypeComments(sql) + "DROP CAST (numeric AS timestamp); DROP CAST (integer AS timestamp);";
 }
 
 }  // namespace

@@ -1,0 +1,46 @@
+#include "PostgresServerLookups.h"
+
+#include "PgParameters.h"
+#include "PgSession.h"
+#include "PgStatement.h"
+#include "PostgresPrinter.h"
+
+namespace engine {
+
+std::vector<std::vector<data::Value>> ServerRows(data::PgSession& session, const std::string& sql,
+                                                 const std::vector<data::Value>& values) {
+    data::PgStatement statement(session, data::PrepareForPostgres(sql));
+    for (std::size_t i = 0; i < values.size(); ++i) statement.Bind(static_cast<int>(i), values[i]);
+    std::vector<std::vector<data::Value>> rows;
+    while (statement.Step()) {
+        rows.emplace_back(static_cast<std::size_t>(statement.ColumnCount()));
+        statement.ReadRow(rows.back());
+    }
+    return rows;
+}
+
+std::string ServerObjectOf(const std::string& dottedName) {
+    std::vector<std::string> parts;
+    std::size_t from = 0;
+    for (std::size_t dot; (dot = dottedName.find('.', from)) != std::string::npos; from = dot + 1)
+        parts.push_back(dottedName.substr(from, dot - from));
+    parts.push_back(dottedName.substr(from));
+    return PostgresObjectName(parts);
+}
+
+std::string WhereOf(data::PgSession& session) {
+    return ServerRows(session,
+                      "SELECT coalesce(inet_server_addr()::text, '') || ':' || "
+                      "current_setting('port') || '/' || current_database()")
+        .at(0)
+        .at(0)
+        .AsText();
+}
+
+std::string LowerAscii(std::string s) {
+    for (char& c : s)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return s;
+}
+
+}  // namespace engine
