@@ -11,7 +11,7 @@ namespace engine {
 
 // The module's Oracle-dialect SQL on a PostgreSQL server, with Oracle's
 // semantics: the counterpart of OracleEngine, through the same parser and
-// passes, printed by PostgresPrinter and run through data::PgSession.
+// passes, printed in the PostgreSQL dialect (PostgresDialect.cpp) and run through data::PgSession.
 // Parameter lines read as data::PgEngine reads them ("Database": a
 // postgresql:// URI or libpq keywords; "User_Name", "Password"); the
 // registry's logon check, when it has one, runs as on SQLite. Opening a

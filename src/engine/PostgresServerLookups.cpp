@@ -3,7 +3,7 @@
 #include "PgParameters.h"
 #include "PgSession.h"
 #include "PgStatement.h"
-#include "PostgresPrinter.h"
+#include "PostgresNaming.h"
 
 namespace engine {
 

@@ -3,7 +3,7 @@
 #include <set>
 
 #include "OracleTypes.h"
-#include "PostgresPrinter.h"
+#include "PostgresNaming.h"
 #include "TextUtil.h"
 
 namespace erp {
