@@ -15,7 +15,7 @@
 // unless NEOGRID_PG_URI names an empty database on one: it fills that one
 // and leaves it filled.
 //
-//   bench_postgresql_engine [LINHAS]   (a multiple of 400; default 1000000)
+//   bench_postgresql_engine [LINHAS]   (a multiple of 400 from 10400; default 1000000)
 #include <libpq-fe.h>
 
 #include <charconv>
@@ -517,8 +517,12 @@ int main(int argc, char** argv) {
     if (const int status = bench::RunChild(argc, argv, {&bare, &measured, &shortRead}); status >= 0) return status;
     const long rows = argc > 1 ? std::atol(argv[1]) : kDefaultRows;
     constexpr long kUnit = static_cast<long>(kItemsPerInvoice) * kDays;
-    if (argc > 2 || rows < kUnit || rows % kUnit != 0) {
-        std::fprintf(stderr, "uso: %s [LINHAS]   (múltiplo de %ld; padrão %ld)\n", argv[0], kUnit, kDefaultRows);
+    // The short period must hold more than one batch: the engine's cursor, whose text the
+    // set-up checks, is closed once a short batch has been fetched.
+    constexpr long kSmallest = (10L * kBatchRows / kUnit + 1) * kUnit;
+    if (argc > 2 || rows < kSmallest || rows % kUnit != 0) {
+        std::fprintf(stderr, "uso: %s [LINHAS]   (múltiplo de %ld, a partir de %ld; padrão %ld)\n", argv[0], kUnit,
+                     kSmallest, kDefaultRows);
         return 2;
     }
     try {
