@@ -10,8 +10,6 @@
 #include "DemoData.h"
 #include "Harness.h"
 #include "ModuleSession.h"
-#include "MtrixLayouts.h"
-#include "Statements.h"
 #include "TextUtil.h"
 #include "Translator.h"
 #include "U_IntegracaoNeoGridDataModule.h"
@@ -23,58 +21,6 @@ namespace {
 // The data module binds dates without their time of day.
 double FirstDay() { return std::trunc(erp::DemoPeriodStart()); }
 double LastDay() { return std::trunc(erp::DemoPeriodEnd()); }
-
-std::vector<DateParameter> Period() { return {{"data_inicial", FirstDay()}, {"data_final", LastDay()}}; }
-
-Integration NeoGrid() {
-    namespace s = generation::statements;
-    return {1,
-            "NeoGrid",
-            "N",
-            "modulo",
-            "nativo",
-            "geração NeoGrid",
-            {
-                {"CADPROD", {{s::Q_Cabecalho, {}}, {s::Q_Produto, {}}, {s::Q_Fim, {}}}},
-                {"CADSITE", {{s::Q_Cabecalho, {}}, {s::Q_CDS, {}}, {s::Q_Fim, {}}}},
-                {"POSESTQ",
-                 {{s::Q_CabecalhoMovimento, Period()},
-                  {s::Q_PosicaoEstoque, {{"data_inicial", FirstDay()}}},
-                  {s::Q_Fim, {}}}},
-                {"SELLOUT", {{s::Q_CabecalhoMovimento, Period()}, {s::Q_Vendas, Period()}, {s::Q_Fim, {}}}},
-                {"PDVS", {{s::Q_Cabecalho, {}}, {s::Q_Clientes, Period()}, {s::Q_Fim, {}}}},
-                {"SELLOUTALL", {{s::Q_ResumoVendas, Period()}}},
-            }};
-}
-
-Integration Mtrix() {
-    namespace s = generation::statements;
-    namespace m = generation::mtrix;
-    return {2,
-            "Mtrix",
-            "Mv11",
-            "modulo-mtrix",
-            "nativo-mtrix",
-            "geração Mtrix",
-            {
-                {"VENDAS",
-                 {{s::Q_MTrixv11CabecalhoVenda, {}, &m::CabecalhoVenda()},
-                  {s::Q_MTrixv11MovimentoVenda, Period(), &m::MovimentoVenda()}}},
-                {"ESTOQUE",
-                 {{s::Q_MTrixv11CabecalhoEstoque, {{"data_estoque", FirstDay()}}, &m::CabecalhoEstoque()},
-                  {s::Q_MTrixv11MovimentoEstoque, {{"data_inicial", FirstDay()}}, &m::MovimentoEstoque()}}},
-                {"CLIENTES",
-                 {{s::Q_MTrixv11CabecalhoClientes, {}, &m::CabecalhoClientes()},
-                  {s::Q_MTrixv11MovimentoClientes, Period(), &m::MovimentoClientes()}}},
-                {"FORCAVENDAS",
-                 {{s::Q_MTrixv11CabecalhoForcaVendas, {}, &m::CabecalhoForcaVendas()},
-                  {s::Q_MTrixv11MovimentoForcaVendas, {{"data_final", LastDay()}}, &m::MovimentoForcaVendas()}}},
-                {"PRODUTOS",
-                 {{s::Q_MTrixv11CabecalhoProduto, {{"data_inicial", FirstDay()}}, &m::CabecalhoProduto()},
-                  {s::Q_MTrixv11IdentificacaoProduto, {}, &m::IdentificacaoProduto()},
-                  {s::Q_MTrixv11MovimentoProduto, {}, &m::MovimentoProduto()}}},
-            }};
-}
 
 // The bytes of every file, in order. Both sides read their files back the
 // same way, so equal sums mean equal bytes.
@@ -94,14 +40,19 @@ std::uint64_t ChecksumOfFiles(const std::vector<std::filesystem::path>& files) {
 }  // namespace
 
 const std::vector<Integration>& Integrations() {
-    static const std::vector<Integration> integrations = {NeoGrid(), Mtrix()};
+    static const std::vector<Integration> integrations = {
+        {1, generation::FileLayout::NeoGrid, "N", "modulo", "nativo", "geração NeoGrid"},
+        {2, generation::FileLayout::Mtrix, "Mv11", "modulo-mtrix", "nativo-mtrix", "geração Mtrix"},
+    };
     return integrations;
 }
 
-data::Value ParameterValue(const Integration& integration, const Step& step, const std::string& name) {
-    if (data::EqualsIgnoreCase(name, "id_integracao_neogrid")) return data::Value::Number(integration.id);
-    for (const auto& [date, day] : step.dates)
-        if (data::EqualsIgnoreCase(name, date)) return data::Value::Date(day);
+data::Value ParameterValue(const Integration& integration, const generation::FileStep& step, const std::string& name) {
+    if (step.bindsIntegration && data::EqualsIgnoreCase(name, "id_integracao_neogrid"))
+        return data::Value::Number(integration.id);
+    for (const generation::DateParameter& date : step.dates)
+        if (data::EqualsIgnoreCase(name, date.name))
+            return data::Value::Date(date.day == generation::PeriodDay::Start ? FirstDay() : LastDay());
     throw std::runtime_error("parâmetro inesperado: " + name);
 }
 
@@ -126,7 +77,7 @@ std::uint64_t ModuleRun(const Integration& integration, const std::filesystem::p
         throw std::runtime_error("a geração falhou: " + outcomes[0].mensagem + outcomes[0].historyError);
     std::vector<std::filesystem::path> files;
     for (const auto& written : outcomes[0].files) files.push_back(written.path);
-    if (files.size() != integration.files.size()) throw std::runtime_error("a geração não gravou todos os arquivos");
+    if (files.size() != integration.Files().size()) throw std::runtime_error("a geração não gravou todos os arquivos");
     return ChecksumAndRemove(files);
 }
 
@@ -163,43 +114,10 @@ void OutputFile::Flush() {
     buffer_.clear();
 }
 
-void AppendCleaned(std::string_view text, std::string& line) {
-    if (text.find_first_of(";\r\n") == std::string_view::npos) {
-        line.append(text);
-        return;
-    }
-    for (const char c : text)
-        if (c != ';' && c != '\r' && c != '\n') line.push_back(c);
-}
-
-bool Fits(generation::FieldLimit limit, const data::Value& value) {
-    using generation::FieldLimit;
-    if (value.IsNull()) return true;
-    if (limit == FieldLimit::PostalCode) return value.AsText().size() <= 8;
-    const double v = value.AsNumber();
-    if (std::trunc(v) != v) return false;  // more decimals than the field has
-    switch (limit) {
-        case FieldLimit::Quantity: return v >= 0 ? v < 1e19 : v > -1e18;
-        case FieldLimit::UnitPrice: return v >= 0 && v < 1e7;
-        case FieldLimit::Stock: return v >= 0 && v < 1e19;
-        case FieldLimit::PostalCode: break;
-    }
-    return true;
-}
-
 int ColumnOf(const engine::Translation& translation, const char* name) {
     for (std::size_t c = 0; c < translation.columns.size(); ++c)
         if (data::EqualsIgnoreCase(translation.columns[c].heading, name)) return static_cast<int>(c);
     throw std::runtime_error(std::string("a consulta não tem a coluna ") + name);
-}
-
-const char* Verdict(double ratio, double target) { return ratio <= target ? "atendida" : "NÃO atendida"; }
-
-std::string Padded(std::string label, std::size_t width) {
-    std::size_t characters = 0;
-    for (const char c : label) characters += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-    if (characters < width) label.append(width - characters, ' ');
-    return label;
 }
 
 }  // namespace bench

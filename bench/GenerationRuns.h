@@ -1,17 +1,20 @@
 #pragma once
 
 // What the generation benchmarks share: the two demo integrations they
-// generate, the files each run writes, the module's run as the measured side,
-// and the pieces of a baseline that writes the same bytes as the module.
+// generate (their files are the run's catalogue), the module's run as the
+// measured side, the pieces of a baseline that writes the same bytes as the
+// module, and the benchmark's main and report.
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
-#include "PositionalLayout.h"
+#include "FileCatalogue.h"
+#include "Harness.h"
 #include "Value.h"
 
 namespace engine {
@@ -20,35 +23,19 @@ struct Translation;
 
 namespace bench {
 
-using StatementText = std::string (*)();
-
-// A date parameter of a statement and the day it is bound to.
-using DateParameter = std::pair<const char*, double>;
-
-// One statement of a file as the data module runs it: the dates it binds
-// (every statement with parameters also binds the integration) and, in a
-// positional file, the record its rows are written as.
-struct Step {
-    StatementText statement;
-    std::vector<DateParameter> dates;
-    const generation::PositionalLayout* layout = nullptr;
-};
-
-struct RunFile {
-    const char* name;
-    std::vector<Step> steps;
-};
-
-// An integration of the demo the benchmarks generate, and the files its run
-// writes, in order. Each side's mode is also the folder its files go to.
+// An integration of the demo the benchmarks generate; its run writes every
+// file of its layout, in the catalogue's order. Each side's mode is also the
+// folder its files go to.
 struct Integration {
     std::int32_t id;
-    const char* format;      // "NeoGrid", "Mtrix"
-    const char* layout;      // its layout_integracao
+    generation::FileLayout layout;
+    const char* layoutCode;  // its layout_integracao
     const char* moduleMode;  // the generation run
     const char* nativeMode;  // the baseline
     const char* moduleLabel;
-    std::vector<RunFile> files;
+
+    const char* Format() const { return generation::LayoutName(layout); }
+    std::vector<const generation::FileKind*> Files() const { return generation::KindsOf(layout); }
 };
 
 // Integration 1 (NeoGrid, the six delimited files with the summary) and
@@ -57,7 +44,7 @@ const std::vector<Integration>& Integrations();
 
 // A parameter of one of the integration's statements as the data module
 // binds it: the integration as a number, dates as days (no time of day).
-data::Value ParameterValue(const Integration& integration, const Step& step, const std::string& name);
+data::Value ParameterValue(const Integration& integration, const generation::FileStep& step, const std::string& name);
 
 // The bytes of every file, in order, summed and then removed: no round
 // replaces or truncates the files of the one before (the Mtrix names carry
@@ -91,22 +78,31 @@ private:
     std::string buffer_;
 };
 
-// The delimited format has no escaping: the module drops ";", CR and LF
-// from text.
-void AppendCleaned(std::string_view text, std::string& line);
-
-// The module's check of a positional record's raw value (the value as the
-// data set reads it; a null fits every field).
-bool Fits(generation::FieldLimit limit, const data::Value& value);
-
 // A result column of a translated statement by its heading, as the data
 // set finds its fields.
 int ColumnOf(const engine::Translation& translation, const char* name);
 
-const char* Verdict(double ratio, double target);
+// One side of a generation benchmark: the files of the integration from the
+// data that `file` names; returns their checksum.
+using GenerationSide = std::function<std::uint64_t(const Integration& integration, const std::string& file)>;
 
-// A label padded to `width` characters (printf pads bytes, and the labels
-// are UTF-8).
-std::string Padded(std::string label, std::size_t width);
+struct GenerationBenchmark {
+    const char* baselineLabel;
+    GenerationSide baseline;
+    GenerationSide module;
+    // Makes the demo at `escala` (in `folder` when it needs one) and returns
+    // the file the sides are given.
+    std::function<std::string(int escala, const std::filesystem::path& folder)> prepare;
+    // When given: gives the database of `file` the planner statistics a real
+    // ERP database carries; the module's side then runs again on it.
+    std::function<void(const std::string& file)> analyze;
+};
+
+// The generation benchmarks' main(). "PROGRAM [ESCALA]": per integration,
+// the baseline and the module's run at ESCALA, each five times in a fresh
+// process, then the module's run at escala 1 (and after `analyze`); reports
+// the time ratio at ESCALA, the memory ratio against escala 1 (and the
+// statistics' ratio). "PROGRAM --one MODE FILE": runs one side.
+int GenerationMain(int argc, char** argv, const GenerationBenchmark& benchmark);
 
 }  // namespace bench

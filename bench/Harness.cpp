@@ -127,6 +127,8 @@ int RunChild(int argc, char** argv, const std::vector<const Side*>& sides) {
     return 2;
 }
 
+const char* Verdict(double ratio, double target) { return ratio <= target ? "atendida" : "NÃO atendida"; }
+
 TemporaryFolder::TemporaryFolder()
     : path_(std::filesystem::temp_directory_path() / ("bench-" + std::to_string(getpid()))) {
     std::filesystem::create_directories(path_);

@@ -51,6 +51,9 @@ int RunChild(int argc, char** argv, const std::vector<const Side*>& sides);
 void StartTiming();
 void StopTiming();
 
+// A report's word on a ratio against its target (at most `target`).
+const char* Verdict(double ratio, double target);
+
 // A fresh folder under the system's temporary folder, removed with its
 // contents when the object goes.
 class TemporaryFolder {

@@ -54,21 +54,15 @@
 
 namespace {
 
+using bench::ChecksumAndRemove;
+using bench::ColumnOf;
 using bench::Integration;
 using bench::Integrations;
 using bench::OutputFile;
 using bench::ParameterValue;
-using bench::RunFile;
-using bench::Step;
-using bench::AppendCleaned;
-using bench::ChecksumAndRemove;
-using bench::ColumnOf;
-using bench::Padded;
-using bench::Verdict;
+using generation::FileKind;
+using generation::FileStep;
 
-constexpr double kTimeTarget = 1.2;
-constexpr double kMemoryTarget = 1.5;
-constexpr double kStatisticsTarget = 1.1;
 constexpr const char* kNativeLabel = "sqlite3_step + arquivos";
 
 // ---- the measured side: the module's generation run, its settings beside the database ----
@@ -224,9 +218,9 @@ void AppendColumn(sqlite3_stmt* stmt, int column, bool isDate, std::string& line
     switch (sqlite3_column_type(stmt, column)) {
         case SQLITE_NULL: return;
         case SQLITE_TEXT:
-            AppendCleaned({reinterpret_cast<const char*>(sqlite3_column_text(stmt, column)),
-                           static_cast<std::size_t>(sqlite3_column_bytes(stmt, column))},
-                          line);
+            generation::AppendDelimitedText({reinterpret_cast<const char*>(sqlite3_column_text(stmt, column)),
+                                             static_cast<std::size_t>(sqlite3_column_bytes(stmt, column))},
+                                            line);
             return;
         case SQLITE_INTEGER:
             if (!isDate) {
@@ -246,13 +240,12 @@ void AppendColumn(sqlite3_stmt* stmt, int column, bool isDate, std::string& line
     }
     data::Value value;
     data::ReadSqliteColumn(stmt, column, isDate, true, value);
-    AppendCleaned(value.AsText(), line);
+    generation::AppendDelimitedValue(value, line);
 }
 
-// A positional field as the module writes it: the value in its text form,
-// uncleaned (the statements cut and clean their fields), a null (and an empty
-// text, which the data set reads as null) as the field's null form, else
-// blanks of its width.
+// A positional field as the module writes it (a text through the module's
+// own piece), a null (and an empty text, which the data set reads as null)
+// as the field's null form, else blanks of its width.
 void AppendPositional(sqlite3_stmt* stmt, int column, bool isDate, const generation::PositionalField& field,
                       std::string& line) {
     switch (sqlite3_column_type(stmt, column)) {
@@ -261,7 +254,7 @@ void AppendPositional(sqlite3_stmt* stmt, int column, bool isDate, const generat
             const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
             const auto size = static_cast<std::size_t>(sqlite3_column_bytes(stmt, column));
             if (size == 0) break;
-            line.append(text, size);
+            generation::AppendPositionalText({text, size}, line);
             return;
         }
         case SQLITE_INTEGER:
@@ -275,7 +268,7 @@ void AppendPositional(sqlite3_stmt* stmt, int column, bool isDate, const generat
         default: {
             data::Value value;
             data::ReadSqliteColumn(stmt, column, isDate, true, value);
-            generation::AppendFieldText(value, line);
+            generation::AppendPositionalValue(value, field, line);
             return;
         }
     }
@@ -294,10 +287,10 @@ bool Fits(generation::FieldLimit limit, sqlite3_stmt* stmt, int column, bool isD
     if (type == SQLITE_NULL) return true;
     if (limit == FieldLimit::PostalCode && type == SQLITE_TEXT) return sqlite3_column_bytes(stmt, column) <= 8;
     if (limit != FieldLimit::PostalCode && (type == SQLITE_INTEGER || type == SQLITE_FLOAT))
-        return bench::Fits(limit, data::Value::Number(sqlite3_column_double(stmt, column)));
+        return generation::FitsField(limit, data::Value::Number(sqlite3_column_double(stmt, column)));
     data::Value value;
     data::ReadSqliteColumn(stmt, column, isDate, true, value);
-    return bench::Fits(limit, value);
+    return value.IsNull() || generation::FitsField(limit, value);
 }
 
 // One record per row: the layout's fields, after the checks of the raw values.
@@ -357,9 +350,9 @@ void WriteDelimited(sqlite3_stmt* stmt, const std::vector<bool>& dates, OutputFi
 
 // Runs one statement of a file, bound as the data module binds it, and
 // writes its rows.
-void WriteRows(NativeConnection& connection, const Integration& integration, const Step& step,
+void WriteRows(NativeConnection& connection, const Integration& integration, const FileStep& step,
                const std::string& fileName, OutputFile& out) {
-    const auto translation = connection.Translated(step.statement());
+    const auto translation = connection.Translated(step.text());
     const StatementPtr stmt = connection.PrepareNative(translation->sql);
     for (std::size_t i = 0; i < translation->parameters.size(); ++i)
         sqlite3_bind_double(stmt.get(), static_cast<int>(i) + 1,
@@ -369,8 +362,8 @@ void WriteRows(NativeConnection& connection, const Integration& integration, con
         dates.push_back(IsDateColumn(stmt.get(), c, *translation));
 
     connection.StartStatement();
-    if (step.layout)
-        WritePositional(stmt.get(), *translation, dates, *step.layout, fileName, out);
+    if (const generation::PositionalLayout* layout = step.Positional())
+        WritePositional(stmt.get(), *translation, dates, *layout, fileName, out);
     else
         WriteDelimited(stmt.get(), dates, out);
 }
@@ -385,11 +378,11 @@ std::uint64_t NativeRun(const Integration& integration, const std::string& file)
     NativeConnection connection(file);
     bench::StartTiming();
     std::vector<std::filesystem::path> files;
-    for (const RunFile& runFile : integration.files) {
-        const std::string name = std::string(runFile.name) + ".txt";
+    for (const FileKind* kind : integration.Files()) {
+        const std::string name = std::string(kind->name) + ".txt";
         files.push_back(folder / name);
         OutputFile out(files.back());
-        for (const Step& step : runFile.steps) WriteRows(connection, integration, step, name, out);
+        for (const FileStep& step : kind->steps) WriteRows(connection, integration, step, name, out);
         out.Close();
     }
     bench::StopTiming();
@@ -437,39 +430,13 @@ std::filesystem::path CreateDemo(const std::filesystem::path& parent, int escala
 
 // A real ERP database carries planner statistics: once the rounds without
 // them are done, ANALYZE gives them to the benchmark's database.
-void Analyze(const std::filesystem::path& database) {
+void Analyze(const std::string& database) {
     sqlite3* db = nullptr;
     const bool done = sqlite3_open_v2(database.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK &&
                       sqlite3_exec(db, "ANALYZE", nullptr, nullptr, nullptr) == SQLITE_OK;
     const std::string error = db ? sqlite3_errmsg(db) : "sem memória";
     sqlite3_close(db);
-    if (!done) throw std::runtime_error("ANALYZE falhou em " + database.string() + ": " + error);
-}
-
-void Report(const Integration& integration, int escala, const bench::Measure& native, const bench::Measure& module,
-            const bench::Measure& atOne, const bench::Measure& analyzed) {
-    std::printf("\n%s: integração %d (layout \"%s\"), escala %d, melhor de 5 (cada execução num processo novo):\n",
-                integration.format, integration.id, integration.layout, escala);
-    std::printf("  %s %8.3f s, pico %7ld KiB (processo: %ld KiB)\n", Padded(kNativeLabel, 24).c_str(), native.seconds,
-                native.timedPeakKib, native.peakKib);
-    std::printf("  %s %8.3f s, pico %7ld KiB (processo, com a abertura da sessão: %ld KiB)\n",
-                Padded(integration.moduleLabel, 24).c_str(), module.seconds, module.timedPeakKib, module.peakKib);
-    std::printf("  soma de verificação dos arquivos %016" PRIx64 " (iguais)\n", module.checksum);
-    const double time = module.seconds / native.seconds;
-    std::printf("tempo:   razão %.2f (meta: no máximo %.1f): %s\n", time, kTimeTarget, Verdict(time, kTimeTarget));
-    const double statistics = analyzed.seconds / module.seconds;
-    std::printf("ANALYZE: %s %.3f s com as estatísticas do planejador, os mesmos arquivos\n", integration.moduleLabel,
-                analyzed.seconds);
-    std::printf("         razão %.2f sobre o tempo sem elas (meta: no máximo %.1f): %s\n", statistics,
-                kStatisticsTarget, Verdict(statistics, kStatisticsTarget));
-
-    const double memory = static_cast<double>(module.timedPeakKib) / static_cast<double>(atOne.timedPeakKib);
-    std::printf("memória: pico da %s %ld KiB na escala %d, %ld KiB na escala 1 (%.3f s)\n", integration.moduleLabel,
-                module.timedPeakKib, escala, atOne.timedPeakKib, atOne.seconds);
-    std::printf("         razão %.2f (meta: no máximo %.1f): %s\n", memory, kMemoryTarget,
-                Verdict(memory, kMemoryTarget));
-    std::printf("         (processo inteiro: %ld KiB e %ld KiB, razão %.2f)\n", module.peakKib, atOne.peakKib,
-                static_cast<double>(module.peakKib) / static_cast<double>(atOne.peakKib));
+    if (!done) throw std::runtime_error("ANALYZE falhou em " + database + ": " + error);
 }
 
 double ProcessorSeconds() {
@@ -484,10 +451,10 @@ double ProcessorSeconds() {
 int PrintPlans(const std::string& file) {
     NativeConnection connection(file);
     for (const Integration& integration : Integrations())
-        for (const RunFile& runFile : integration.files)
-            for (std::size_t s = 0; s < runFile.steps.size(); ++s) {
-                const Step& step = runFile.steps[s];
-                const auto translation = connection.Translated(step.statement());
+        for (const FileKind* kind : integration.Files())
+            for (std::size_t s = 0; s < kind->steps.size(); ++s) {
+                const FileStep& step = kind->steps[s];
+                const auto translation = connection.Translated(step.text());
                 const StatementPtr stmt = connection.PrepareNative(translation->sql);
                 for (std::size_t i = 0; i < translation->parameters.size(); ++i)
                     sqlite3_bind_double(stmt.get(), static_cast<int>(i) + 1,
@@ -505,7 +472,7 @@ int PrintPlans(const std::string& file) {
                 const int steps = sqlite3_stmt_status(stmt.get(), SQLITE_STMTSTATUS_VM_STEP, 0);
                 sqlite3_db_status(connection.Handle(), SQLITE_DBSTATUS_CACHE_MISS, &pages, &unused, 1);
                 std::printf("\n%s %s, consulta %zu: %ld linhas em %.3f s de processador, %d passos, %d páginas lidas\n",
-                            integration.format, runFile.name, s + 1, rows, seconds, steps, pages);
+                            integration.Format(), kind->name, s + 1, rows, seconds, steps, pages);
                 const StatementPtr plan = connection.PrepareNative("EXPLAIN QUERY PLAN " + translation->sql);
                 // Each row names its parent; a child is printed below it, one level deeper.
                 std::vector<std::pair<int, int>> levels;  // (id, depth) of the rows printed
@@ -525,69 +492,14 @@ int PrintPlans(const std::string& file) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    // Per integration, its baseline and its generation run; in every round
-    // each side runs once, in this order.
-    const std::vector<Integration>& integrations = Integrations();
-    std::vector<bench::Side> sides;
-    for (const Integration& integration : integrations) {
-        sides.push_back({integration.nativeMode, kNativeLabel,
-                         [&integration](const std::string& file) { return NativeRun(integration, file); }});
-        sides.push_back({integration.moduleMode, integration.moduleLabel,
-                         [&integration](const std::string& file) { return ModuleRun(integration, file); }});
-    }
-    std::vector<const bench::Side*> all, modules;
-    for (std::size_t s = 0; s < sides.size(); ++s) {
-        all.push_back(&sides[s]);
-        if (s % 2 == 1) modules.push_back(&sides[s]);
-    }
-    if (const int status = bench::RunChild(argc, argv, all); status >= 0) return status;
     if (argc == 3 && std::string(argv[1]) == "--planos") try {
             return PrintPlans(argv[2]);
         } catch (const std::exception& error) {
             std::fprintf(stderr, "%s\n", error.what());
             return 2;
         }
-    const int escala = argc > 1 ? std::atoi(argv[1]) : 10;
-    if (argc > 2 || escala < 1) {
-        std::fprintf(stderr, "uso: %s [ESCALA]   (ESCALA >= 1; padrão 10)\n", argv[0]);
-        return 2;
-    }
-    try {
-        const bench::TemporaryFolder folder;
-        const std::filesystem::path large = CreateDemo(folder.Path(), escala);
-        const std::filesystem::path small = escala == 1 ? large : CreateDemo(folder.Path(), 1);
-        const std::vector<bench::Measure> timed = bench::Rounds(all, large.string());
-        std::vector<bench::Measure> atOne;
-        if (escala == 1)
-            for (std::size_t s = 1; s < timed.size(); s += 2) atOne.push_back(timed[s]);
-        else
-            atOne = bench::Rounds(modules, small.string());
-        Analyze(large);
-        const std::vector<bench::Measure> analyzed = bench::Rounds(modules, large.string());
-
-        int status = 0;
-        for (std::size_t i = 0; i < integrations.size(); ++i) {
-            const bench::Measure& native = timed[2 * i];
-            const bench::Measure& module = timed[2 * i + 1];
-            if (native.checksum != module.checksum) {
-                std::fprintf(stderr, "%s: os arquivos diferem: soma %016" PRIx64 " (%s) e %016" PRIx64 " (%s)\n",
-                             integrations[i].format, native.checksum, kNativeLabel, module.checksum,
-                             integrations[i].moduleLabel);
-                status = 1;
-                continue;
-            }
-            if (analyzed[i].checksum != module.checksum) {
-                std::fprintf(stderr,
-                             "%s: os arquivos mudaram depois do ANALYZE: soma %016" PRIx64 " e %016" PRIx64 "\n",
-                             integrations[i].format, module.checksum, analyzed[i].checksum);
-                status = 1;
-                continue;
-            }
-            Report(integrations[i], escala, native, module, atOne[i], analyzed[i]);
-        }
-        return status;
-    } catch (const std::exception& error) {
-        std::fprintf(stderr, "%s\n", error.what());
-        return 2;
-    }
+    const bench::GenerationBenchmark benchmark{
+        kNativeLabel, NativeRun, ModuleRun,
+        [](int escala, const std::filesystem::path& folder) { return CreateDemo(folder, escala).string(); }, Analyze};
+    return bench::GenerationMain(argc, argv, benchmark);
 }

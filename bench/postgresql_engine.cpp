@@ -15,7 +15,7 @@
 // unless NEOGRID_PG_URI names an empty database on one: it fills that one
 // and leaves it filled.
 //
-//   bench_postgresql_engine [LINHAS]   (a multiple of 400; default 1000000)
+//   bench_postgresql_engine [LINHAS]   (a multiple of 400 from 10400; default 1000000)
 #include <libpq-fe.h>
 
 #include <charconv>
@@ -26,7 +26,6 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <optional>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -37,12 +36,12 @@
 #include "Harness.h"
 #include "ParameterList.h"
 #include "PgEngine.h"
+#include "PgServer.h"
 #include "PgSession.h"
 #include "PostgresEngine.h"
 #include "PostgresFunctions.h"
 #include "Query.h"
 #include "SchemaCatalog.h"
-#include "ThrowAwayPgCluster.h"
 #include "Translator.h"
 
 namespace {
@@ -507,8 +506,6 @@ Setup Translate(const std::string& conninfo) {
     return setup;
 }
 
-const char* Verdict(double ratio, double target) { return ratio <= target ? "atendida" : "NÃO atendida"; }
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -520,24 +517,19 @@ int main(int argc, char** argv) {
     if (const int status = bench::RunChild(argc, argv, {&bare, &measured, &shortRead}); status >= 0) return status;
     const long rows = argc > 1 ? std::atol(argv[1]) : kDefaultRows;
     constexpr long kUnit = static_cast<long>(kItemsPerInvoice) * kDays;
-    if (argc > 2 || rows < kUnit || rows % kUnit != 0) {
-        std::fprintf(stderr, "uso: %s [LINHAS]   (múltiplo de %ld; padrão %ld)\n", argv[0], kUnit, kDefaultRows);
+    // The short period must hold more than one batch: the engine's cursor, whose text the
+    // set-up checks, is closed once a short batch has been fetched.
+    constexpr long kSmallest = (10L * kBatchRows / kUnit + 1) * kUnit;
+    if (argc > 2 || rows < kSmallest || rows % kUnit != 0) {
+        std::fprintf(stderr, "uso: %s [LINHAS]   (múltiplo de %ld, a partir de %ld; padrão %ld)\n", argv[0], kUnit,
+                     kSmallest, kDefaultRows);
         return 2;
     }
     try {
         const bench::TemporaryFolder folder;
         const std::string file = (folder.Path() / "preparo.txt").string();
-        std::optional<testsupport::PgCluster> cluster;
-        std::string conninfo;
-        if (const char* uri = std::getenv("NEOGRID_PG_URI"); uri && *uri) {
-            conninfo = uri;
-            std::printf("usando o banco de NEOGRID_PG_URI (fica com os dados do teste)\n");
-        } else {
-            std::printf("iniciando um servidor PostgreSQL temporário...\n");
-            std::fflush(stdout);
-            cluster.emplace();
-            conninfo = cluster->KeywordText(cluster->CreateDatabase()) + " user=" + testsupport::PgCluster::kSuperuser;
-        }
+        const bench::PgServer server("os dados do teste");
+        const std::string& conninfo = server.ConnectionText();
         std::printf("criando %ld linhas de itens...\n", rows);
         std::fflush(stdout);
         CreateData(conninfo, rows);
@@ -557,12 +549,13 @@ int main(int argc, char** argv) {
                     engine.seconds, engine.timedPeakKib, engine.peakKib);
         std::printf("  soma de verificação %016" PRIx64 " (iguais)\n", engine.checksum);
         const double time = engine.seconds / baseline.seconds;
-        std::printf("tempo:   razão %.2f (meta: no máximo %.1f): %s\n", time, kTimeTarget, Verdict(time, kTimeTarget));
+        std::printf("tempo:   razão %.2f (meta: no máximo %.1f): %s\n", time, kTimeTarget,
+                    bench::Verdict(time, kTimeTarget));
         const double memory = static_cast<double>(engine.timedPeakKib) / static_cast<double>(small.timedPeakKib);
         std::printf("memória: pico do motor %ld KiB com %ld linhas, %ld KiB com %ld (%.3f s)\n", engine.timedPeakKib,
                     rows, small.timedPeakKib, rows / 10, small.seconds);
         std::printf("         razão %.2f (meta: no máximo %.1f): %s\n", memory, kMemoryTarget,
-                    Verdict(memory, kMemoryTarget));
+                    bench::Verdict(memory, kMemoryTarget));
         std::printf("         (processo inteiro: %ld KiB e %ld KiB, razão %.2f)\n", engine.peakKib, small.peakKib,
                     static_cast<double>(engine.peakKib) / static_cast<double>(small.peakKib));
         return 0;

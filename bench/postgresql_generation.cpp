@@ -37,22 +37,20 @@
 #include "ModuleSession.h"
 #include "ParameterList.h"
 #include "PgEngine.h"
+#include "PgServer.h"
 #include "PgSession.h"
 #include "PgValues.h"
 #include "PostgresEngine.h"
 #include "RecordWriters.h"
 #include "Settings.h"
-#include "ThrowAwayPgCluster.h"
 #include "Translator.h"
 
 namespace {
 
 using bench::Integration;
-using bench::RunFile;
-using bench::Step;
+using generation::FileKind;
+using generation::FileStep;
 
-constexpr double kTimeTarget = 1.2;
-constexpr double kMemoryTarget = 1.5;
 constexpr const char* kBareLabel = "laço libpq + arquivos";
 // The batch the engine fetches (data::PgStatement::kBatchRows).
 constexpr int kBatchRows = 1000;
@@ -139,11 +137,11 @@ std::vector<engine::Translation> Translations(const Integration& integration, da
     erp::RegisterErpRoutines(registry);
     const auto catalog = engine::PostgresCatalog(session);
     std::vector<engine::Translation> translations;
-    for (const RunFile& file : integration.files)
-        for (const Step& step : file.steps) {
-            translations.push_back(engine::Translate(step.statement(), registry, *catalog, engine::Target::Postgres));
+    for (const FileKind* file : integration.Files())
+        for (const FileStep& step : file->steps) {
+            translations.push_back(engine::Translate(step.text(), registry, *catalog, engine::Target::Postgres));
             if (!translations.back().clientCalls.empty())
-                throw std::runtime_error(std::string("um comando de ") + file.name +
+                throw std::runtime_error(std::string("um comando de ") + file->name +
                                          " chama rotinas do motor: o laço libpq não as faria");
         }
     return translations;
@@ -151,7 +149,7 @@ std::vector<engine::Translation> Translations(const Integration& integration, da
 
 // The statement's parameters as the engine binds the data module's values
 // (data::ParameterOf), SYSDATE's among them.
-std::vector<data::PgParameter> Parameters(const Integration& integration, const Step& step,
+std::vector<data::PgParameter> Parameters(const Integration& integration, const FileStep& step,
                                           const engine::Translation& t, double now) {
     std::vector<data::PgParameter> parameters;
     const auto count = std::max(t.parameters.size(), static_cast<std::size_t>(t.clockParameter));
@@ -162,12 +160,13 @@ std::vector<data::PgParameter> Parameters(const Integration& integration, const 
     return parameters;
 }
 
-// A record of the rows' values, as the module writes it: a delimited line,
-// or the layout's fields after its checks of the raw values.
+// A record of the rows' values, as the module writes it, with the module's
+// pieces: a delimited line, or the layout's fields after its checks of the
+// raw values.
 class RecordWriter {
 public:
-    RecordWriter(const engine::Translation& t, const Step& step, const std::string& fileName)
-        : layout_(step.layout), fileName_(fileName) {
+    RecordWriter(const engine::Translation& t, const FileStep& step, const std::string& fileName)
+        : layout_(step.Positional()), fileName_(fileName) {
         if (!layout_) return;
         if (t.columns.size() < layout_->fields.size())
             throw std::runtime_error("a consulta tem menos colunas que o registro de " + fileName);
@@ -188,33 +187,19 @@ private:
     void Delimited(const std::vector<data::Value>& row) {
         for (std::size_t c = 0; c < row.size(); ++c) {
             if (c > 0) line_.push_back(';');
-            const data::Value& value = row[c];
-            switch (value.Kind()) {
-                case data::ValueKind::Text: bench::AppendCleaned(value.TextRef(), line_); break;
-                case data::ValueKind::Null:
-                case data::ValueKind::Integer:
-                case data::ValueKind::Number: generation::AppendFieldText(value, line_); break;
-                default: bench::AppendCleaned(value.AsText(), line_); break;
-            }
+            generation::AppendDelimitedValue(row[c], line_);
         }
     }
 
-    // The statements cut and clean their fields: a text goes as it is.
     void Positional(const std::vector<data::Value>& row) {
-        for (const auto& [column, check] : checks_)
-            if (!bench::Fits(check.limit, row[static_cast<std::size_t>(column)]))
+        for (const auto& [column, check] : checks_) {
+            const data::Value& value = row[static_cast<std::size_t>(column)];
+            if (!value.IsNull() && !generation::FitsField(check.limit, value))
                 throw std::runtime_error("arquivo " + fileName_ + ": o campo " + check.field +
-                                         " não comporta o valor " + row[static_cast<std::size_t>(column)].AsText());
-        for (std::size_t f = 0; f < layout_->fields.size(); ++f) {
-            const data::Value& value = row[f];
-            const generation::PositionalField& field = layout_->fields[f];
-            if (!value.IsNull())
-                generation::AppendFieldText(value, line_);
-            else if (field.whenNull)
-                line_.append(field.whenNull);
-            else
-                line_.append(static_cast<std::size_t>(field.width), ' ');
+                                         " não comporta o valor " + value.AsText());
         }
+        for (std::size_t f = 0; f < layout_->fields.size(); ++f)
+            generation::AppendPositionalValue(row[f], layout_->fields[f], line_);
     }
 
     const generation::PositionalLayout* layout_;
@@ -225,7 +210,7 @@ private:
 
 // Runs one statement of a file and writes its rows: DECLARE with the typed
 // values, FETCH until a short batch, CLOSE.
-void WriteRows(PGconn* pg, const Integration& integration, const Step& step, const engine::Translation& t,
+void WriteRows(PGconn* pg, const Integration& integration, const FileStep& step, const engine::Translation& t,
                const std::string& fileName, bench::OutputFile& out) {
     const std::vector<data::PgParameter> parameters = Parameters(integration, step, t, data::LocalNow());
     std::vector<const char*> values;
@@ -282,11 +267,11 @@ std::uint64_t BareRun(const Integration& integration, const std::string& file) {
     bench::StartTiming();
     std::vector<std::filesystem::path> files;
     std::size_t next = 0;
-    for (const RunFile& runFile : integration.files) {
-        const std::string name = std::string(runFile.name) + ".txt";
+    for (const FileKind* kind : integration.Files()) {
+        const std::string name = std::string(kind->name) + ".txt";
         files.push_back(folder / name);
         bench::OutputFile out(files.back());
-        for (const Step& step : runFile.steps)
+        for (const FileStep& step : kind->steps)
             WriteRows(pg.Handle(), integration, step, translations[next++], name, out);
         out.Close();
     }
@@ -336,94 +321,22 @@ Setup CreateErp(const std::string& server, int escala, const std::filesystem::pa
     return setup;
 }
 
-void Report(const Integration& integration, int escala, const bench::Measure& bare, const bench::Measure& module,
-            const bench::Measure& atOne) {
-    std::printf("\n%s: integração %d (layout \"%s\"), escala %d, melhor de 5 (cada execução num processo novo):\n",
-                integration.format, integration.id, integration.layout, escala);
-    std::printf("  %s %8.3f s, pico %7ld KiB (processo: %ld KiB)\n", bench::Padded(kBareLabel, 24).c_str(),
-                bare.seconds, bare.timedPeakKib, bare.peakKib);
-    std::printf("  %s %8.3f s, pico %7ld KiB (processo, com a abertura da sessão: %ld KiB)\n",
-                bench::Padded(integration.moduleLabel, 24).c_str(), module.seconds, module.timedPeakKib,
-                module.peakKib);
-    std::printf("  soma de verificação dos arquivos %016" PRIx64 " (iguais)\n", module.checksum);
-    const double time = module.seconds / bare.seconds;
-    std::printf("tempo:   razão %.2f (meta: no máximo %.1f): %s\n", time, kTimeTarget,
-                bench::Verdict(time, kTimeTarget));
-    const double memory = static_cast<double>(module.timedPeakKib) / static_cast<double>(atOne.timedPeakKib);
-    std::printf("memória: pico da %s %ld KiB na escala %d, %ld KiB na escala 1 (%.3f s)\n", integration.moduleLabel,
-                module.timedPeakKib, escala, atOne.timedPeakKib, atOne.seconds);
-    std::printf("         razão %.2f (meta: no máximo %.1f): %s\n", memory, kMemoryTarget,
-                bench::Verdict(memory, kMemoryTarget));
-    std::printf("         (processo inteiro: %ld KiB e %ld KiB, razão %.2f)\n", module.peakKib, atOne.peakKib,
-                static_cast<double>(module.peakKib) / static_cast<double>(atOne.peakKib));
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    // Per integration, its baseline and its generation run; in every round
-    // each side runs once, in this order.
-    const std::vector<Integration>& integrations = bench::Integrations();
-    std::vector<bench::Side> sides;
-    for (const Integration& integration : integrations) {
-        sides.push_back({integration.nativeMode, kBareLabel,
-                         [&integration](const std::string& file) { return BareRun(integration, file); }});
-        sides.push_back({integration.moduleMode, integration.moduleLabel,
-                         [&integration](const std::string& file) { return ModuleRun(integration, file); }});
-    }
-    std::vector<const bench::Side*> all, modules;
-    for (std::size_t s = 0; s < sides.size(); ++s) {
-        all.push_back(&sides[s]);
-        if (s % 2 == 1) modules.push_back(&sides[s]);
-    }
-    if (const int status = bench::RunChild(argc, argv, all); status >= 0) return status;
-    const int escala = argc > 1 ? std::atoi(argv[1]) : 10;
-    if (argc > 2 || escala < 1) {
-        std::fprintf(stderr, "uso: %s [ESCALA]   (ESCALA >= 1; padrão 10)\n", argv[0]);
-        return 2;
-    }
-    try {
-        const bench::TemporaryFolder folder;
-        std::optional<testsupport::PgCluster> cluster;
-        std::string server;
-        if (const char* uri = std::getenv("NEOGRID_PG_URI"); uri && *uri) {
-            server = uri;
-            std::printf("usando o banco de NEOGRID_PG_URI (fica com o ERP de demonstração)\n");
-        } else {
-            std::printf("iniciando um servidor PostgreSQL temporário...\n");
-            std::fflush(stdout);
-            cluster.emplace();
-            server = cluster->KeywordText(cluster->CreateDatabase()) + " user=" + testsupport::PgCluster::kSuperuser;
-        }
-        // One database serves both escalas in turn: a server named by
-        // NEOGRID_PG_URI lends the benchmark one.
-        const auto file = (folder.Path() / "preparo.txt").string();
-        WriteSetup(file, CreateErp(server, escala, folder.Path()));
-        const std::vector<bench::Measure> timed = bench::Rounds(all, file);
-        std::vector<bench::Measure> atOne;
-        if (escala == 1) {
-            for (std::size_t s = 1; s < timed.size(); s += 2) atOne.push_back(timed[s]);
-        } else {
-            WriteSetup(file, CreateErp(server, 1, folder.Path()));
-            atOne = bench::Rounds(modules, file);
-        }
-
-        int status = 0;
-        for (std::size_t i = 0; i < integrations.size(); ++i) {
-            const bench::Measure& bare = timed[2 * i];
-            const bench::Measure& module = timed[2 * i + 1];
-            if (bare.checksum != module.checksum) {
-                std::fprintf(stderr, "%s: os arquivos diferem: soma %016" PRIx64 " (%s) e %016" PRIx64 " (%s)\n",
-                             integrations[i].format, bare.checksum, kBareLabel, module.checksum,
-                             integrations[i].moduleLabel);
-                status = 1;
-                continue;
-            }
-            Report(integrations[i], escala, bare, module, atOne[i]);
-        }
-        return status;
-    } catch (const std::exception& error) {
-        std::fprintf(stderr, "%s\n", error.what());
-        return 2;
-    }
+    // Started by the parent only, once it prepares the first escala.
+    std::optional<bench::PgServer> server;
+    const bench::GenerationBenchmark benchmark{kBareLabel, BareRun, ModuleRun,
+                                               [&server](int escala, const std::filesystem::path& folder) {
+                                                   if (!server) server.emplace("o ERP de demonstração");
+                                                   // One database serves both escalas in turn: a server named by
+                                                   // NEOGRID_PG_URI lends the benchmark one.
+                                                   const auto file = (folder / "preparo.txt").string();
+                                                   WriteSetup(file,
+                                                              CreateErp(server->ConnectionText(), escala, folder));
+                                                   return file;
+                                               },
+                                               // The server's statistics come with VACUUM ANALYZE as the ERP is made.
+                                               nullptr};
+    return bench::GenerationMain(argc, argv, benchmark);
 }

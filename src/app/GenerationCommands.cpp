@@ -10,6 +10,7 @@
 #include "DatabaseCreation.h"
 #include "DatabaseInstallation.h"
 #include "ErpEngine.h"
+#include "FileCatalogue.h"
 #include "ModuleSession.h"
 #include "RunPrinter.h"
 #include "SystemErrorText.h"
@@ -29,30 +30,15 @@ bool AllSucceeded(const std::vector<generation::IntegrationOutcome>& outcomes) {
 
 bool ErrorIsTerminal(const std::ostream& err) { return &err == &std::cerr && isatty(STDERR_FILENO); }
 
-// What a NeoGrid file holds, from the kind word in its name.
-std::string Contents(const std::filesystem::path& file) {
-    static const std::pair<const char*, const char*> kinds[] = {
-        {"_ACC_CADPROD_", "catálogo dos produtos habilitados"},
-        {"_ACC_CADSITE_", "o centro de distribuição (a empresa)"},
-        {"_ACC_POSESTQ_", "posição de estoque de cada produto na véspera do período"},
-        {"_ACC_SELLOUTALL_", "resumo do sell-out por tipo de operação"},
-        {"_ACC_SELLOUT_", "sell-out: cada item vendido, bonificado, transferido, cancelado ou devolvido"},
-        {"_ACC_PDVS_", "pontos de venda (clientes) com movimento no período"},
-    };
-    // Mtrix names begin with their kind word.
-    static const std::pair<const char*, const char*> mtrixKinds[] = {
-        {"VENDAS", "vendas e devoluções, item a item (Mtrix)"},
-        {"ESTOQUE", "estoque de cada produto na véspera do período (Mtrix)"},
-        {"CLIENTES", "clientes com movimento e sua participação nas vendas (Mtrix)"},
-        {"FORCAVENDAS", "gerente, supervisor e vendedor da última compra de cada cliente (Mtrix)"},
-        {"PRODUTOS", "catálogo dos produtos habilitados (Mtrix)"},
-    };
-    const std::string name = file.filename().string();
-    for (const auto& [word, contents] : kinds)
-        if (name.find(word) != std::string::npos) return contents;
-    for (const auto& [word, contents] : mtrixKinds)
-        if (name.starts_with(word)) return contents;
-    return "arquivo de intercâmbio";
+// What a file of the run holds, from its kind in the catalogue.
+std::string Contents(const generation::GeneratedFile& file) {
+    const generation::FileKind* kind = generation::FindKind(file.kind);
+    return kind ? kind->contents : "arquivo de intercâmbio";
+}
+
+bool IsSummary(const generation::GeneratedFile& file) {
+    const generation::FileKind* kind = generation::FindKind(file.kind);
+    return kind && kind->summary;
 }
 
 void PrintFile(const std::filesystem::path& file, std::ostream& out) {
@@ -161,8 +147,8 @@ int DemoCommand(const std::vector<std::string>& arguments, std::ostream& out, st
             << TerminalSafe(outcome.folder) << '\n';
         for (const auto& file : outcome.files) {
             out << "    " << TerminalSafe(file.path.filename().string()) << ": " << file.lines << " linhas, "
-                << Contents(file.path) << '\n';
-            if (file.path.filename().string().find("_ACC_SELLOUTALL_") != std::string::npos) PrintFile(file.path, out);
+                << Contents(file) << '\n';
+            if (IsSummary(file)) PrintFile(file.path, out);
         }
         if (!outcome.Succeeded()) out << "    " << TerminalSafe(outcome.mensagem + outcome.historyError) << '\n';
         PrintControlTotals(outcome, out, "    ");

@@ -8,6 +8,7 @@
 #include "Arguments.h"
 #include "Commands.h"
 #include "ExchangeFile.h"
+#include "FileCatalogue.h"
 #include "TerminalText.h"
 #include "Value.h"
 
@@ -18,7 +19,7 @@ namespace {
 using generation::IntegrationOutcome;
 using generation::Operation;
 
-bool NeoGrid(const IntegrationOutcome& outcome) { return outcome.layout == "N"; }
+bool NeoGrid(const IntegrationOutcome& outcome) { return outcome.fileLayout == generation::FileLayout::NeoGrid; }
 
 // The kinds of operation a layout's sales file can hold: Mtrix VENDAS leaves
 // cancelled invoices out.
@@ -31,8 +32,14 @@ std::vector<Operation> OperationsOf(const IntegrationOutcome& outcome) {
 // NeoGrid writes quantities in thousandths, Mtrix with four decimals.
 int QuantityDecimals(const IntegrationOutcome& outcome) { return NeoGrid(outcome) ? 3 : 4; }
 
-constexpr const char* kNeoGridFiles[] = {"CADPROD", "CADSITE", "POSESTQ", "SELLOUT", "PDVS", "SELLOUTALL"};
-constexpr const char* kMtrixFiles[] = {"VENDAS", "ESTOQUE", "CLIENTES", "FORCAVENDAS", "PRODUTOS"};
+// The sales file whose records the control totals sum.
+const char* SalesFile(const IntegrationOutcome& outcome) {
+    for (const generation::FileKind* kind : generation::KindsOf(outcome.fileLayout))
+        for (const generation::FileStep& step : kind->steps)
+            if (step.lines == generation::StepLines::SellOut || step.lines == generation::StepLines::MtrixSales)
+                return kind->name;
+    return "";
+}
 
 // A text cell: quoted when it holds the separator, a quote or a line break;
 // one that a spreadsheet would take for a formula starts with "'".
@@ -52,15 +59,15 @@ std::string CsvNumber(generation::Millionths value, int decimals) {
     return generation::FormatMillionths(value, decimals, ',');
 }
 
-std::string LayoutName(const IntegrationOutcome& outcome) { return NeoGrid(outcome) ? "NeoGrid" : "Mtrix"; }
+std::string LayoutName(const IntegrationOutcome& outcome) { return generation::LayoutName(outcome.fileLayout); }
 
 }  // namespace
 
 void PrintControlTotals(const IntegrationOutcome& outcome, std::ostream& out, const std::string& indent) {
     if (!outcome.Succeeded()) return;
     const bool neogrid = NeoGrid(outcome);
-    out << indent << "Totais de controle do " << (neogrid ? "SELLOUT" : "VENDAS") << ", "
-        << DateText(outcome.periodStart) << " a " << DateText(outcome.periodEnd)
+    out << indent << "Totais de controle do " << SalesFile(outcome) << ", " << DateText(outcome.periodStart) << " a "
+        << DateText(outcome.periodEnd)
         << (neogrid ? ":\n"
                     : " (valor: quantidade × preço unitário, somado e arredondado ao centavo; notas canceladas "
                       "não entram):\n");
@@ -104,8 +111,8 @@ void TotalsCsv::Write(const std::vector<IntegrationOutcome>& outcomes) {
     std::string header =
         "Integração;Empresa;Fornecedor;Nome do fornecedor;Sigla;Layout;Data inicial;Data final;Operação;Registros;"
         "Quantidade;Valor";
-    for (const char* kind : kNeoGridFiles) header += std::string(";Registros ") + kind;
-    for (const char* kind : kMtrixFiles) header += std::string(";Registros ") + kind;
+    // One column per kind of either layout, in the catalogue's order.
+    for (const generation::FileKind& kind : generation::FileKinds()) header += std::string(";Registros ") + kind.name;
     file_->WriteLine(header + ";Resultado");
 
     for (const IntegrationOutcome& outcome : outcomes) {
@@ -116,8 +123,8 @@ void TotalsCsv::Write(const std::vector<IntegrationOutcome>& outcomes) {
         if (!outcome.Succeeded()) {
             // No figures: nothing of the integration was delivered.
             const std::string message = outcome.mensagem.empty() ? outcome.historyError : outcome.mensagem;
-            file_->WriteLine(integration + ";;;" + std::string(std::size(kNeoGridFiles) + std::size(kMtrixFiles), ';') +
-                             ';' + CsvText(message));
+            file_->WriteLine(integration + ";;;" + std::string(generation::FileKinds().size(), ';') + ';' +
+                             CsvText(message));
             continue;
         }
         const auto recordsOf = [&](const char* kind) {
@@ -126,8 +133,7 @@ void TotalsCsv::Write(const std::vector<IntegrationOutcome>& outcomes) {
             return file == outcome.files.end() ? std::string() : std::to_string(file->records);
         };
         std::string records;
-        for (const char* kind : kNeoGridFiles) records += ';' + recordsOf(kind);
-        for (const char* kind : kMtrixFiles) records += ';' + recordsOf(kind);
+        for (const generation::FileKind& kind : generation::FileKinds()) records += ';' + recordsOf(kind.name);
         for (const Operation operation : OperationsOf(outcome)) {
             const generation::OperationTotal& total = outcome.totals[operation];
             file_->WriteLine(integration + generation::OperationLabel(operation) + ';' + std::to_string(total.records) +

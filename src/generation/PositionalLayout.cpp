@@ -25,19 +25,6 @@ LimitRule RuleOf(FieldLimit limit) {
     return {1, ""};
 }
 
-bool Fits(FieldLimit limit, const data::Value& value) {
-    if (limit == FieldLimit::PostalCode) return value.AsText().size() <= 8;
-    const double v = value.AsNumber();
-    if (std::trunc(v) != v) return false;  // more decimals than the field has
-    switch (limit) {
-        case FieldLimit::Quantity: return v >= 0 ? v < 1e19 : v > -1e18;
-        case FieldLimit::UnitPrice: return v >= 0 && v < 1e7;
-        case FieldLimit::Stock: return v >= 0 && v < 1e19;
-        case FieldLimit::PostalCode: break;
-    }
-    return true;
-}
-
 std::string SourceValue(FieldLimit limit, const data::Value& value) {
     if (limit == FieldLimit::PostalCode) return value.AsText();
     std::string text;
@@ -52,6 +39,19 @@ int ColumnOf(const data::Query& query, const char* name) {
 }
 
 }  // namespace
+
+bool FitsField(FieldLimit limit, const data::Value& value) {
+    if (limit == FieldLimit::PostalCode) return value.AsText().size() <= 8;
+    const double v = value.AsNumber();
+    if (std::trunc(v) != v) return false;  // more decimals than the field has
+    switch (limit) {
+        case FieldLimit::Quantity: return v >= 0 ? v < 1e19 : v > -1e18;
+        case FieldLimit::UnitPrice: return v >= 0 && v < 1e7;
+        case FieldLimit::Stock: return v >= 0 && v < 1e19;
+        case FieldLimit::PostalCode: break;
+    }
+    return true;
+}
 
 int PositionalLayout::Width() const {
     int width = 0;
@@ -75,7 +75,7 @@ std::string LayoutChecker::RecordText(const data::Query& query) const {
 void LayoutChecker::Check(const data::Query& query) const {
     for (const Resolved& check : checks_) {
         const data::Value& value = query.Fields(check.column).GetValue();
-        if (value.IsNull() || Fits(check.limit, value)) continue;
+        if (value.IsNull() || FitsField(check.limit, value)) continue;
         throw GenerationError(RecordText(query) + ": o campo " + check.field + " não comporta o valor " +
                               SourceValue(check.limit, value) + " (" + RuleOf(check.limit).what + ")");
     }

@@ -8,7 +8,8 @@
 
 namespace data {
 class Query;
-}
+class Value;
+}  // namespace data
 
 namespace generation {
 
@@ -29,6 +30,9 @@ enum class FieldLimit {
     Stock,       // stock × 10000: 15 integer digits, 4 decimals
     PostalCode,  // at most 8 digits
 };
+
+// Whether a raw value (not null) fits a field of that limit.
+bool FitsField(FieldLimit limit, const data::Value& value);
 
 // A raw value, given by its column after the record's fields, that must fit
 // the named field.

@@ -8,6 +8,7 @@
 #include "FormatSettings.h"
 #include "GenerationError.h"
 #include "Query.h"
+#include "TextUtil.h"
 #include "ValueCharacters.h"
 
 namespace generation {
@@ -35,7 +36,7 @@ void AppendNumber(double v, std::string& line) {
 
 // Text without the characters that would break a record; returns how many
 // were left out.
-std::size_t AppendCleaned(const std::string& text, std::string& line, std::string_view breaks) {
+std::size_t AppendCleaned(std::string_view text, std::string& line, std::string_view breaks) {
     if (text.find_first_of(breaks) == std::string::npos) {
         line.append(text);
         return 0;
@@ -67,6 +68,22 @@ std::int64_t WriteRecords(data::Query& query, ExchangeFile& file, const RowProgr
     return rows;
 }
 
+// A delimited record is its query's columns: they must be the layout's
+// fields, in number and in names, or the file would hold other records.
+void CheckColumns(const data::Query& query, const DelimitedLayout& layout) {
+    const std::size_t columns = static_cast<std::size_t>(query.FieldCount());
+    if (columns != layout.fields.size())
+        throw GenerationError("a consulta " + query.Name() + " tem " + std::to_string(columns) +
+                              " colunas; o registro tem " + std::to_string(layout.fields.size()) + " campos");
+    for (std::size_t i = 0; i < columns; ++i) {
+        const std::string& column = query.Fields(static_cast<int>(i)).Name();
+        if (!data::EqualsIgnoreCase(column, layout.fields[i].name))
+            throw GenerationError("a coluna " + std::to_string(i + 1) + " da consulta " + query.Name() + " é " +
+                                  column + "; o campo " + std::to_string(i + 1) + " do registro é " +
+                                  layout.fields[i].name);
+    }
+}
+
 }  // namespace
 
 void AppendFieldText(const data::Value& value, std::string& line) {
@@ -83,20 +100,46 @@ void AppendFieldText(const data::Value& value, std::string& line) {
     }
 }
 
-std::int64_t gravar_linhas_delimitadas(data::Query& query, ExchangeFile& file, const RowProgress& progress,
-                                       const AfterRecord& afterRecord) {
+void AppendDelimitedText(std::string_view text, std::string& line) {
+    AppendCleaned(text, line, kCharactersLeftOutOfValues);
+}
+
+void AppendDelimitedValue(const data::Value& value, std::string& line) {
+    switch (value.Kind()) {
+        case data::ValueKind::Text: AppendDelimitedText(value.TextRef(), line); break;
+        case data::ValueKind::Null:
+        case data::ValueKind::Integer:
+        case data::ValueKind::Number: AppendFieldText(value, line); break;
+        default: AppendDelimitedText(value.AsText(), line); break;
+    }
+}
+
+void AppendPositionalText(std::string_view text, std::string& line) {
+    // Departs from the ERP's design: a ";", line break or NUL the query left in a
+    // text goes, and the field keeps its width with a blank for each.
+    const std::size_t removed = AppendCleaned(text, line, kCharactersLeftOutOfValues);
+    line.append(removed, ' ');
+}
+
+void AppendPositionalValue(const data::Value& value, const PositionalField& field, std::string& line) {
+    if (value.Kind() == data::ValueKind::Text)
+        AppendPositionalText(value.TextRef(), line);
+    else if (!value.IsNull())
+        AppendFieldText(value, line);
+    else if (field.whenNull)
+        line.append(field.whenNull);
+    else
+        line.append(static_cast<std::size_t>(field.width), ' ');
+}
+
+std::int64_t gravar_linhas_delimitadas(data::Query& query, ExchangeFile& file, const DelimitedLayout& layout,
+                                       const RowProgress& progress, const AfterRecord& afterRecord) {
+    CheckColumns(query, layout);
     const int fields = query.FieldCount();
     return WriteRecords(query, file, progress, afterRecord, [&](std::string& line) {
         for (int i = 0; i < fields; ++i) {
             if (i > 0) line.push_back(';');
-            const data::Value& value = query.Fields(i).GetValue();
-            switch (value.Kind()) {
-                case data::ValueKind::Text: AppendCleaned(value.TextRef(), line, kCharactersLeftOutOfValues); break;
-                case data::ValueKind::Null:
-                case data::ValueKind::Integer:
-                case data::ValueKind::Number: AppendFieldText(value, line); break;
-                default: AppendCleaned(value.AsText(), line, kCharactersLeftOutOfValues); break;
-            }
+            AppendDelimitedValue(query.Fields(i).GetValue(), line);
         }
     });
 }
@@ -109,21 +152,8 @@ std::int64_t gravar_linhas_posicionais(data::Query& query, ExchangeFile& file, c
     const LayoutChecker checker(layout, query);
     return WriteRecords(query, file, progress, afterRecord, [&](std::string& line) {
         checker.Check(query);
-        for (std::size_t i = 0; i < layout.fields.size(); ++i) {
-            const data::Value& value = query.Fields(static_cast<int>(i)).GetValue();
-            const PositionalField& field = layout.fields[i];
-            if (value.Kind() == data::ValueKind::Text) {
-                // Departs from the ERP's design: a ";", line break or NUL the query left in a
-                // text goes, and the field keeps its width with a blank for each.
-                const std::size_t removed = AppendCleaned(value.TextRef(), line, kCharactersLeftOutOfValues);
-                line.append(removed, ' ');
-            } else if (!value.IsNull())
-                AppendFieldText(value, line);
-            else if (field.whenNull)
-                line.append(field.whenNull);
-            else
-                line.append(static_cast<std::size_t>(field.width), ' ');
-        }
+        for (std::size_t i = 0; i < layout.fields.size(); ++i)
+            AppendPositionalValue(query.Fields(static_cast<int>(i)).GetValue(), layout.fields[i], line);
     });
 }
 

@@ -2,7 +2,9 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 
+#include "NeoGridLayouts.h"
 #include "PositionalLayout.h"
 #include "Value.h"
 
@@ -25,10 +27,22 @@ using AfterRecord = std::function<void()>;
 void AppendFieldText(const data::Value& value, std::string& line);
 
 // One line per row of the open query, from its current row to the end, the
-// fields joined by ";". The format has no escaping, so ";", CR, LF and NUL
-// are removed from every value: no value can shift a field or split a record.
-std::int64_t gravar_linhas_delimitadas(data::Query& query, ExchangeFile& file, const RowProgress& progress = {},
-                                       const AfterRecord& afterRecord = {});
+// fields joined by ";". The query's columns must be the layout's fields, in
+// number and names, before a line is written. The format has no escaping, so
+// ";", CR, LF and NUL are removed from every value: no value can shift a field
+// or split a record.
+std::int64_t gravar_linhas_delimitadas(data::Query& query, ExchangeFile& file, const DelimitedLayout& layout,
+                                       const RowProgress& progress = {}, const AfterRecord& afterRecord = {});
+
+// The pieces of the two record writers, for a writer that reads its rows
+// elsewhere (a benchmark's baseline) and must write the same bytes.
+// A value of a delimited record, and a text one: without ";", CR, LF and NUL.
+void AppendDelimitedValue(const data::Value& value, std::string& line);
+void AppendDelimitedText(std::string_view text, std::string& line);
+// A field of a positional record, and a text one: CR, LF, NUL and ";"
+// become nothing, and a blank for each at the field's end.
+void AppendPositionalValue(const data::Value& value, const PositionalField& field, std::string& line);
+void AppendPositionalText(std::string_view text, std::string& line);
 
 // One line per row of the open query: the layout's fields concatenated as the
 // query formats them, a null field as its null form (blanks of its width),

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "ControlTotals.h"
+#include "FileLayout.h"
 
 namespace generation {
 
@@ -20,7 +21,8 @@ struct GeneratedFile {
 struct IntegrationOutcome {
     std::int32_t id = 0;
     double company = 0;
-    std::string layout;
+    std::string layout;                           // LAYOUT_INTEGRACAO as stored
+    FileLayout fileLayout = FileLayout::NeoGrid;  // what the run read it as
     std::string folder;
     double supplier = 0;
     std::string supplierName;  // empty when the supplier is not registered
