@@ -615,16 +615,26 @@ void TF_IntegracaoNeoGridDataModule::MostrarMensagemFinal() const {
         return;
     }
     std::string failures;
+    bool neogrid = false, mtrix = false;  // the layouts of the integrations that failed
     for (const IntegrationOutcome& outcome : outcomes_) {
+        if (outcome.Succeeded()) continue;
+        (outcome.layout == "N" ? neogrid : mtrix) = true;
         const std::string integration = "Integração " + std::to_string(outcome.id) + ": ";
-        if (!outcome.mensagem.empty()) failures += "\r" + integration + outcome.mensagem;
+        // The heading says "Erro" once; the history keeps the message with its own.
+        std::string mensagem = outcome.mensagem;
+        if (mensagem.starts_with("Erro: ")) mensagem.erase(0, 6);
+        if (!mensagem.empty()) failures += "\r" + integration + mensagem;
         if (!outcome.historyError.empty())
             failures += "\r" + integration + "histórico da execução não gravado: " + outcome.historyError;
     }
+    const char* const arquivos = neogrid && mtrix ? "NeoGrid/Unilever e Mtrix V.11"
+                                 : neogrid        ? "NeoGrid/Unilever"
+                                                  : "Mtrix V.11";
     if (failures.empty())
         listener_->ClosingMessage(MessageKind::Information, "Arquivos gerados com sucesso!");
     else
-        listener_->ClosingMessage(MessageKind::Error, "Erro na geração dos Arquivos NeoGrid/Unilever!" + failures);
+        listener_->ClosingMessage(MessageKind::Error,
+                                  std::string("Erro na geração dos Arquivos ") + arquivos + "!" + failures);
 }
 
 std::string TF_IntegracaoNeoGridDataModule::MotivoSemSelecao() const {
