@@ -1,7 +1,7 @@
 #include "U_IntegracaoNeoGridUnileverDetalhe.h"
 
 #include <unistd.h>
-#include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -166,7 +166,7 @@ void TF_IntegracaoNeoGridUnileverDetalhe::SetupHeader() {
     cxDBRadioGroupLayout->setObjectName(QStringLiteral("cxDBRadioGroupLayout"));
     cxDBRadioGroupLayout->setFlat(true);
     cxDBRadioGroupLayout->setStyleSheet(QStringLiteral("QGroupBox { border: none; }"));
-    cxDBRadioGroupLayout->SetItems({QStringLiteral("Neogrid"), QStringLiteral("Mtrix V.11")}, {"N", "Mv11"});
+    cxDBRadioGroupLayout->SetItems({QStringLiteral("NeoGrid"), QStringLiteral("Mtrix V.11")}, {"N", "Mv11"});
     cxDBRadioGroupLayout->SetDataSource(&header);
     cxDBRadioGroupLayout->SetDataField("LAYOUT_INTEGRACAO");
     grid->addWidget(Rotulo("Layout", cxDBRadioGroupLayout, pnltopo), 4, 0);
@@ -183,10 +183,10 @@ void TF_IntegracaoNeoGridUnileverDetalhe::SetupButtons() {
         b->setAutoDefault(false);         // Enter moves between fields: no button is the default
         return b;
     };
-    B_Adiciona = button("B_Adiciona", "Adicionar", "Adiciona Produto ");
-    B_Exclui = button("B_Exclui", "Excluir", "Exclui o Produto");
-    b_adicionaFilial = button("b_adicionaFilial", "Adicionar", "Adiciona Filial");
-    b_ExcluiFilial = button("b_ExcluiFilial", "Excluir", "Exclui a Filial");
+    B_Adiciona = button("B_Adiciona", "Adicionar", "Adiciona um produto à integração (Insert na lista)");
+    B_Exclui = button("B_Exclui", "Excluir", "Exclui da integração o produto marcado (Delete na lista)");
+    b_adicionaFilial = button("b_adicionaFilial", "Adicionar", "Adiciona uma filial à integração (Insert na lista)");
+    b_ExcluiFilial = button("b_ExcluiFilial", "Excluir", "Exclui da integração a filial marcada (Delete na lista)");
     bAdicionaIntegracao = button("bAdicionaIntegracao", "Nova &Exportação", "Nova Exportação");
 
     // Departs from the ERP's design: shown when the settings switch it on (the design hides
@@ -239,13 +239,15 @@ void TF_IntegracaoNeoGridUnileverDetalhe::SetupHistorico() {
 
     TabSheet2 = NewPage(QStringLiteral("&Histórico"), cxGridHistorico, DsHistorico, {bAdicionaIntegracao});
     TabSheet2->setObjectName(QStringLiteral("TabSheet2"));
-    cxGridHistorico->SetColumns({{"DATA_INTEGRACAO", QStringLiteral("Data"), 135},
-                                 {"TIPO_INTEGRACAO", QStringLiteral("Tipo"), 81},
-                                 {"DATA_INICIAL", QStringLiteral("Data Inicial"), 85},
-                                 {"DATA_FINAL", QStringLiteral("Data Final"), 82},
-                                 {"CAMINHO_ARQUIVOS", QStringLiteral("Arquivos"), 155},
+    // The message beside the result and taking the room left, the folder last: at the editor's size
+    // the message reads without scrolling sideways (a long one whole in its tip).
+    cxGridHistorico->SetColumns({{"DATA_INTEGRACAO", QStringLiteral("Data"), 120},
+                                 {"TIPO_INTEGRACAO", QStringLiteral("Tipo"), 75},
+                                 {"DATA_INICIAL", QStringLiteral("Data Inicial"), 80},
+                                 {"DATA_FINAL", QStringLiteral("Data Final"), 80},
                                  {"STATUS_INTEGRACAO", QStringLiteral("Resultado"), 63},
-                                 {"MENSAGEM_INTEGRACAO", QStringLiteral("Mensagens"), 128}});
+                                 {"MENSAGEM_INTEGRACAO", QStringLiteral("Mensagens"), 300},
+                                 {"CAMINHO_ARQUIVOS", QStringLiteral("Arquivos"), 155}});
 }
 
 void TF_IntegracaoNeoGridUnileverDetalhe::BindHandlers() {
@@ -473,9 +475,11 @@ void TF_IntegracaoNeoGridUnileverDetalhe::bFornecedorClick(QObject* Sender) {
 
 void TF_IntegracaoNeoGridUnileverDetalhe::bCaminhoClick(QObject* /*Sender*/) {
     if (!EditandoIntegracao()) return;
-    std::string pasta = DBEditCaminhoArquivo->text().trimmed().toStdString();
-    if (pasta.empty()) pasta = QCoreApplication::applicationDirPath().toStdString();
-    const auto escolhida = framework::CurrentDialogs().ChooseFolder("Pasta dos arquivos da integração", pasta);
+    // The integration's folder; without one (or with one not from the root), the user's home.
+    QString pasta = DBEditCaminhoArquivo->text().trimmed();
+    if (pasta.isEmpty() || QDir::isRelativePath(pasta)) pasta = QDir::homePath();
+    const auto escolhida =
+        framework::CurrentDialogs().ChooseFolder("Pasta dos arquivos da integração", pasta.toStdString());
     if (escolhida) Integracao().FieldByName("INTEGRACAO_NEOGRID_CAMINHO").SetText(*escolhida);
 }
 
@@ -517,18 +521,25 @@ void TF_IntegracaoNeoGridUnileverDetalhe::B_AdicionaClick(QObject* /*Sender*/) {
     });
 }
 
-void TF_IntegracaoNeoGridUnileverDetalhe::ExcluiDaLista(data::Query& lista) {
+void TF_IntegracaoNeoGridUnileverDetalhe::ExcluiDaLista(data::Query& lista, const char* item, const char* campoCodigo,
+                                                        const char* campoNome) {
     if (NO_Delete) {
         MessageDlg("Usuário sem permissão para excluir registros.", MessageStyle::Warning, MessageButtons::OK);
         return;
     }
     if (lista.IsEmpty()) return;
-    if (MessageDlg("Deseja excluir registro?", MessageStyle::Warning, MessageButtons::YesNo) != framework::mrYes)
+    // The question names the row, so that the user sees which one goes.
+    const std::string pergunta = std::string("Deseja excluir da integração ") + item + " " +
+                                 lista.FieldByName(campoCodigo).AsText() + " - " +
+                                 lista.FieldByName(campoNome).AsText() + "?";
+    if (MessageDlg(pergunta, MessageStyle::Warning, MessageButtons::YesNo) != framework::mrYes)
         throw framework::Abort();
     lista.Delete();
 }
 
-void TF_IntegracaoNeoGridUnileverDetalhe::B_ExcluiClick(QObject* /*Sender*/) { ExcluiDaLista(Q_Produtos); }
+void TF_IntegracaoNeoGridUnileverDetalhe::B_ExcluiClick(QObject* /*Sender*/) {
+    ExcluiDaLista(Q_Produtos, "o produto", "CODIGO_PRODUTO", "DESCRICAO");
+}
 
 void TF_IntegracaoNeoGridUnileverDetalhe::AlternaProdutoAtivo(int row) {
     if (cabecalhoBloqueado_ || row < 0 || row >= Q_Produtos.RecordCount()) return;
@@ -549,7 +560,9 @@ void TF_IntegracaoNeoGridUnileverDetalhe::b_adicionaFilialClick(QObject* /*Sende
                     [&](data::Query& q) { q.FieldByName("CODIGO_FORNECEDOR").SetNumber(filial.AsNumber()); });
 }
 
-void TF_IntegracaoNeoGridUnileverDetalhe::b_ExcluiFilialClick(QObject* /*Sender*/) { ExcluiDaLista(Q_Filiais); }
+void TF_IntegracaoNeoGridUnileverDetalhe::b_ExcluiFilialClick(QObject* /*Sender*/) {
+    ExcluiDaLista(Q_Filiais, "a filial", "CODIGO_FORNECEDOR", "RAZAO_SOCIAL");
+}
 
 void TF_IntegracaoNeoGridUnileverDetalhe::Q_ProdutosAfterInsert(data::Query& DataSet) {
     DataSet.FieldByName("ID_PRODUTO_NEOGRID").SetNumber(session::ProximoSequencial("korax_ven.sq_produto_neogrid"));

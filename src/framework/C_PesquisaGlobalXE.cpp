@@ -13,7 +13,6 @@
 #include "SharedConnection.h"
 #include "SqlMarkers.h"
 #include "TextUtil.h"
-#include "ToolBar.h"
 
 namespace framework {
 
@@ -50,19 +49,21 @@ void TF_PesquisaGlobalXE::SetupLayout() {
     form->setContentsMargins(4, 4, 4, 4);
     form->setSpacing(4);
 
-    auto* bar = new ToolBar(this);
-    bar->setObjectName(QStringLiteral("ToolBar1"));
-    B_OK = new SpeedButton(QStringLiteral("&OK"), QString(), bar);
+    ToolBar1 = new ToolBar(this);
+    ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
+    B_OK = new SpeedButton(QStringLiteral("&OK"), QStringLiteral("Escolhe a linha marcada na lista"), ToolBar1);
     B_OK->setObjectName(QStringLiteral("B_OK"));
-    B_Cancela = new SpeedButton(QStringLiteral("&Cancela"), QString(), bar);
+    B_Cancela = new SpeedButton(QStringLiteral("&Cancela"), QStringLiteral("Fecha sem escolher"), ToolBar1);
     B_Cancela->setObjectName(QStringLiteral("B_Cancela"));
-    B_Localiza = new SpeedButton(QStringLiteral("&Localizar"), QStringLiteral("Localiza um registro"), bar);
+    B_Localiza =
+        new SpeedButton(QStringLiteral("&Localizar"), QStringLiteral("Pesquisa o texto digitado (Enter)"), ToolBar1);
     B_Localiza->setObjectName(QStringLiteral("B_Localiza"));
     B_Localiza->setEnabled(false);
-    bar->AddControl(B_OK);
-    bar->AddControl(B_Cancela);
-    bar->AddControl(B_Localiza);
-    form->addWidget(bar);
+    for (SpeedButton* b : {B_OK, B_Cancela, B_Localiza}) {
+        ToolBar1->AddControl(b);
+        b->installEventFilter(this);  // Enter presses a focused button
+    }
+    form->addWidget(ToolBar1);
     B_OK->OnClick = [this](QObject*) { accept(); };
     B_Cancela->OnClick = [this](QObject*) { reject(); };
     B_Localiza->OnClick = [this](QObject* Sender) { B_LocalizaClick(Sender); };
@@ -256,12 +257,13 @@ void TF_PesquisaGlobalXE::B_LocalizaClick(QObject* /*Sender*/) {
     query.ParamByName(kValorParam).SetText(predicado.Valor);
     query.Open();
 
+    // The rows found are shown, even one alone: the user sees what Enter takes before taking it, since
+    // a pick is stored at once and a search meant to narrow the list may find another row than meant.
     const int rows = query.RecordCount();
-    LabelResultado->setText(rows == 0 ? QStringLiteral("Nenhum registro encontrado") : QString());
-    if (rows == 1)
-        accept();  // the one row found is the choice
-    else if (rows > 1)
-        query.First();
+    LabelResultado->setText(rows == 0   ? QStringLiteral("Nenhum registro encontrado")
+                            : rows == 1 ? QStringLiteral("1 registro encontrado: tecle Enter para escolhê-lo")
+                                        : QString());
+    if (rows > 0) query.First();
 }
 
 void TF_PesquisaGlobalXE::SearchChanged() {
@@ -314,6 +316,7 @@ void TF_PesquisaGlobalXE::FormShow(QObject* /*Sender*/) {
 
 void TF_PesquisaGlobalXE::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
+    ToolBar1->PutLastInTabOrder();
     RunHandler([this] { FormShow(this); });
 }
 
@@ -327,6 +330,11 @@ bool TF_PesquisaGlobalXE::eventFilter(QObject* watched, QEvent* event) {
         }
         int code = static_cast<QKeyEvent*>(event)->key();
         RunHandler([&] { Word_SearchKeyDown(Word_Search, code); });
+        return true;
+    }
+    if (event->type() == QEvent::KeyPress && IsEnter(*static_cast<QKeyEvent*>(event)) &&
+        watched->parent() == ToolBar1) {
+        static_cast<SpeedButton*>(watched)->click();
         return true;
     }
     // Enter on a list or a letter case goes on to the next control, as in the

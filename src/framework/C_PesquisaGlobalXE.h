@@ -10,6 +10,7 @@
 
 #include "DBGrid.h"
 #include "SpeedButton.h"
+#include "ToolBar.h"
 #include "Value.h"
 
 namespace framework {
@@ -47,6 +48,7 @@ public:
 
     TPredicado Predicado(const std::string& operador, const std::string& valor) const;
 
+    ToolBar* ToolBar1;
     SpeedButton* B_OK;
     SpeedButton* B_Cancela;
     SpeedButton* B_Localiza;
