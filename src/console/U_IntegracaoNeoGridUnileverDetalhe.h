@@ -83,8 +83,9 @@ public:
     virtual void Q_FiliaisAfterDelete(data::Query& DataSet);
 
 private:
-    // The layout, one part each: the header (the console's row), the side
-    // buttons, the three pages with their lists, then the handlers.
+    // The layout (U_IntegracaoNeoGridUnileverDetalheLayout.cpp), one part
+    // each: the header (the console's row), the side buttons, the three pages
+    // with their lists, then the handlers.
     void SetupLayout();
     void SetupHeader();
     void SetupButtons();

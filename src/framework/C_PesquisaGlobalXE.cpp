@@ -48,7 +48,12 @@ void TF_PesquisaGlobalXE::SetupLayout() {
     auto* form = new QVBoxLayout(this);
     form->setContentsMargins(4, 4, 4, 4);
     form->setSpacing(4);
+    SetupToolBar(*form);
+    SetupSearchPanel(*form);
+    SetupGrid(*form);
+}
 
+void TF_PesquisaGlobalXE::SetupToolBar(QVBoxLayout& form) {
     ToolBar1 = new ToolBar(this);
     ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
     B_OK = new SpeedButton(QStringLiteral("&OK"), QStringLiteral("Escolhe a linha marcada na lista"), ToolBar1);
@@ -63,11 +68,13 @@ void TF_PesquisaGlobalXE::SetupLayout() {
         ToolBar1->AddControl(b);
         b->installEventFilter(this);  // Enter presses a focused button
     }
-    form->addWidget(ToolBar1);
+    form.addWidget(ToolBar1);
     B_OK->OnClick = [this](QObject*) { accept(); };
     B_Cancela->OnClick = [this](QObject*) { reject(); };
     B_Localiza->OnClick = [this](QObject* Sender) { B_LocalizaClick(Sender); };
+}
 
+void TF_PesquisaGlobalXE::SetupSearchPanel(QVBoxLayout& form) {
     Panel1 = new QWidget(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
     auto* panel = new QGridLayout(Panel1);
@@ -97,7 +104,7 @@ void TF_PesquisaGlobalXE::SetupLayout() {
     for (QRadioButton* radio : {RadioMaiuscula, RadioMinuscula, RadioIdentico}) cases->addWidget(radio);
     cases->addStretch();
     panel->addLayout(cases, 1, 0, 1, 3);
-    form->addWidget(Panel1);
+    form.addWidget(Panel1);
     connect(Word_Search, &QLineEdit::textChanged, this, [this] {
         Word_SearchChange(Word_Search);
         SearchChanged();
@@ -111,17 +118,19 @@ void TF_PesquisaGlobalXE::SetupLayout() {
         connect(radio, &QRadioButton::toggled, this, [this] { SearchChanged(); });
         radio->installEventFilter(this);
     }
+}
 
+void TF_PesquisaGlobalXE::SetupGrid(QVBoxLayout& form) {
     DBGrid1 = new DBGrid(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     DBGrid1->SetDataSource(&DataSource1);
     DBGrid1->SetReadOnly(true);
     DBGrid1->SetBoldTitles(true);
     DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    form->addWidget(DBGrid1, 1);
+    form.addWidget(DBGrid1, 1);
     LabelResultado = new QLabel(this);
     LabelResultado->setObjectName(QStringLiteral("LabelResultado"));
-    form->addWidget(LabelResultado);
+    form.addWidget(LabelResultado);
     DBGrid1->OnColumnTitleClick = [this](TColumn Column) { DBGrid1TitleClick(Column); };
     DBGrid1->OnDblClick = [this](QObject* Sender) { DBGrid1DblClick(Sender); };
 
