@@ -57,6 +57,7 @@ void TF_IntegracaoNeoGridUnilever::SetupLayout() {
     btnNovo->OnClick = [this](QObject* Sender) { btnNovoClick(Sender); };
     btnAltera->OnClick = [this](QObject* Sender) { btnAlteraClick(Sender); };
     btnLocaliza->OnClick = [this](QObject* Sender) { btnLocalizaClick(Sender); };
+    btnLocaliza->setToolTip(QStringLiteral("Lê de novo a lista de integrações da empresa"));
 
     auto* column = new QVBoxLayout(ClientArea);
     column->setContentsMargins(0, 0, 0, 0);
@@ -97,10 +98,13 @@ void TF_IntegracaoNeoGridUnilever::SetupLayout() {
     cxGridDBTV = new framework::DBTableView(ClientArea);
     cxGridDBTV->setObjectName(QStringLiteral("cxGridDBTV"));
     cxGridDBTV->SetDataSource(&dsMainTable);
+    // The tag and the folder tell apart two integrations of one supplier.
     cxGridDBTV->SetColumns({{"CODIGO_FORNECEDOR", QStringLiteral("Código"), 54},
-                            {"RAZAO_SOCIAL_FORNECEDOR", QStringLiteral("Fornecedor"), 627},
+                            {"RAZAO_SOCIAL_FORNECEDOR", QStringLiteral("Fornecedor"), 380},
                             {"DESCRICAO_LAYOUT", QStringLiteral("Integração"), 92},
-                            {"ATIVO", QStringLiteral("Ativo"), 77, true, "1"}});
+                            {"SIGLA_NOME_ARQUIVO", QStringLiteral("Sigla"), 60},
+                            {"INTEGRACAO_NEOGRID_CAMINHO", QStringLiteral("Pasta dos Arquivos"), 200},
+                            {"ATIVO", QStringLiteral("Ativo"), 50, true, "1"}});
     cxGridDBTV->OnDblClick = [this](QObject* Sender) { cxGridDBTVCellDblClick(Sender); };
     column->addWidget(cxGridDBTV, 1);
 
@@ -146,8 +150,16 @@ void TF_IntegracaoNeoGridUnilever::btnLocalizaClick(QObject* /*Sender*/) {
     MainTable.Open();
 }
 
+std::optional<double> TF_IntegracaoNeoGridUnilever::IntegracaoAtual() {
+    if (!MainTable.Active() || MainTable.IsEmpty()) return std::nullopt;
+    const data::Field& id = MainTable.FieldByName("ID_INTEGRACAO_NEOGRID");
+    return id.IsNull() ? std::nullopt : std::optional<double>(id.AsNumber());
+}
+
 template <class Entrada>
 void TF_IntegracaoNeoGridUnilever::AbreEditor(Entrada entrada) {
+    const std::optional<double> atual = IntegracaoAtual();
+    gravada_.reset();
     std::exception_ptr failure;
     {
         auto editor = framework::CreateForm<TF_IntegracaoNeoGridUnileverDetalhe>(*this);
@@ -158,6 +170,9 @@ void TF_IntegracaoNeoGridUnilever::AbreEditor(Entrada entrada) {
         }
     }
     btnLocalizaClick(this);
+    // The user's place: the integration just stored (a new one too), else the one opened.
+    for (const std::optional<double>& id : {gravada_, atual})
+        if (id && MainTable.Locate("ID_INTEGRACAO_NEOGRID", {data::Value::Number(*id)})) break;
     if (failure) std::rethrow_exception(failure);
 }
 
@@ -168,6 +183,15 @@ void TF_IntegracaoNeoGridUnilever::btnNovoClick(QObject* /*Sender*/) {
 void TF_IntegracaoNeoGridUnilever::btnAlteraClick(QObject* /*Sender*/) {
     if (MainTable.IsEmpty()) return;
     AbreEditor([this](TF_IntegracaoNeoGridUnileverDetalhe& editor) { editor.AlteraRegistro(MainTable); });
+}
+
+void TF_IntegracaoNeoGridUnilever::FormKeyPress(QObject* Sender, char16_t& Key) {
+    if (Key == 13 && focusWidget() == cxGridDBTV) {
+        Key = 0;
+        if (btnAltera->isEnabled() && btnAltera->isVisible()) btnAltera->Click();
+        return;
+    }
+    framework::TCF_EntryGridXE::FormKeyPress(Sender, Key);
 }
 
 void TF_IntegracaoNeoGridUnilever::cxGridDBTVCellDblClick(QObject* /*Sender*/) {
@@ -182,6 +206,11 @@ void TF_IntegracaoNeoGridUnilever::MainTableAfterInsert(data::Query& DataSet) {
     // Departs from the ERP's design: the company the chooser shows, not the session's, so that the
     // new row is listed where the user made it (its products copy it).
     DataSet.FieldByName("CODIGO_EMPRESA").SetNumber(EmpresaEscolhida());
+}
+
+void TF_IntegracaoNeoGridUnilever::MainTableAfterPost(data::Query& DataSet) {
+    framework::TCF_EntryGridXE::MainTableAfterPost(DataSet);
+    gravada_ = DataSet.FieldByName("ID_INTEGRACAO_NEOGRID").AsNumber();
 }
 
 void TF_IntegracaoNeoGridUnilever::MainTableAfterOpen(data::Query& DataSet) {

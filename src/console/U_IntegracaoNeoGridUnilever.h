@@ -2,6 +2,7 @@
 
 #include <QFrame>
 #include <QLabel>
+#include <optional>
 
 #include "C_EntryGridXE.h"
 #include "DBLookupComboBox.h"
@@ -48,6 +49,9 @@ public:
     virtual void cxGridDBTVCellDblClick(QObject* Sender);
     virtual void MainTableAfterInsert(data::Query& DataSet);
     void MainTableAfterOpen(data::Query& DataSet) override;
+    void MainTableAfterPost(data::Query& DataSet) override;
+    // Enter on a row of the list opens it, as "&Altera" does.
+    void FormKeyPress(QObject* Sender, char16_t& Key) override;
 
     // The company whose integrations are listed.
     double CodigoEmpresa();
@@ -58,9 +62,15 @@ private:
     void SetupLayout();
     void AbreLista(double codigoEmpresa);
     // Opens a fresh editor with `entrada` (NovoRegistro or AlteraRegistro),
-    // then releases it and re-reads the list whatever happened.
+    // then releases it and re-reads the list whatever happened, on the row
+    // stored last or else the row that was current.
     template <class Entrada>
     void AbreEditor(Entrada entrada);
+    // The key of the current integration; nothing when the list is empty.
+    std::optional<double> IntegracaoAtual();
+
+    // The integration the editor stored last, to show it selected afterwards.
+    std::optional<double> gravada_;
 };
 
 // The console the module opened last (set by the entry point that opens it,

@@ -83,8 +83,9 @@ public:
     virtual void Q_FiliaisAfterDelete(data::Query& DataSet);
 
 private:
-    // The layout, one part each: the header (the console's row), the side
-    // buttons, the three pages with their lists, then the handlers.
+    // The layout (U_IntegracaoNeoGridUnileverDetalheLayout.cpp), one part
+    // each: the header (the console's row), the side buttons, the three pages
+    // with their lists, then the handlers.
     void SetupLayout();
     void SetupHeader();
     void SetupButtons();
@@ -117,8 +118,8 @@ private:
     void GravaNovaIntegracao();
     // Adds a row to a list, filled by `preenche`, and shows the list again.
     void AdicionaNaLista(data::Query& lista, const std::function<void(data::Query&)>& preenche);
-    // Asks, then deletes the current row of a list.
-    void ExcluiDaLista(data::Query& lista);
+    // Asks, naming the row (`item` with its code and name), then deletes the current row of a list.
+    void ExcluiDaLista(data::Query& lista, const char* item, const char* campoCodigo, const char* campoNome);
 
     TF_IntegracaoNeoGridUnilever& console_;
     bool cabecalhoBloqueado_ = false;

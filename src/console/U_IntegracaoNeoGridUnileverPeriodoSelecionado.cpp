@@ -12,6 +12,7 @@
 
 #include "Dialogs.h"
 #include "U_IntegracaoNeoGridDataModule.h"
+#include "U_KORAX7.h"
 #include "Value.h"
 
 namespace console {
@@ -47,10 +48,7 @@ public:
         if (!newFile && clock_.elapsed() < 100) return;
         file_ = file;
         clock_.restart();
-        progress_.setText(QStringLiteral("Integração %1: gerando %2 (%3 linhas)")
-                              .arg(integration)
-                              .arg(QString::fromStdString(file))
-                              .arg(rows));
+        progress_.setText(TextoProgresso(integration, file, rows));
         QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     }
 
@@ -81,6 +79,14 @@ std::string TextoData(double dias) {
 }
 
 }  // namespace
+
+QString TextoProgresso(std::int32_t integracao, const std::string& arquivo, std::int64_t linhas) {
+    return QStringLiteral("Integração %1: gerando %2 (%3 %4)")
+        .arg(integracao)
+        .arg(QString::fromStdString(arquivo))
+        .arg(linhas)
+        .arg(linhas == 1 ? QStringLiteral("linha") : QStringLiteral("linhas"));
+}
 
 TF_IntegracaoNeoGridUnileverPeriodoSelecionado::TF_IntegracaoNeoGridUnileverPeriodoSelecionado(QWidget* parent)
     : framework::TCF_Single_FormXE(parent) {
@@ -137,6 +143,15 @@ void TF_IntegracaoNeoGridUnileverPeriodoSelecionado::FormShow(QObject* /*Sender*
     cxDateEditInicial->SetDate(hoje);
     cxDateEditFinal->SetDate(hoje);
     cxDateEditInicial->setFocus();
+    // The summary (SELLOUTALL) is a file of the NeoGrid layout: a Mtrix run never writes it.
+    const auto layout = session::BuscaCampo("KORAX_VEN.INTEGRACAO_NEOGRID", "LAYOUT_INTEGRACAO",
+                                            "ID_INTEGRACAO_NEOGRID", "", data::Value::Number(vid_integracao_neogrid));
+    const bool neogrid = layout && *layout == "N";
+    if (!neogrid) ChckBxResumoVendas->setChecked(false);
+    ChckBxResumoVendas->setEnabled(neogrid);
+    ChckBxResumoVendas->setToolTip(neogrid ? QString()
+                                           : QStringLiteral("O resumo é um arquivo do layout NeoGrid; "
+                                                            "esta integração é Mtrix V.11."));
 }
 
 void TF_IntegracaoNeoGridUnileverPeriodoSelecionado::B_SairClick(QObject* /*Sender*/) {

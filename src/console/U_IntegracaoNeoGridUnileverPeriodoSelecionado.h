@@ -3,11 +3,15 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <cstdint>
+#include <string>
 
 #include "C_Single_FormXE.h"
 #include "DateEdit.h"
 
 namespace console {
+
+// The progress line while a file is written: the integration, the file and its lines so far.
+QString TextoProgresso(std::int32_t integracao, const std::string& arquivo, std::int64_t linhas);
 
 // Asks for the period of a manual generation of one integration and whether
 // the sell-out summary is wanted, confirms, and runs the generation, showing

@@ -110,6 +110,8 @@ void TCF_Global_FormXE::SetupLayout() {
 }
 
 void TCF_Global_FormXE::AfterConstruction() {
+    // The whole layout exists: the tool bar ends the tab order before the window first picks its focus.
+    ToolBar1->PutLastInTabOrder();
     if (OnCreate) RunHandler([this] { OnCreate(this); });
 }
 
@@ -196,6 +198,8 @@ void TCF_Global_FormXE::showEvent(QShowEvent* event) {
             move(screen->availableGeometry().center() - QPoint(width() / 2, height() / 2));
         placed_ = true;
     }
+    // Again, for an order a screen changed since it was made.
+    ToolBar1->PutLastInTabOrder();
     if (ActiveControl && ActiveControl->isEnabled()) ActiveControl->setFocus();
     if (OnShow) RunHandler([this] { OnShow(this); });
 }

@@ -13,7 +13,6 @@
 #include "SharedConnection.h"
 #include "SqlMarkers.h"
 #include "TextUtil.h"
-#include "ToolBar.h"
 
 namespace framework {
 
@@ -49,24 +48,33 @@ void TF_PesquisaGlobalXE::SetupLayout() {
     auto* form = new QVBoxLayout(this);
     form->setContentsMargins(4, 4, 4, 4);
     form->setSpacing(4);
+    SetupToolBar(*form);
+    SetupSearchPanel(*form);
+    SetupGrid(*form);
+}
 
-    auto* bar = new ToolBar(this);
-    bar->setObjectName(QStringLiteral("ToolBar1"));
-    B_OK = new SpeedButton(QStringLiteral("&OK"), QString(), bar);
+void TF_PesquisaGlobalXE::SetupToolBar(QVBoxLayout& form) {
+    ToolBar1 = new ToolBar(this);
+    ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
+    B_OK = new SpeedButton(QStringLiteral("&OK"), QStringLiteral("Escolhe a linha marcada na lista"), ToolBar1);
     B_OK->setObjectName(QStringLiteral("B_OK"));
-    B_Cancela = new SpeedButton(QStringLiteral("&Cancela"), QString(), bar);
+    B_Cancela = new SpeedButton(QStringLiteral("&Cancela"), QStringLiteral("Fecha sem escolher"), ToolBar1);
     B_Cancela->setObjectName(QStringLiteral("B_Cancela"));
-    B_Localiza = new SpeedButton(QStringLiteral("&Localizar"), QStringLiteral("Localiza um registro"), bar);
+    B_Localiza =
+        new SpeedButton(QStringLiteral("&Localizar"), QStringLiteral("Pesquisa o texto digitado (Enter)"), ToolBar1);
     B_Localiza->setObjectName(QStringLiteral("B_Localiza"));
     B_Localiza->setEnabled(false);
-    bar->AddControl(B_OK);
-    bar->AddControl(B_Cancela);
-    bar->AddControl(B_Localiza);
-    form->addWidget(bar);
+    for (SpeedButton* b : {B_OK, B_Cancela, B_Localiza}) {
+        ToolBar1->AddControl(b);
+        b->installEventFilter(this);  // Enter presses a focused button
+    }
+    form.addWidget(ToolBar1);
     B_OK->OnClick = [this](QObject*) { accept(); };
     B_Cancela->OnClick = [this](QObject*) { reject(); };
     B_Localiza->OnClick = [this](QObject* Sender) { B_LocalizaClick(Sender); };
+}
 
+void TF_PesquisaGlobalXE::SetupSearchPanel(QVBoxLayout& form) {
     Panel1 = new QWidget(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
     auto* panel = new QGridLayout(Panel1);
@@ -96,7 +104,7 @@ void TF_PesquisaGlobalXE::SetupLayout() {
     for (QRadioButton* radio : {RadioMaiuscula, RadioMinuscula, RadioIdentico}) cases->addWidget(radio);
     cases->addStretch();
     panel->addLayout(cases, 1, 0, 1, 3);
-    form->addWidget(Panel1);
+    form.addWidget(Panel1);
     connect(Word_Search, &QLineEdit::textChanged, this, [this] {
         Word_SearchChange(Word_Search);
         SearchChanged();
@@ -110,17 +118,19 @@ void TF_PesquisaGlobalXE::SetupLayout() {
         connect(radio, &QRadioButton::toggled, this, [this] { SearchChanged(); });
         radio->installEventFilter(this);
     }
+}
 
+void TF_PesquisaGlobalXE::SetupGrid(QVBoxLayout& form) {
     DBGrid1 = new DBGrid(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     DBGrid1->SetDataSource(&DataSource1);
     DBGrid1->SetReadOnly(true);
     DBGrid1->SetBoldTitles(true);
     DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    form->addWidget(DBGrid1, 1);
+    form.addWidget(DBGrid1, 1);
     LabelResultado = new QLabel(this);
     LabelResultado->setObjectName(QStringLiteral("LabelResultado"));
-    form->addWidget(LabelResultado);
+    form.addWidget(LabelResultado);
     DBGrid1->OnColumnTitleClick = [this](TColumn Column) { DBGrid1TitleClick(Column); };
     DBGrid1->OnDblClick = [this](QObject* Sender) { DBGrid1DblClick(Sender); };
 
@@ -256,12 +266,13 @@ void TF_PesquisaGlobalXE::B_LocalizaClick(QObject* /*Sender*/) {
     query.ParamByName(kValorParam).SetText(predicado.Valor);
     query.Open();
 
+    // The rows found are shown, even one alone: the user sees what Enter takes before taking it, since
+    // a pick is stored at once and a search meant to narrow the list may find another row than meant.
     const int rows = query.RecordCount();
-    LabelResultado->setText(rows == 0 ? QStringLiteral("Nenhum registro encontrado") : QString());
-    if (rows == 1)
-        accept();  // the one row found is the choice
-    else if (rows > 1)
-        query.First();
+    LabelResultado->setText(rows == 0   ? QStringLiteral("Nenhum registro encontrado")
+                            : rows == 1 ? QStringLiteral("1 registro encontrado: tecle Enter para escolhê-lo")
+                                        : QString());
+    if (rows > 0) query.First();
 }
 
 void TF_PesquisaGlobalXE::SearchChanged() {
@@ -314,6 +325,7 @@ void TF_PesquisaGlobalXE::FormShow(QObject* /*Sender*/) {
 
 void TF_PesquisaGlobalXE::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
+    ToolBar1->PutLastInTabOrder();
     RunHandler([this] { FormShow(this); });
 }
 
@@ -327,6 +339,11 @@ bool TF_PesquisaGlobalXE::eventFilter(QObject* watched, QEvent* event) {
         }
         int code = static_cast<QKeyEvent*>(event)->key();
         RunHandler([&] { Word_SearchKeyDown(Word_Search, code); });
+        return true;
+    }
+    if (event->type() == QEvent::KeyPress && IsEnter(*static_cast<QKeyEvent*>(event)) &&
+        watched->parent() == ToolBar1) {
+        static_cast<SpeedButton*>(watched)->click();
         return true;
     }
     // Enter on a list or a letter case goes on to the next control, as in the

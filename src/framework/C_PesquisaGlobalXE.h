@@ -6,10 +6,12 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QRadioButton>
+#include <QVBoxLayout>
 #include <string>
 
 #include "DBGrid.h"
 #include "SpeedButton.h"
+#include "ToolBar.h"
 #include "Value.h"
 
 namespace framework {
@@ -47,6 +49,7 @@ public:
 
     TPredicado Predicado(const std::string& operador, const std::string& valor) const;
 
+    ToolBar* ToolBar1;
     SpeedButton* B_OK;
     SpeedButton* B_Cancela;
     SpeedButton* B_Localiza;
@@ -92,7 +95,12 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The layout, top to bottom: the tool bar, the search (column, operator,
+    // text, letter case), the result list; then the menus.
     void SetupLayout();
+    void SetupToolBar(QVBoxLayout& form);
+    void SetupSearchPanel(QVBoxLayout& form);
+    void SetupGrid(QVBoxLayout& form);
     void SetupMenus();
     // The search text, column, operator or letter case changed: the rows found
     // for the previous search go, so that Enter never takes a row the search

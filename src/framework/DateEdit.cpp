@@ -226,9 +226,10 @@ void DateEdit::CheckCompleted(Section section) {
     const std::optional<int> parts[] = {value(Day), value(Month), value(Year)};
     std::optional<int> only[3];
     only[section] = parts[section];
-    // First the section just typed on its own, then the whole date once all are there.
+    // The section just typed on its own (a day past 31, a month past 12), then the whole date once the
+    // typing reaches its end: a day typed over an old date is never judged against the month still shown.
     auto problem = Check(only[0], only[1], only[2], shown);
-    if (!problem) problem = Check(parts[0], parts[1], parts[2], shown);
+    if (!problem && section == Year) problem = Check(parts[0], parts[1], parts[2], shown);
     if (problem) Refuse(static_cast<Section>(problem->section), problem->why);
 }
 

@@ -13,8 +13,9 @@ namespace framework {
 
 // Date box as a Brazilian user types it: dd/mm/aaaa, with or without the
 // slashes ("1/4/2024", "01042024" and "01/04/24" are all 1 April 2024). A day,
-// month or year that does not exist is refused with a message as soon as it
-// is typed, never turned into another date. Typing into a box whose text is
+// month or year out of its range is refused with a message as soon as it is
+// typed; the whole date (31 June) once it is complete: its year typed, or the
+// box left. A date is never turned into another one. Typing into a box whose text is
 // selected (a click selects it), empty or has the cursor at its end starts a
 // new date; elsewhere it overwrites digit by digit. The box can be empty: Delete, or Backspace
 // over the whole text. F4 or Alt+Down opens a calendar with "Limpar" and
@@ -63,7 +64,7 @@ private:
     void ShowField();
     void Store();
     // Typing a digit: a new date or an overwrite at the cursor; a section
-    // that the digit completes is checked at once.
+    // that the digit completes is checked at once, the date with its year.
     void TypeDigit(QKeyEvent* event);
     // A separator ends the section being typed: a single digit gets its zero.
     void TypeSeparator();

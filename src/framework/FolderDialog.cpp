@@ -4,7 +4,10 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
 #include <QHeaderView>
+#include <QIdentityProxyModel>
+#include <QLocale>
 #include <QTreeView>
 #include <filesystem>
 
@@ -15,6 +18,31 @@
 namespace framework {
 
 namespace {
+
+// The kind and the date of each entry in the module's language whatever the
+// system's (Qt takes both from the system's locale and MIME names).
+class PortugueseColumns final : public QIdentityProxyModel {
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+
+    QVariant data(const QModelIndex& index, int role) const override {
+        const auto* files = qobject_cast<const QFileSystemModel*>(sourceModel());
+        if (role != Qt::DisplayRole || !files || !index.isValid()) return QIdentityProxyModel::data(index, role);
+        const QModelIndex source = mapToSource(index);
+        switch (index.column()) {
+            case kTypeColumn: return files->isDir(source) ? QStringLiteral("Pasta") : QStringLiteral("Arquivo");
+            case kDateColumn:
+                return QLocale(QLocale::Portuguese, QLocale::Brazil)
+                    .toString(files->lastModified(source), QStringLiteral("dd/MM/yyyy HH:mm"));
+            default: return QIdentityProxyModel::data(index, role);
+        }
+    }
+
+private:
+    // QFileSystemModel's columns: name, size, kind, date modified.
+    static constexpr int kTypeColumn = 2;
+    static constexpr int kDateColumn = 3;
+};
 
 class FolderDialog final : public QFileDialog {
 public:
@@ -29,6 +57,7 @@ public:
         setLabelText(QFileDialog::FileType, QStringLiteral("Mostrar:"));
         setLabelText(QFileDialog::Accept, QStringLiteral("&Escolher"));
         setLabelText(QFileDialog::Reject, QStringLiteral("&Cancelar"));
+        setProxyModel(new PortugueseColumns(this));
         // Room for the long Portuguese column titles ("Data de modificação").
         resize(sizeHint().expandedTo(QSize(760, 460)));
         if (auto* details = findChild<QTreeView*>(QStringLiteral("treeView")))

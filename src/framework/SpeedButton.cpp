@@ -10,7 +10,9 @@ SpeedButton::SpeedButton(const QString& caption, const QString& hint, QWidget* p
     setAutoRaise(true);
     setFixedSize(65, 26);
     setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    setFocusPolicy(Qt::NoFocus);  // a speed button never takes the focus
+    // Reached by Tab, as every button of a desktop window is; a click leaves the focus in the box
+    // being typed in, so that the box's leave handler runs as part of the button's action.
+    setFocusPolicy(Qt::TabFocus);
     QFont bold = font();
     bold.setBold(true);
     setFont(bold);

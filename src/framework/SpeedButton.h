@@ -10,7 +10,8 @@ namespace framework {
 
 // A tool-bar button: flat, 65 x 26, bold navy caption under its image, with
 // its click handler as a property that a layout binds and a screen may
-// hand over to another component.
+// hand over to another component. Tab reaches it, a click does not take the
+// focus, and Space presses it when focused.
 class SpeedButton : public QToolButton {
     Q_OBJECT
 public:

@@ -16,6 +16,10 @@ public:
     void AddControl(QWidget* control);
     // An empty gap of `width` pixels, reachable by name.
     QWidget* AddSeparator(const QString& name, int width);
+    // Puts the bar's buttons after every other control of its window in the
+    // tab order, left to right as they stand: Tab goes through the fields,
+    // then the actions, then back to the first field.
+    void PutLastInTabOrder();
 
 private:
     QHBoxLayout* row_;

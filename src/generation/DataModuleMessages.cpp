@@ -1,5 +1,6 @@
 // What a run says when it ends: the closing message of a run that is not
 // automatic, and why a selection held no integration.
+#include "FileLayout.h"
 #include "U_IntegracaoNeoGridDataModule.h"
 #include "U_KORAX7.h"
 
@@ -13,16 +14,26 @@ void TF_IntegracaoNeoGridDataModule::MostrarMensagemFinal() const {
         return;
     }
     std::string failures;
+    bool neogrid = false, mtrix = false;  // the layouts of the integrations that failed
     for (const IntegrationOutcome& outcome : outcomes_) {
+        if (outcome.Succeeded()) continue;
+        (ParseLayoutCode(outcome.layout) == FileLayout::NeoGrid ? neogrid : mtrix) = true;
         const std::string integration = "Integração " + std::to_string(outcome.id) + ": ";
-        if (!outcome.mensagem.empty()) failures += "\r" + integration + outcome.mensagem;
+        // The heading says "Erro" once; the history keeps the message with its own.
+        std::string message = outcome.mensagem;
+        if (message.starts_with("Erro: ")) message.erase(0, 6);
+        if (!message.empty()) failures += "\r" + integration + message;
         if (!outcome.historyError.empty())
             failures += "\r" + integration + "histórico da execução não gravado: " + outcome.historyError;
     }
+    const char* const files = neogrid && mtrix ? "NeoGrid/Unilever e Mtrix V.11"
+                              : neogrid        ? "NeoGrid/Unilever"
+                                               : "Mtrix V.11";
     if (failures.empty())
         listener_->ClosingMessage(MessageKind::Information, "Arquivos gerados com sucesso!");
     else
-        listener_->ClosingMessage(MessageKind::Error, "Erro na geração dos Arquivos NeoGrid/Unilever!" + failures);
+        listener_->ClosingMessage(MessageKind::Error,
+                                  std::string("Erro na geração dos Arquivos ") + files + "!" + failures);
 }
 
 std::string TF_IntegracaoNeoGridDataModule::MotivoSemSelecao() const {

@@ -4,8 +4,8 @@
 # database, a new integration is made (supplier through its picker, folder
 # through its chooser, file-name tag, layout, two products and a branch
 # through their pickers, the second product searched by its description,
-# stored), then changed (a relative folder refused on the way), then run by
-# hand for today;
+# stored), then opened again by Enter on the row the console kept selected and
+# changed (a relative folder refused on the way), then run by hand for today;
 # the console is closed with Alt+S, and once more when opened without waiting
 # (--nao-modal). A screenshot of each screen is kept in ARTEFATOS; the
 # database and the written files are checked at the end.
@@ -28,6 +28,11 @@ if [ -z "${NEOGRID_E2E_DISPLAY:-}" ]; then
     export NEOGRID_E2E_DISPLAY=1
     exec timeout --kill-after=5 280 xvfb-run -a -s "-screen 0 1280x800x24" "$0" "$@"
 fi
+
+# The windows go to this display whatever platform the shell running the
+# tests chose (an inherited QT_QPA_PLATFORM=offscreen would hide them).
+export QT_QPA_PLATFORM=xcb
+unset WAYLAND_DISPLAY
 
 work=$(mktemp -d)
 console_pid=
@@ -52,6 +57,12 @@ fail() {
     echo "FALHA: $*" >&2
     import -window root "$artifacts/falha.png" 2>/dev/null || true
     [ -f "$work/console.log" ] && sed 's/^/  console: /' "$work/console.log" >&2
+    # The window manager's own words, and whether it still runs.
+    if [ -n "$wm_pid" ]; then
+        kill -0 "$wm_pid" 2>/dev/null && echo "  openbox: em execução (pid $wm_pid)" >&2 ||
+            echo "  openbox: não está em execução" >&2
+    fi
+    [ -s "$work/openbox.log" ] && sed 's/^/  openbox: /' "$work/openbox.log" >&2
     exit 1
 }
 
@@ -176,7 +187,11 @@ search=$(window "$search_name")
 active "$search"
 type_text "LIMPEZA"
 screenshot 03-pesquisa-fornecedor
-keys Return  # the one supplier found is taken at once
+# Enter searches and goes on to the list; the one supplier found shows
+# selected there, and Enter takes it.
+keys Return
+screenshot 03b-pesquisa-fornecedor-encontrado
+keys Return
 gone "$search"
 active "$editor"
 
@@ -247,9 +262,9 @@ gone "$editor"
 active "$console"
 screenshot 10-console-com-a-nova
 
-# ---- Changed: the list by Alt+E and Tab, the new integration is the last row.
-keys alt+e Tab ctrl+End
-keys alt+a
+# ---- Changed: the list keeps the new integration selected; Alt+E and Tab
+# reach the list, Enter opens the row.
+keys alt+e Tab Return
 editor=$(window "$editor_name")
 active "$editor"
 # A relative folder is refused on Grava, with the focus on the folder.

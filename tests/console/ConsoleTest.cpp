@@ -17,15 +17,17 @@ TEST_F(ConsoleTest, ListsTheWorkingCompanysIntegrationsAndReloadsOnTheChosenOne)
     auto console = OpenConsole();
     EXPECT_EQ(console->windowTitle().toStdString(), "Console Integração NeoGrid - Mtrix");
     EXPECT_EQ(GridTitles(*console->cxGridDBTV),
-              (std::vector<std::string>{"Código", "Fornecedor", "Integração", "Ativo"}));
+              (std::vector<std::string>{"Código", "Fornecedor", "Integração", "Sigla", "Pasta dos Arquivos", "Ativo"}));
     EXPECT_EQ(GridColumn(*console->cxGridDBTV, 0), (std::vector<std::string>{"101", "103", "104"}));
-    EXPECT_EQ(GridColumn(*console->cxGridDBTV, 2), (std::vector<std::string>{"Neogrid", "Mtrix V.11", "Neogrid"}));
+    EXPECT_EQ(GridColumn(*console->cxGridDBTV, 2), (std::vector<std::string>{"NeoGrid", "Mtrix V.11", "NeoGrid"}));
+    // Localiza's hint says what it does.
+    EXPECT_EQ(console->btnLocaliza->toolTip().toStdString(), "Lê de novo a lista de integrações da empresa");
     EXPECT_EQ(console->DBLookupComboBox1->currentText().toStdString(), "( 01) DISTRIBUIDORA KORAX DE ALIMENTOS LTDA");
     EXPECT_TRUE(console->btnAltera->isEnabled());
     EXPECT_FALSE(console->btnExclui->isVisible());
     // The columns fill the grid's width.
     int width = 0;
-    for (int c = 0; c < 4; ++c) width += console->cxGridDBTV->columnWidth(c);
+    for (int c = 0; c < console->cxGridDBTV->model()->columnCount(); ++c) width += console->cxGridDBTV->columnWidth(c);
     EXPECT_EQ(width, console->cxGridDBTV->viewport()->width());
 
     // Company 2 chosen in the drop-down: the list follows when it closes.
@@ -33,7 +35,27 @@ TEST_F(ConsoleTest, ListsTheWorkingCompanysIntegrationsAndReloadsOnTheChosenOne)
     EXPECT_EQ(console->CodigoEmpresa(), 2);
     EXPECT_EQ(GridColumn(*console->cxGridDBTV, 0), (std::vector<std::string>{"101", "105"}));
     // Integration 4 is inactive: its box is clear.
-    EXPECT_EQ(console->cxGridDBTV->model()->index(1, 3).data(Qt::CheckStateRole).toInt(), Qt::Unchecked);
+    EXPECT_EQ(console->cxGridDBTV->model()->index(1, 5).data(Qt::CheckStateRole).toInt(), Qt::Unchecked);
+}
+
+TEST_F(ConsoleTest, TwoIntegrationsOfOneSupplierAreToldApartInTheList) {
+    Exec("insert into " + Table("korax_ven", "integracao_neogrid") +
+         " (id_integracao_neogrid, codigo_empresa, codigo_fornecedor, layout_integracao, ativo, "
+         "integracao_neogrid_caminho, sigla_nome_arquivo) values (90, 1, 101, 'N', 1, '" +
+         (dir.Path() / "outra").string() + "/', 'OUTRA')");
+    auto console = OpenConsole();
+    const QAbstractItemModel& list = *console->cxGridDBTV->model();
+    std::vector<std::string> shown;  // every text of each row of supplier 101
+    for (int row = 0; row < list.rowCount(); ++row) {
+        if (list.index(row, 0).data().toString() != QStringLiteral("101")) continue;
+        std::string texts;
+        for (int column = 0; column < list.columnCount(); ++column)
+            texts += list.index(row, column).data().toString().toStdString() + "|";
+        shown.push_back(texts);
+    }
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_NE(shown[0], shown[1]);
+    EXPECT_NE(shown[1].find("|OUTRA|"), std::string::npos) << shown[1];
 }
 
 TEST_F(ConsoleTest, ChooserAndListNeverDisagreeWhateverWayTheCompanyChanges) {
@@ -163,6 +185,81 @@ TEST_F(ConsoleTest, NewIntegrationStoredUnderTheChosenCompanyOrLeftWithoutATrace
                    "where codigo_fornecedor = 102"),
               std::vector<std::string>{std::to_string(first + 2) + "|2|102|Mv11|1|" + limpeza + "|LTQ"});
     EXPECT_EQ(GridColumn(*console->cxGridDBTV, 0), (std::vector<std::string>{"101", "105", "102"}));
+}
+
+// The console keeps the user's place: Enter on a row opens it as "&Altera"
+// does, and once the editor closes the list shows the row edited (or the new
+// one stored) selected, not its first row.
+TEST_F(ConsoleTest, EnterOpensARowAndTheListKeepsTheUsersPlace) {
+    auto console = OpenConsole();  // company 1: integrations of suppliers 101, 103, 104
+    framework::DBTableView* grid = console->cxGridDBTV;
+    const auto selected = [&] {
+        const QModelIndexList rows = grid->selectionModel()->selectedRows();
+        return rows.size() == 1 && rows[0].row() == console->MainTable.RecNo() - 1
+                   ? console->MainTable.FieldByName("CODIGO_FORNECEDOR").AsText()
+                   : std::string("(seleção fora da linha corrente)");
+    };
+    const auto inEditor = [](std::function<void(console::TF_IntegracaoNeoGridUnileverDetalhe&)> steps) {
+        WhenShown([steps] {
+            auto* editor =
+                qobject_cast<console::TF_IntegracaoNeoGridUnileverDetalhe*>(QApplication::activeModalWidget());
+            ASSERT_NE(editor, nullptr);
+            steps(*editor);
+        });
+    };
+    // Back from the editor the console is active again, as the user finds it (the offscreen platform
+    // needs to be told).
+    const auto back = [&] {
+        console->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(console.get()));
+    };
+    grid->setFocus();
+    QTest::keyClick(grid, Qt::Key_Down);
+    std::string opened;
+    inEditor([&](console::TF_IntegracaoNeoGridUnileverDetalhe& editor) {
+        opened = editor.DBEditFornecedor->text().toStdString();
+        editor.DBEditSiglaNomeArquivo->setFocus();
+        editor.DBEditSiglaNomeArquivo->selectAll();
+        QTest::keyClicks(editor.DBEditSiglaNomeArquivo, "OUTRA");
+        PressAlt(&editor, Qt::Key_G);
+    });
+    QTest::keyClick(grid, Qt::Key_Return);
+    back();
+    EXPECT_EQ(opened, "103");  // the row Enter was pressed on
+    EXPECT_EQ(QApplication::focusWidget(), grid);
+    EXPECT_EQ(selected(), "103");
+    EXPECT_EQ(Rows("select sigla_nome_arquivo from korax_ven.integracao_neogrid where codigo_fornecedor = 103")[0],
+              "OUTRA");
+
+    // Left with "&Sair": the row stays selected too.
+    QTest::keyClick(grid, Qt::Key_Down);
+    inEditor([&](console::TF_IntegracaoNeoGridUnileverDetalhe& editor) { PressAlt(&editor, Qt::Key_S); });
+    QTest::keyClick(grid, Qt::Key_Return);
+    back();
+    EXPECT_EQ(selected(), "104");
+
+    // A new integration left without storing: the row that was selected.
+    inEditor([&](console::TF_IntegracaoNeoGridUnileverDetalhe& editor) { PressAlt(&editor, Qt::Key_S); });
+    PressAlt(grid, Qt::Key_N);
+    back();
+    EXPECT_EQ(selected(), "104");
+
+    // A new integration stored: it is the row selected.
+    QTest::keyClick(grid, Qt::Key_Home);
+    const std::string folder = (dir.Path() / "saida").string();
+    inEditor([&](console::TF_IntegracaoNeoGridUnileverDetalhe& editor) {
+        editor.DBEditFornecedor->setFocus();
+        QTest::keyClicks(editor.DBEditFornecedor, "102");
+        QTest::keyClick(editor.DBEditFornecedor, Qt::Key_Return);
+        QTest::keyClicks(editor.DBEditCaminhoArquivo, QString::fromStdString(folder));
+        QTest::keyClick(editor.DBEditCaminhoArquivo, Qt::Key_Return);
+        QTest::keyClicks(editor.DBEditSiglaNomeArquivo, "NOVA");
+        PressAlt(&editor, Qt::Key_G);
+    });
+    PressAlt(grid, Qt::Key_N);
+    EXPECT_EQ(console->MainTable.RecordCount(), 4);
+    EXPECT_EQ(selected(), "102");
+    EXPECT_TRUE(dialogs.boxes.empty()) << dialogs.boxes[0].text;
 }
 
 TEST_F(ConsoleTest, ChangingAnIntegrationStoresOrAsksWhenLeft) {

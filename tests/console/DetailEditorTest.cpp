@@ -135,12 +135,16 @@ TEST_F(DetailEditorTest, ProductsAddedAndRemovedAtOnceThePickerOffersOnlyTheOthe
         editor.Q_Produtos.First();
         removed = editor.Q_Produtos.FieldByName("SEQUENCIAL_PRODUTO").AsText() + ":" +
                   editor.Q_Produtos.FieldByName("INTEGRACAO_ATIVA").AsText();
+        // The question names the product that goes.
+        const std::string question = "Deseja excluir da integração o produto " +
+                                     editor.Q_Produtos.FieldByName("CODIGO_PRODUTO").AsText() + " - " +
+                                     editor.Q_Produtos.FieldByName("DESCRICAO").AsText() + "?";
         dialogs.answers = {framework::mrNo, framework::mrYes};
         QTest::mouseClick(editor.B_Exclui, Qt::LeftButton);
         EXPECT_EQ(editor.cxGridProdutos->model()->rowCount(), static_cast<int>(before.size()) + 1);
         QTest::mouseClick(editor.B_Exclui, Qt::LeftButton);
         EXPECT_EQ(editor.cxGridProdutos->model()->rowCount(), static_cast<int>(before.size()));
-        EXPECT_EQ(dialogs.boxes.back().text, "Deseja excluir registro?");
+        EXPECT_EQ(dialogs.boxes.back().text, question);
     });
     std::vector<std::string> expected = before;
     expected.erase(std::find(expected.begin(), expected.end(), removed));
@@ -244,7 +248,7 @@ TEST_F(DetailEditorTest, LeavingANewIntegrationAsksOnlyWhenTheUserTypedSomething
 
 TEST_F(DetailEditorTest, AskedBeforeASecondIntegrationOfOneCompanyAndSupplier) {
     const std::string question =
-        "Atenção! Esta empresa já tem a integração 1 (Neogrid) com o fornecedor 101. "
+        "Atenção! Esta empresa já tem a integração 1 (NeoGrid) com o fornecedor 101. "
         "Deseja gravar mais uma integração com o mesmo fornecedor?";
     struct Case {
         const char* name;
@@ -348,11 +352,16 @@ std::string LabelOf(QWidget& form, QWidget* control) {
 TEST_F(DetailEditorTest, TextsNameTheRightThingsSpelledRight) {
     Edit(1, [&](TF_IntegracaoNeoGridUnileverDetalhe& editor) {
         EXPECT_EQ(LabelOf(editor, editor.DBEditCaminhoArquivo), "Caminho Arquivos");
+        // One spelling of the layout on every screen.
+        EXPECT_EQ(editor.cxDBRadioGroupLayout->Item(0)->text().toStdString(), "NeoGrid");
         EXPECT_EQ(editor.cxDBRadioGroupLayout->Item(1)->text().toStdString(), "Mtrix V.11");
-        EXPECT_EQ(editor.B_Adiciona->toolTip().trimmed().toStdString(), "Adiciona Produto");
-        EXPECT_EQ(editor.B_Exclui->toolTip().toStdString(), "Exclui o Produto");
-        EXPECT_EQ(editor.b_adicionaFilial->toolTip().toStdString(), "Adiciona Filial");
-        EXPECT_EQ(editor.b_ExcluiFilial->toolTip().toStdString(), "Exclui a Filial");
+        // The list buttons' tips tell their keys.
+        EXPECT_EQ(editor.B_Adiciona->toolTip().toStdString(), "Adiciona um produto à integração (Insert na lista)");
+        EXPECT_EQ(editor.B_Exclui->toolTip().toStdString(), "Exclui da integração o produto marcado (Delete na lista)");
+        EXPECT_EQ(editor.b_adicionaFilial->toolTip().toStdString(),
+                  "Adiciona uma filial à integração (Insert na lista)");
+        EXPECT_EQ(editor.b_ExcluiFilial->toolTip().toStdString(),
+                  "Exclui da integração a filial marcada (Delete na lista)");
     });
 }
 
@@ -378,6 +387,16 @@ TEST_F(DetailEditorTest, NothingCutTheLogsValuesFitAndTheWindowGrows) {
                 EXPECT_GE(log.columnWidth(column), log.fontMetrics().horizontalAdvance(value) + margin)
                     << value.toStdString();
             }
+
+        // The messages read at the editor's size: their column lies whole in the list's view.
+        int withMessage = -1;
+        for (int row = 0; row < log.model()->rowCount() && withMessage < 0; ++row)
+            if (!log.model()->index(row, 5).data().toString().isEmpty()) withMessage = row;
+        ASSERT_GE(withMessage, 0);
+        EXPECT_EQ(GridTitles(log)[5], "Mensagens");
+        const QRect message = log.visualRect(log.model()->index(withMessage, 5));
+        EXPECT_TRUE(log.viewport()->rect().contains(message))
+            << message.x() << "+" << message.width() << " na largura " << log.viewport()->width();
 
         // A supplier's name longer than its room: cut, whole in its tip.
         EXPECT_EQ(editor.DBText1->Value().toStdString(), longName);

@@ -1,8 +1,10 @@
 // The screens by keyboard alone: every acting control has a key (an Alt
 // letter unique on its screen, Insert and Delete in the lists, F3 on a
-// picker's field), Tab visits the controls in a sensible order, Esc leaves
+// picker's field), Tab visits the controls in a sensible order and then the
+// tool-bar buttons, Esc leaves
 // the editor and the period dialog, and a focused check box shows it.
 #include <QAbstractButton>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTabBar>
@@ -147,8 +149,9 @@ TEST_F(KeyboardTest, AltLettersAreUniqueOnEveryScreenAndNameItsActingControls) {
 
 TEST_F(KeyboardTest, ConsoleChooserIsReachedByTabAndByItsLabel) {
     console = OpenConsole();
-    console->cxGridDBTV->setFocus();
-    QTest::keyClick(console->cxGridDBTV, Qt::Key_Tab);
+    EXPECT_EQ(Focused(console.get()), console->DBLookupComboBox1) << Name(Focused(console.get()));
+    console->btnSair->setFocus();
+    QTest::keyClick(console->btnSair, Qt::Key_Tab);
     EXPECT_EQ(Focused(console.get()), console->DBLookupComboBox1) << Name(Focused(console.get()));
     QTest::keyClick(console->DBLookupComboBox1, Qt::Key_Tab);
     EXPECT_EQ(Focused(console.get()), console->cxGridDBTV) << Name(Focused(console.get()));
@@ -156,9 +159,79 @@ TEST_F(KeyboardTest, ConsoleChooserIsReachedByTabAndByItsLabel) {
     EXPECT_EQ(Focused(console.get()), console->DBLookupComboBox1) << Name(Focused(console.get()));
 }
 
+// The names of the controls Tab visits from `start` until it comes back to it.
+std::vector<std::string> TabChain(QWidget* window, QWidget* start) {
+    std::vector<std::string> chain;
+    start->setFocus(Qt::TabFocusReason);
+    for (int step = 0; step < 30; ++step) {
+        QTest::keyClick(Focused(window), Qt::Key_Tab);
+        if (Focused(window) == start) return chain;
+        chain.push_back(Name(Focused(window)));
+    }
+    chain.push_back("(não voltou ao início)");
+    return chain;
+}
+
+// Tab visits the screen's fields, then its tool-bar buttons left to right,
+// then the first field again; a focused button shows its focus, and Space or
+// Enter presses it.
+TEST_F(KeyboardTest, TabGoesThroughTheFieldsThenTheToolBarButtons) {
+    AddSetting("telas", "mostrar_nova_exportacao", "1");
+    std::map<std::string, std::vector<std::string>> seen;
+    console = OpenConsole();
+    seen["console"] = TabChain(console.get(), console->DBLookupComboBox1);
+    InEditor(false, [&](TF_IntegracaoNeoGridUnileverDetalhe& editor) {
+        seen["editor"] = TabChain(&editor, editor.DBEditFornecedor);
+        WhenShown([&] {
+            auto* picker = framework::F_PesquisaGlobalXE;
+            QTest::keyClicks(picker->Word_Search, "a");  // "&Localizar" is on with a text to search
+            seen["pesquisa"] = TabChain(picker, picker->ComboBox1);
+            QTest::keyClick(picker->Word_Search, Qt::Key_Escape);
+        });
+        editor.bFornecedorClick(editor.bFornecedor);
+        WhenShown([&] {
+            QWidget* dialog = QApplication::activeModalWidget();
+            seen["período"] = TabChain(dialog, dialog->findChild<QWidget*>(QStringLiteral("cxDateEditInicial")));
+            QTest::keyClick(dialog, Qt::Key_Escape);
+        });
+        editor.bAdicionaIntegracaoClick(editor.bAdicionaIntegracao);
+    });
+    const std::map<std::string, std::vector<std::string>> expected = {
+        {"console", {"cxGridDBTV", "btnNovo", "btnAltera", "btnLocaliza", "btnSair"}},
+        {"editor",
+         {"bFornecedor", "DBEditCaminhoArquivo", "bCaminho", "DBEditSiglaNomeArquivo", "DBCheckBox1", "NeoGrid",
+          "qt_tabwidget_tabbar", "framework::DBTableView", "B_Adiciona", "B_Exclui", "B_Novo", "B_Grava", "B_Sair"}},
+        {"período", {"cxDateEditFinal", "ChckBxResumoVendas", "B_Sair", "b_cancelar"}},
+        {"pesquisa", {"ComboBox2", "Word_Search", "DBGrid1", "RadioMaiuscula", "B_OK", "B_Cancela", "B_Localiza"}},
+    };
+    for (const auto& [screen, chain] : expected) EXPECT_EQ(seen[screen], chain) << screen;
+}
+
+TEST_F(KeyboardTest, AFocusedToolBarButtonShowsItsFocusAndSpaceOrEnterPressesIt) {
+    for (const Qt::Key key : {Qt::Key_Space, Qt::Key_Return}) {
+        SCOPED_TRACE(QKeySequence(key).toString().toStdString());
+        auto dialog = framework::CreateForm<TF_IntegracaoNeoGridUnileverPeriodoSelecionado>();
+        dialog->vid_integracao_neogrid = 1;
+        dialog->v_confirmar = true;
+        bool focusShown = false;
+        WhenShown([&] {
+            const QImage alone = dialog->b_cancelar->grab().toImage();
+            QTest::keyClick(dialog->cxDateEditInicial, Qt::Key_Backtab);  // the last of the chain
+            ASSERT_EQ(Focused(dialog.get()), dialog->b_cancelar) << Name(Focused(dialog.get()));
+            focusShown = dialog->b_cancelar->grab().toImage() != alone;
+            QTest::keyClick(dialog->b_cancelar, key);
+            EXPECT_FALSE(dialog->isVisible());
+        });
+        dialog->ShowModal();
+        EXPECT_TRUE(focusShown);
+        EXPECT_FALSE(dialog->v_confirmar);  // "&Cancelar" was pressed
+        EXPECT_TRUE(dialogs.boxes.empty());
+    }
+}
+
 TEST_F(KeyboardTest, TabVisitsTheEditorsControlsEachButtonAfterWhatItActsOn) {
     InEditor(false, [&](TF_IntegracaoNeoGridUnileverDetalhe& editor) {
-        QWidget* layout = editor.cxDBRadioGroupLayout->Item(0);  // Neogrid, the layout of integration 1
+        QWidget* layout = editor.cxDBRadioGroupLayout->Item(0);  // NeoGrid, the layout of integration 1
         QWidget* tabs = editor.PageControl1->tabBar();
         const std::vector<QWidget*> expected = {editor.bFornecedor,
                                                 editor.DBEditCaminhoArquivo,
@@ -170,6 +243,9 @@ TEST_F(KeyboardTest, TabVisitsTheEditorsControlsEachButtonAfterWhatItActsOn) {
                                                 editor.cxGridProdutos,
                                                 editor.B_Adiciona,
                                                 editor.B_Exclui,
+                                                editor.B_Novo,
+                                                editor.B_Grava,
+                                                editor.B_Sair,
                                                 editor.DBEditFornecedor};
         EXPECT_EQ(Focused(&editor), editor.DBEditFornecedor) << Name(Focused(&editor));
         for (QWidget* next : expected) {
@@ -252,6 +328,38 @@ TEST_F(KeyboardTest, F3OrF2OnAPickersFieldOpensItsPicker) {
     framework::SetDialogs(&dialogs);
 }
 
+// The folder chooser opens where the integration writes, or at the user's
+// home: never at the program's own folder.
+TEST_F(KeyboardTest, FolderChooserOpensAtTheIntegrationsFolderOrTheHome) {
+    FolderDialogs folders;
+    framework::SetDialogs(&folders);
+    struct Case {
+        const char* name;
+        QString typed;  // in the folder box first
+        std::string asked;
+    };
+    const std::string saida = (dir.Path() / "saida").string() + "/";
+    const Case cases[] = {
+        {"the integration's folder", QString::fromStdString(saida), saida},
+        {"no folder: the home", QString(), QDir::homePath().toStdString()},
+        {"a folder not from the root: the home", QStringLiteral("saida relativa"), QDir::homePath().toStdString()},
+    };
+    InEditor(false, [&](TF_IntegracaoNeoGridUnileverDetalhe& editor) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            folders.asked.clear();
+            editor.DBEditCaminhoArquivo->setFocus();
+            editor.DBEditCaminhoArquivo->selectAll();
+            QTest::keyClick(editor.DBEditCaminhoArquivo, Qt::Key_Delete);
+            QTest::keyClicks(editor.DBEditCaminhoArquivo, c.typed);
+            QTest::keyClick(editor.DBEditCaminhoArquivo, Qt::Key_F3);  // cancelled: chosen is empty
+            EXPECT_EQ(folders.asked, std::vector<std::string>{c.asked});
+        }
+        folders.answers.push_back(framework::mrNo);  // leaving: not stored
+    });
+    framework::SetDialogs(&dialogs);
+}
+
 TEST_F(KeyboardTest, InsertAddsDeleteRemovesAndSpaceSwitchesInTheLists) {
     const auto products = [&] {
         return Rows(
@@ -292,7 +400,9 @@ TEST_F(KeyboardTest, InsertAddsDeleteRemovesAndSpaceSwitchesInTheLists) {
         ASSERT_TRUE(editor.Q_Produtos.Locate("CODIGO_PRODUTO", {data::Value::Text(offered[0])}));
         dialogs.answers = {framework::mrYes};
         QTest::keyClick(editor.cxGridProdutos, Qt::Key_Delete);
-        EXPECT_EQ(dialogs.boxes.back().text, "Deseja excluir registro?");
+        EXPECT_TRUE(
+            dialogs.boxes.back().text.starts_with("Deseja excluir da integração o produto " + offered[0] + " - "))
+            << dialogs.boxes.back().text;
         EXPECT_EQ(products(), productsBefore);
 
         // Branches: Alt+F shows their page with the focus in the list.

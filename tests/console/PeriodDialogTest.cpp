@@ -152,6 +152,46 @@ TEST_F(PeriodDialogTest, DatesTypedAsUsualAndTheQuestionRepeatsThePeriod) {
     EXPECT_EQ(history(), before);
 }
 
+// The summary is a NeoGrid file: a Mtrix integration is not offered it.
+TEST_F(PeriodDialogTest, SummaryIsOfferedOnlyForANeoGridIntegration) {
+    struct Case {
+        const char* name;
+        int integration;
+        bool offered;
+    };
+    const Case cases[] = {{"NeoGrid", 1, true}, {"Mtrix V.11", 2, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto dialog = framework::CreateForm<TF_IntegracaoNeoGridUnileverPeriodoSelecionado>();
+        dialog->vid_integracao_neogrid = c.integration;
+        bool enabled = false, checked = false;
+        WhenShown([&] {
+            enabled = dialog->ChckBxResumoVendas->isEnabled();
+            QTest::mouseClick(dialog->ChckBxResumoVendas, Qt::LeftButton);
+            checked = dialog->ChckBxResumoVendas->isChecked();
+            QTest::keyClick(dialog.get(), Qt::Key_Escape);
+        });
+        dialog->ShowModal();
+        EXPECT_EQ(enabled, c.offered);
+        EXPECT_EQ(checked, c.offered);
+    }
+}
+
+TEST(PeriodDialogWords, ProgressCountsItsLinesInGoodPortuguese) {
+    struct Case {
+        std::int64_t lines;
+        const char* says;
+    };
+    const Case cases[] = {
+        {0, "Integração 7: gerando VENDAS.TXT (0 linhas)"},
+        {1, "Integração 7: gerando VENDAS.TXT (1 linha)"},
+        {2, "Integração 7: gerando VENDAS.TXT (2 linhas)"},
+        {18934, "Integração 7: gerando VENDAS.TXT (18934 linhas)"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(console::TextoProgresso(7, "VENDAS.TXT", c.lines).toStdString(), c.says) << c.lines;
+}
+
 TEST_F(PeriodDialogTest, NewExportButtonShowsOnlyWhenTheSettingsAskForIt) {
     for (const bool on : {false, true}) {
         if (on) AddSetting("telas", "mostrar_nova_exportacao", "1");
@@ -195,7 +235,7 @@ TEST_F(PeriodDialogTest, RunFromTheEditorWritesTheFilesShowsProgressAndItsLogRow
         QTest::mouseClick(editor->bAdicionaIntegracao, Qt::LeftButton);
         EXPECT_EQ(editor->cxGridHistorico->model()->rowCount(), shown + 1);
         EXPECT_EQ(GridColumn(*editor->cxGridHistorico, 1)[0], "Manual");
-        EXPECT_EQ(GridColumn(*editor->cxGridHistorico, 5)[0], "Ok");
+        EXPECT_EQ(GridColumn(*editor->cxGridHistorico, 4)[0], "Ok");
         QTest::mouseClick(editor->B_Sair, Qt::LeftButton);
     });
     console->btnAltera->Click();

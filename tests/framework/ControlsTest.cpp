@@ -409,6 +409,64 @@ TEST_F(DateBoxTest, RefusesADateThatDoesNotExistAtOnceAndKeepsItForCorrection) {
     }
 }
 
+// A new date typed over an old one is judged once it is complete (its year
+// typed, or the box left), never digit by digit against the month still shown.
+TEST_F(DateBoxTest, TakesANewDateTypedOverAnOldOne) {
+    struct Case {
+        const char* name;
+        QDate shown;                     // in the box, reached by Tab (all selected)
+        bool home;                       // then Home: typed over from the start
+        std::vector<const char*> typed;  // one after the other
+        std::vector<std::string> says;   // the boxes shown, in order, leaving included
+        std::optional<QDate> taken;      // nothing: refused on leaving, the date shown stays
+    };
+    const QDate june30(2024, 6, 30);
+    const Case cases[] = {
+        {"after 30/02/2024 is refused, 30/06/2024 typed over it",
+         june30,
+         false,
+         {"30/02/2024", "30/06/2024"},
+         {"Data inválida: 30/02/2024 não existe; fevereiro de 2024 tem 29 dias."},
+         june30},
+        {"the same without slashes",
+         june30,
+         false,
+         {"30022024", "30062024"},
+         {"Data inválida: 30/02/2024 não existe; fevereiro de 2024 tem 29 dias."},
+         june30},
+        {"Home, then 31072024 over 30/06/2024", june30, true, {"31072024"}, {}, QDate(2024, 7, 31)},
+        {"Home, then 31/07/2024 over 30/06/2024", june30, true, {"31/07/2024"}, {}, QDate(2024, 7, 31)},
+        {"Home, then a month with no 31st: refused once the year is typed",
+         june30,
+         true,
+         {"31092024", "30"},
+         {"Data inválida: 31/09/2024 não existe; setembro de 2024 tem 30 dias."},
+         QDate(2024, 9, 30)},
+        {"Home, only the day typed over, then Tab: judged on leaving",
+         june30,
+         true,
+         {"31"},
+         {"Data inválida: 31/06/2024 não existe; junho de 2024 tem 30 dias."},
+         std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        dialogs.boxes.clear();
+        box->SetDate(Days(c.shown));
+        before->setFocus();
+        QTest::keyClick(before, Qt::Key_Tab);
+        if (c.home) QTest::keyClick(box, Qt::Key_Home);
+        for (const char* typed : c.typed) QTest::keyClicks(box, QString::fromUtf8(typed));
+        QTest::keyClick(box, Qt::Key_Tab);
+        QApplication::processEvents();  // a refusal brings the focus back
+        std::vector<std::string> said;
+        for (const auto& shown : dialogs.boxes) said.push_back(shown.text);
+        EXPECT_EQ(said, c.says);
+        EXPECT_EQ(box->Date(), Days(c.taken.value_or(c.shown)));
+        EXPECT_EQ(QApplication::focusWidget(), c.taken ? static_cast<QWidget*>(after) : box);
+    }
+}
+
 TEST_F(ControlsTest, GridFollowsTheCursorAndMovesIt) {
     data::Query suppliers(library->DBXConnection(), "q_Fornecedor");
     suppliers.SetSQLText(

@@ -2,7 +2,9 @@
 // after asking.
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDateTime>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSettings>
@@ -66,6 +68,33 @@ TEST_F(FolderDialogTest, SpeaksPortuguese) {
     });
     EXPECT_EQ(framework::ChooseFolderDialog("Pasta dos arquivos da integração", dir.Path().string()), std::nullopt);
     EXPECT_TRUE(dialogs.boxes.empty());
+}
+
+// The kind and the date of each folder listed: Portuguese whatever the
+// system's language (the test's runs with C.UTF-8, which Qt shows in English).
+TEST_F(FolderDialogTest, ListsKindAndDateInPortuguese) {
+    std::filesystem::create_directory(dir.File("sub"));
+    const QDateTime modified = QFileInfo(QString::fromStdString(dir.File("sub").string())).lastModified();
+    QString kind, date;
+    WhenShown([&] {
+        auto* chooser = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(chooser, nullptr);
+        auto* details = chooser->findChild<QTreeView*>(QStringLiteral("treeView"));
+        ASSERT_NE(details, nullptr);
+        const QAbstractItemModel& list = *details->model();
+        const QModelIndex root = details->rootIndex();
+        // The folder is read in the background.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return list.rowCount(root) > 0; }));
+        for (int row = 0; row < list.rowCount(root); ++row)
+            if (list.index(row, 0, root).data().toString() == QStringLiteral("sub")) {
+                kind = list.index(row, 2, root).data().toString();
+                date = list.index(row, 3, root).data().toString();
+            }
+        QTest::keyClick(chooser, Qt::Key_Escape);
+    });
+    framework::ChooseFolderDialog("Pasta dos arquivos da integração", dir.Path().string());
+    EXPECT_EQ(kind.toStdString(), "Pasta");
+    EXPECT_EQ(date.toStdString(), modified.toString(QStringLiteral("dd/MM/yyyy HH:mm")).toStdString());
 }
 
 TEST_F(FolderDialogTest, CreatesTheFolderTypedAfterAsking) {

@@ -1,4 +1,4 @@
-// The global search dialog: searches, the one-row choice, title clicks after a
+// The global search dialog: searches, a one-row result, title clicks after a
 // search, the ways to accept and to cancel, a search the database rejects.
 #include <QAbstractItemView>
 #include <QApplication>
@@ -83,9 +83,11 @@ TEST_F(PesquisaGlobalTest, Searches) {
         int operador;  // DefaultOperator
         int letterCase;
         const char* text;
-        std::vector<std::string> rows;  // names shown when the dialog stays open
-        int chosen;                     // the code returned when exactly one row was found
+        std::vector<std::string> rows;  // names shown after the search
+        int chosen;                     // the code Enter in the grid then takes; 0: Esc
     };
+    // A search that finds one row shows it and waits for Enter: a pick is stored at once, and a search
+    // meant to narrow the list must not take a row the user has not seen.
     const Case cases[] = {
         {"begins with, upper case: any letter case",
          2,
@@ -94,12 +96,12 @@ TEST_F(PesquisaGlobalTest, Searches) {
          "ab",
          {"abacate Ltda", "Abelha Rainha", "ABRIL Cosméticos"},
          0},
-        {"begins with, identical: only the lower-case name, chosen at once", 2, 1, kIde, "ab", {}, 101},
-        {"blanks around the text are trimmed", 2, 1, kMai, "  cabana  ", {}, 104},
-        {"ends with", 2, 2, kMai, "abc", {}, 105},
+        {"begins with, identical: only the lower-case name", 2, 1, kIde, "ab", {"abacate Ltda"}, 101},
+        {"blanks around the text are trimmed", 2, 1, kMai, "  cabana  ", {"Cabana Alimentos"}, 104},
+        {"ends with", 2, 2, kMai, "abc", {"Bebidas Abc"}, 105},
         {"contains", 2, 3, kMai, "aba", {"abacate Ltda", "Cabana Alimentos"}, 0},
-        {"lower case", 2, 1, kMin, "ABE", {}, 102},
-        {"equal", 2, 4, kMai, "bebidas abc", {}, 105},
+        {"lower case", 2, 1, kMin, "ABE", {"Abelha Rainha"}, 102},
+        {"equal", 2, 4, kMai, "bebidas abc", {"Bebidas Abc"}, 105},
         {"greater than", 2, 7, kIde, "C", {"Unilever Brasil", "abacate Ltda", "Cabana Alimentos"}, 0},
         {"empty text, begins with: every row with a value",
          3,
@@ -124,17 +126,16 @@ TEST_F(PesquisaGlobalTest, Searches) {
             if (!open) return;
             shown = Column(1);
             focusAfter = QApplication::focusWidget();
-            QTest::keyClick(dialog->DBGrid1, Qt::Key_Escape);
+            QTest::keyClick(dialog->DBGrid1, c.chosen ? Qt::Key_Return : Qt::Key_Escape);
         });
         const data::Value chosen = dialog->Open(kFornecedores, 1, c.field, c.operador, Style::pgWordSearch, "");
-        EXPECT_EQ(open, c.chosen == 0);
+        EXPECT_TRUE(open);
         EXPECT_EQ(shown, c.rows);
-        if (c.chosen) {
+        EXPECT_EQ(focusAfter, dialog->DBGrid1);  // Enter in the text searched and went on to the grid
+        if (c.chosen)
             EXPECT_EQ(chosen.AsInteger(), c.chosen);
-        } else {
+        else
             EXPECT_TRUE(chosen.IsNull());
-            EXPECT_EQ(focusAfter, dialog->DBGrid1);  // Enter in the text searched and went on to the grid
-        }
         EXPECT_FALSE(dialog->query.Active());  // closed between uses
     }
     EXPECT_TRUE(dialogs.boxes.empty());
@@ -220,6 +221,7 @@ TEST_F(PesquisaGlobalTest, RejectedSearchIsShownAndTheDialogRecovers) {
         EXPECT_EQ(dialog->DBGrid1->model()->rowCount(), 0);  // an empty grid
         EXPECT_EQ(QApplication::overrideCursor(), nullptr);  // the hourglass is gone
         Search(dialog->RadioMaiuscula, "abr");               // and searching again works
+        QTest::keyClick(dialog->DBGrid1, Qt::Key_Return);
     });
     EXPECT_EQ(dialog->Open(kFornecedores, 1, 2, 3, Style::pgWordSearch, "").AsInteger(), 103);
 }
@@ -232,7 +234,7 @@ TEST_F(PesquisaGlobalTest, RowIdIsNeitherShownNorOffered) {
         EXPECT_EQ(offered.join(QStringLiteral(",")).toStdString(), "RAZAO_SOCIAL,CIDADE");
         EXPECT_EQ(dialog->ComboBox1->currentText().toStdString(), "RAZAO_SOCIAL");
         Search(dialog->RadioMaiuscula, "abe");
-        EXPECT_FALSE(dialog->isVisible());
+        QTest::keyClick(dialog->DBGrid1, Qt::Key_Return);
     });
     const data::Value chosen =
         dialog->Open("select codigo_fornecedor \"RowId\", razao_social, cidade from korax_mat.fornecedor", 1, 2, 1,
@@ -259,6 +261,7 @@ TEST_F(PesquisaGlobalTest, EachUseStartsWithAnEmptyTextAndKeyboardSearchesEvenWh
     WhenShown([&] {
         EXPECT_FALSE(dialog->B_Localiza->isEnabled());
         Search(dialog->RadioIdentico, "Cab");
+        QTest::keyClick(dialog->DBGrid1, Qt::Key_Return);
     });
     EXPECT_EQ(dialog->Open(kFornecedores, 1, 2, 1, Style::pgWordSearch, "").AsInteger(), 104);
 
@@ -434,7 +437,7 @@ TEST_F(PesquisaGlobalTest, QuotesInAFieldNameAreDoubled) {
         Search(dialog->RadioMaiuscula, "abr");
         EXPECT_EQ(LinesStarting("WHERE"),
                   std::vector<std::string>{"WHERE Upper(\"Nome \"\"Social\"\"\") LIKE :valor_pesquisa"});
-        EXPECT_FALSE(dialog->isVisible());
+        QTest::keyClick(dialog->DBGrid1, Qt::Key_Return);
     });
     const data::Value chosen =
         dialog->Open("select codigo_fornecedor, razao_social \"Nome \"\"Social\"\"\" from korax_mat.fornecedor", 1, 2,
@@ -448,6 +451,7 @@ TEST_F(PesquisaGlobalTest, TwinDialogBehavesAlike) {
     WhenShown([&] {
         QTest::keyClicks(twin.Word_Search, "bebidas");
         QTest::keyClick(twin.Word_Search, Qt::Key_Return);
+        QTest::keyClick(twin.DBGrid1, Qt::Key_Return);
     });
     EXPECT_EQ(twin.Open(kFornecedores, 1, 2, 1, framework::TF_PesquisaGlobal7::pgWordSearch, "").AsInteger(), 105);
 }

@@ -141,7 +141,9 @@ TEST_F(GenerationRun, FailingWriterLeavesTheOlderSetWhole) {
     EXPECT_NE(message.find("item_nota"), std::string::npos) << message;
     EXPECT_NE(History().find("|" + message + "|"), std::string::npos) << History();
     ASSERT_EQ(listener.messages.size(), 1u);
-    EXPECT_EQ(listener.messages[0].text, "Erro na geração dos Arquivos NeoGrid/Unilever!\rIntegração 1: " + message);
+    // "Erro" once, in the heading
+    EXPECT_EQ(listener.messages[0].text,
+              "Erro na geração dos Arquivos NeoGrid/Unilever!\rIntegração 1: " + message.substr(6));
 }
 
 TEST_F(GenerationRun, FailureNamesTheFileAndTheStatement) {
@@ -218,21 +220,41 @@ TEST_F(GenerationRun, FoldersAndNamesThatWouldGoAstray) {
 TEST_F(GenerationRun, ClosingMessageReportsEveryFailedIntegration) {
     struct Case {
         const char* name;
-        std::string folder1, folder2;
+        std::string layout1, folder1, folder2;
+        std::string heading;              // names the layouts of the integrations that failed
         std::vector<std::string> failed;  // start of each failure in the closing message
     };
     const std::string missing = dir.File("nao-existe").string();
+    const std::string neogrid = "Erro na geração dos Arquivos NeoGrid/Unilever!\r";
     for (const Case& c : std::vector<Case>{
              {"first fails, second succeeds",
+              "N",
               "",
               out2.string(),
-              {"Integração 1: Erro: A integração não tem pasta de arquivos"}},
+              neogrid,
+              {"Integração 1: A integração não tem pasta de arquivos"}},
              {"both fail",
+              "N",
               "  ",
               missing,
-              {"Integração 1: Erro: A integração não tem pasta de arquivos",
-               "Integração 2: Erro: arquivo CADPROD (12_ACC_CADPROD_20240630.txt): Não foi possível criar o arquivo " +
-                   missing + "/12_ACC_CADPROD_20240630.txt: Arquivo ou pasta inexistente"}}}) {
+              neogrid,
+              {"Integração 1: A integração não tem pasta de arquivos",
+               "Integração 2: arquivo CADPROD (12_ACC_CADPROD_20240630.txt): Não foi possível criar o arquivo " +
+                   missing + "/12_ACC_CADPROD_20240630.txt: Arquivo ou pasta inexistente"}},
+             {"a Mtrix integration fails: its layout, not NeoGrid's",
+              "Mv11",
+              "",
+              out2.string(),
+              "Erro na geração dos Arquivos Mtrix V.11!\r",
+              {"Integração 1: A integração não tem pasta de arquivos"}},
+             {"both layouts fail",
+              "Mv11",
+              "",
+              missing,
+              "Erro na geração dos Arquivos NeoGrid/Unilever e Mtrix V.11!\r",
+              {"Integração 1: A integração não tem pasta de arquivos", "Integração 2: arquivo CADPROD"}}}) {
+        Exec("update korax_ven__integracao_neogrid set layout_integracao = '" + c.layout1 +
+             "' where id_integracao_neogrid = 1");
         Exec("update korax_ven__integracao_neogrid set integracao_neogrid_caminho = '" + c.folder1 +
              "' where id_integracao_neogrid = 1; update korax_ven__integracao_neogrid set integracao_neogrid_caminho = "
              "'" +
@@ -243,7 +265,8 @@ TEST_F(GenerationRun, ClosingMessageReportsEveryFailedIntegration) {
         ASSERT_EQ(heard.messages.size(), 1u) << c.name;
         EXPECT_EQ(heard.messages[0].kind, MessageKind::Error) << c.name;
         const std::string& text = heard.messages[0].text;
-        EXPECT_TRUE(text.starts_with("Erro na geração dos Arquivos NeoGrid/Unilever!\r")) << text;
+        EXPECT_TRUE(text.starts_with(c.heading)) << text;
+        EXPECT_EQ(text.find("Erro: "), std::string::npos) << text;  // "Erro" once, in the heading
         EXPECT_EQ(std::count(text.begin(), text.end(), '\r'), static_cast<long>(c.failed.size())) << text;
         for (const auto& failure : c.failed) EXPECT_NE(text.find("\r" + failure), std::string::npos) << text;
         // nothing lands in the working folder
@@ -291,7 +314,7 @@ TEST_F(GenerationRun, FilesGoInPlaceOnlyWithTheirHistoryRow) {
     EXPECT_TRUE(outcome.files.empty());
     ASSERT_EQ(listener.messages.size(), 1u);
     EXPECT_EQ(listener.messages[0].text,
-              "Erro na geração dos Arquivos NeoGrid/Unilever!\rIntegração 1: Erro: Sequence "
+              "Erro na geração dos Arquivos NeoGrid/Unilever!\rIntegração 1: Sequence "
               "korax_ven.sq_historico_neogrid não existe!\rIntegração 1: histórico da execução não gravado: "
               "Sequence korax_ven.sq_historico_neogrid não existe!");
 }

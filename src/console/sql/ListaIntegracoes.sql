@@ -1,6 +1,6 @@
 select i.*,
        f.razao_social razao_social_fornecedor,
-       case when i.layout_integracao = 'N' then 'Neogrid'
+       case when i.layout_integracao = 'N' then 'NeoGrid'
             when i.layout_integracao = 'Mv11' then 'Mtrix V.11'
        end descricao_layout
 from korax_ven.integracao_neogrid i,
