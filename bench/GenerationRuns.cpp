@@ -70,11 +70,11 @@ std::uint64_t ModuleRun(const Integration& integration, const std::filesystem::p
     dataModule.gerar_arquivos(integration.id, erp::DemoPeriodStart(), erp::DemoPeriodEnd(), true, true);
     StopTiming();
 
-    const auto& outcomes = dataModule.Resultados();
+    const auto& outcomes = dataModule.Outcomes();
     if (outcomes.size() != 1)
         throw std::runtime_error("a integração " + std::to_string(integration.id) + " não foi processada");
     if (!outcomes[0].Succeeded())
-        throw std::runtime_error("a geração falhou: " + outcomes[0].mensagem + outcomes[0].historyError);
+        throw std::runtime_error("a geração falhou: " + outcomes[0].message + outcomes[0].historyError);
     std::vector<std::filesystem::path> files;
     for (const auto& written : outcomes[0].files) files.push_back(written.path);
     if (files.size() != integration.Files().size()) throw std::runtime_error("a geração não gravou todos os arquivos");

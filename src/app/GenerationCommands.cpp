@@ -81,20 +81,20 @@ int GenerateCommand(const std::vector<std::string>& arguments, std::ostream& out
     dataModule.gerar_arquivos(id, start, end, true, summary);
     // A run that made nothing fails: a nightly job that delivered nothing must be noticed. No
     // totals file then (an older one stays as it was): it would hold no integration.
-    if (dataModule.Resultados().empty()) {
-        out << TerminalSafe("Nenhum arquivo gerado: " + dataModule.MotivoSemSelecao()) << '\n';
+    if (dataModule.Outcomes().empty()) {
+        out << TerminalSafe("Nenhum arquivo gerado: " + dataModule.WhyNothingSelected()) << '\n';
         return 1;
     }
     if (totalsFile) {
         try {
-            totalsFile->Write(dataModule.Resultados());
+            totalsFile->Write(dataModule.Outcomes());
         } catch (const std::exception& error) {
             throw CommandError(std::string("os arquivos foram gerados, mas os totais não foram gravados: ") +
                                error.what());
         }
         out << TerminalSafe("Totais de controle gravados em " + totalsFile->Path().string()) << '\n';
     }
-    return AllSucceeded(dataModule.Resultados()) ? 0 : 1;
+    return AllSucceeded(dataModule.Outcomes()) ? 0 : 1;
 }
 
 int DemoCommand(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
@@ -142,21 +142,21 @@ int DemoCommand(const std::vector<std::string>& arguments, std::ostream& out, st
     dataModule.gerar_arquivos(0, start, end, false, true);
 
     out << "\nArquivos gerados, por integração:\n";
-    for (const auto& outcome : dataModule.Resultados()) {
+    for (const auto& outcome : dataModule.Outcomes()) {
         out << "  Integração " << outcome.id << " (empresa " << data::NumberToText(outcome.company) << "), pasta "
             << TerminalSafe(outcome.folder) << '\n';
         for (const auto& file : outcome.files) {
-            out << "    " << TerminalSafe(file.path.filename().string()) << ": " << file.lines << " linhas, "
+            out << "    " << TerminalSafe(file.path.filename().string()) << ": " << LineCount(file.lines) << ", "
                 << Contents(file) << '\n';
             if (IsSummary(file)) PrintFile(file.path, out);
         }
-        if (!outcome.Succeeded()) out << "    " << TerminalSafe(outcome.mensagem + outcome.historyError) << '\n';
+        if (!outcome.Succeeded()) out << "    " << TerminalSafe(outcome.message + outcome.historyError) << '\n';
         PrintControlTotals(outcome, out, "    ");
     }
     out << "Histórico das execuções: integracao-neogrid historico "
         << (server ? "URI --config " + options.settingsFile->string() : database.string())
         << " (com --faltando, os dias que nenhuma execução bem-sucedida cobriu)\n";
-    return AllSucceeded(dataModule.Resultados()) ? 0 : 1;
+    return AllSucceeded(dataModule.Outcomes()) ? 0 : 1;
 }
 
 }  // namespace app

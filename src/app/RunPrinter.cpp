@@ -9,6 +9,8 @@
 
 namespace app {
 
+std::string LineCount(std::int64_t lines) { return std::to_string(lines) + (lines == 1 ? " linha" : " linhas"); }
+
 RunPrinter::RunPrinter(std::ostream& out, std::ostream& err, bool showProgress, bool showTotals)
     : out_(out), err_(err), showProgress_(showProgress), showTotals_(showTotals) {}
 
@@ -20,8 +22,7 @@ void RunPrinter::ClearProgress() {
 
 void RunPrinter::Progress(std::int32_t integration, const std::string& file, std::int64_t rows) {
     if (!showProgress_) return;
-    err_ << "\r\033[Kintegração " << integration << ": " << TerminalSafe(file) << ", " << rows << " linhas"
-         << std::flush;
+    err_ << "\r\033[Kintegração " << integration << ": " << TerminalSafe(file) << ", " << LineCount(rows) << std::flush;
     progressShown_ = true;
 }
 
@@ -31,11 +32,10 @@ void RunPrinter::IntegrationFinished(const generation::IntegrationOutcome& outco
     std::string line = "Integração " + std::to_string(outcome.id) + " | empresa " +
                        data::NumberToText(outcome.company) + " | layout " +
                        (outcome.layout.empty() ? "(vazio)" : outcome.layout) + " | " +
-                       (outcome.mensagem.empty() ? "Ok" : outcome.mensagem);
+                       (outcome.message.empty() ? "Ok" : outcome.message);
     if (!outcome.historyError.empty()) line += " | histórico não gravado: " + outcome.historyError;
     for (std::size_t i = 0; i < outcome.files.size(); ++i)
-        line += (i ? ", " : " | ") + outcome.files[i].path.string() + " (" + std::to_string(outcome.files[i].lines) +
-                " linhas)";
+        line += (i ? ", " : " | ") + outcome.files[i].path.string() + " (" + LineCount(outcome.files[i].lines) + ")";
     out_ << TerminalSafe(line) << '\n';
     if (showTotals_) PrintControlTotals(outcome, out_, "  ");
 }

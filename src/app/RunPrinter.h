@@ -1,10 +1,15 @@
 #pragma once
 
+#include <cstdint>
 #include <iosfwd>
+#include <string>
 
 #include "RunListener.h"
 
 namespace app {
+
+// "1 linha", "6 linhas".
+std::string LineCount(std::int64_t lines);
 
 // A generation run on the command line: one line per integration on `out`,
 // followed by its control totals when `showTotals`, the closing message as

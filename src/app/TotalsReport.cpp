@@ -122,7 +122,7 @@ void TotalsCsv::Write(const std::vector<IntegrationOutcome>& outcomes) {
                                         DateText(outcome.periodStart) + ';' + DateText(outcome.periodEnd) + ';';
         if (!outcome.Succeeded()) {
             // No figures: nothing of the integration was delivered.
-            const std::string message = outcome.mensagem.empty() ? outcome.historyError : outcome.mensagem;
+            const std::string message = outcome.message.empty() ? outcome.historyError : outcome.message;
             file_->WriteLine(integration + ";;;" + std::string(generation::FileKinds().size(), ';') + ';' +
                              CsvText(message));
             continue;

@@ -48,7 +48,7 @@ public:
         if (!newFile && clock_.elapsed() < 100) return;
         file_ = file;
         clock_.restart();
-        progress_.setText(TextoProgresso(integration, file, rows));
+        progress_.setText(ProgressText(integration, file, rows));
         QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     }
 
@@ -80,12 +80,12 @@ std::string TextoData(double dias) {
 
 }  // namespace
 
-QString TextoProgresso(std::int32_t integracao, const std::string& arquivo, std::int64_t linhas) {
+QString ProgressText(std::int32_t integration, const std::string& file, std::int64_t lines) {
     return QStringLiteral("Integração %1: gerando %2 (%3 %4)")
-        .arg(integracao)
-        .arg(QString::fromStdString(arquivo))
-        .arg(linhas)
-        .arg(linhas == 1 ? QStringLiteral("linha") : QStringLiteral("linhas"));
+        .arg(integration)
+        .arg(QString::fromStdString(file))
+        .arg(lines)
+        .arg(lines == 1 ? QStringLiteral("linha") : QStringLiteral("linhas"));
 }
 
 TF_IntegracaoNeoGridUnileverPeriodoSelecionado::TF_IntegracaoNeoGridUnileverPeriodoSelecionado(QWidget* parent)
@@ -207,7 +207,7 @@ void TF_IntegracaoNeoGridUnileverPeriodoSelecionado::Gerar(double dataInicial, d
             generation::TF_IntegracaoNeoGridDataModule F_IntegracaoNeoGridDataModule(&shown);
             F_IntegracaoNeoGridDataModule.gerar_arquivos(vid_integracao_neogrid, dataInicial, dataFinal, false,
                                                          ChckBxResumoVendas->isChecked());
-            outcomes = F_IntegracaoNeoGridDataModule.Resultados();
+            outcomes = F_IntegracaoNeoGridDataModule.Outcomes();
         } catch (...) {
             restore();
             lblProgresso->setText(QStringLiteral("Geração interrompida por erro."));

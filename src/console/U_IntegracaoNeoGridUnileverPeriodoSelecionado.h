@@ -11,7 +11,7 @@
 namespace console {
 
 // The progress line while a file is written: the integration, the file and its lines so far.
-QString TextoProgresso(std::int32_t integracao, const std::string& arquivo, std::int64_t linhas);
+QString ProgressText(std::int32_t integration, const std::string& file, std::int64_t lines);
 
 // Asks for the period of a manual generation of one integration and whether
 // the sell-out summary is wanted, confirms, and runs the generation, showing

@@ -22,19 +22,18 @@ void BindStep(data::Query& query, const FileStep& step, const FileRequest& reque
 
 }  // namespace
 
-void TF_IntegracaoNeoGridDataModule::EscreverArquivos(const SelectedIntegration& selected, IntegrationFiles& into) {
+void TF_IntegracaoNeoGridDataModule::WriteFiles(const SelectedIntegration& selected, IntegrationFiles& into) {
     const RunRequest& request = into.run.request;
     const IntegrationOutcome& integration = selected.outcome;
     for (const FileKind* kind : KindsOf(integration.fileLayout)) {
         if (kind->summary && !request.summary) continue;
-        GravarArquivo(*kind,
-                      {integration.id, integration.folder, selected.fileNames.at(kind), request.start, request.end},
-                      &into);
+        WriteFile(*kind, {integration.id, integration.folder, selected.fileNames.at(kind), request.start, request.end},
+                  &into);
     }
 }
 
-void TF_IntegracaoNeoGridDataModule::GravarArquivo(const FileKind& kind, const FileRequest& request,
-                                                   IntegrationFiles* into) {
+void TF_IntegracaoNeoGridDataModule::WriteFile(const FileKind& kind, const FileRequest& request,
+                                               IntegrationFiles* into) {
     const std::filesystem::path path = ExchangeFilePath(request.folder, request.name);
     if (into) {
         if (const auto earlier = into->run.writtenFiles.find(PlaceKey(path)); earlier != into->run.writtenFiles.end())
@@ -46,7 +45,7 @@ void TF_IntegracaoNeoGridDataModule::GravarArquivo(const FileKind& kind, const F
     std::string consulta;
     try {
         auto file = std::make_unique<ExchangeFile>(path);
-        const std::int64_t records = EscreverLinhas(*file, kind, request, into, consulta);
+        const std::int64_t records = WriteLines(*file, kind, request, into, consulta);
         GeneratedFile written{path, file->Lines(), kind.name, records};
         if (into) {
             into->files.Add(std::move(file));
@@ -64,9 +63,9 @@ void TF_IntegracaoNeoGridDataModule::GravarArquivo(const FileKind& kind, const F
     }
 }
 
-std::int64_t TF_IntegracaoNeoGridDataModule::EscreverLinhas(ExchangeFile& file, const FileKind& kind,
-                                                            const FileRequest& request, IntegrationFiles* into,
-                                                            std::string& consulta) {
+std::int64_t TF_IntegracaoNeoGridDataModule::WriteLines(ExchangeFile& file, const FileKind& kind,
+                                                        const FileRequest& request, IntegrationFiles* into,
+                                                        std::string& consulta) {
     std::vector<data::Query*> queries;
     for (const FileStep& step : kind.steps) queries.push_back(&Consulta(step));
     const ClosesQueries closes(queries);
@@ -78,15 +77,15 @@ std::int64_t TF_IntegracaoNeoGridDataModule::EscreverLinhas(ExchangeFile& file, 
     for (const FileStep& step : kind.steps) {
         data::Query& query = Consulta(step);
         consulta = query.Name();
-        records += EscreverPasso(file, step, query, request, into, progress);
+        records += WriteStep(file, step, query, request, into, progress);
     }
     consulta.clear();
     return records;
 }
 
-std::int64_t TF_IntegracaoNeoGridDataModule::EscreverPasso(ExchangeFile& file, const FileStep& step, data::Query& query,
-                                                           const FileRequest& request, IntegrationFiles* into,
-                                                           const RowProgress& progress) {
+std::int64_t TF_IntegracaoNeoGridDataModule::WriteStep(ExchangeFile& file, const FileStep& step, data::Query& query,
+                                                       const FileRequest& request, IntegrationFiles* into,
+                                                       const RowProgress& progress) {
     query.Close();
     BindStep(query, step, request);
     query.Open();
@@ -107,74 +106,74 @@ std::int64_t TF_IntegracaoNeoGridDataModule::EscreverPasso(ExchangeFile& file, c
 
 data::Query& TF_IntegracaoNeoGridDataModule::Consulta(const FileStep& step) { return *fileQueries_.at(step.statement); }
 
-void TF_IntegracaoNeoGridDataModule::GravarArquivoAvulso(const char* kind, std::int32_t id, const std::string& pasta,
-                                                         const std::string& arquivo, double data_inicial,
-                                                         double data_final) {
-    GravarArquivo(*FindKind(kind), {id, pasta, arquivo, data_inicial, data_final}, nullptr);
+void TF_IntegracaoNeoGridDataModule::WriteSingleFile(const char* kind, std::int32_t id, const std::string& pasta,
+                                                     const std::string& arquivo, double data_inicial,
+                                                     double data_final) {
+    WriteFile(*FindKind(kind), {id, pasta, arquivo, data_inicial, data_final}, nullptr);
 }
 
 void TF_IntegracaoNeoGridDataModule::gerar_arquivo_produtos(std::int32_t id, const std::string& pasta,
                                                             const std::string& arquivo) {
-    GravarArquivoAvulso("CADPROD", id, pasta, arquivo);
+    WriteSingleFile("CADPROD", id, pasta, arquivo);
 }
 
 void TF_IntegracaoNeoGridDataModule::gerar_arquivo_cds(std::int32_t id, const std::string& pasta,
                                                        const std::string& arquivo) {
-    GravarArquivoAvulso("CADSITE", id, pasta, arquivo);
+    WriteSingleFile("CADSITE", id, pasta, arquivo);
 }
 
 void TF_IntegracaoNeoGridDataModule::gerar_arquivo_estoque(std::int32_t id, const std::string& pasta,
                                                            const std::string& arquivo, double data_inicial,
                                                            double data_final) {
-    GravarArquivoAvulso("POSESTQ", id, pasta, arquivo, data_inicial, data_final);
+    WriteSingleFile("POSESTQ", id, pasta, arquivo, data_inicial, data_final);
 }
 
 void TF_IntegracaoNeoGridDataModule::gerar_arquivo_vendas(std::int32_t id, const std::string& pasta,
                                                           const std::string& arquivo, double data_inicial,
                                                           double data_final) {
-    GravarArquivoAvulso("SELLOUT", id, pasta, arquivo, data_inicial, data_final);
+    WriteSingleFile("SELLOUT", id, pasta, arquivo, data_inicial, data_final);
 }
 
 void TF_IntegracaoNeoGridDataModule::gerar_arquivo_clientes(std::int32_t id, const std::string& pasta,
                                                             const std::string& arquivo, double data_inicial,
                                                             double data_final) {
-    GravarArquivoAvulso("PDVS", id, pasta, arquivo, data_inicial, data_final);
+    WriteSingleFile("PDVS", id, pasta, arquivo, data_inicial, data_final);
 }
 
 void TF_IntegracaoNeoGridDataModule::gerar_arquivo_vendas_resumo(std::int32_t id, const std::string& pasta,
                                                                  const std::string& arquivo, double data_inicial,
                                                                  double data_final) {
-    GravarArquivoAvulso("SELLOUTALL", id, pasta, arquivo, data_inicial, data_final);
+    WriteSingleFile("SELLOUTALL", id, pasta, arquivo, data_inicial, data_final);
 }
 
 void TF_IntegracaoNeoGridDataModule::gerar_arquivo_mtrix_vendas(std::int32_t id, const std::string& pasta,
                                                                 const std::string& arquivo, double data_inicial,
                                                                 double data_final) {
-    GravarArquivoAvulso("VENDAS", id, pasta, arquivo, data_inicial, data_final);
+    WriteSingleFile("VENDAS", id, pasta, arquivo, data_inicial, data_final);
 }
 
 void TF_IntegracaoNeoGridDataModule::gerar_arquivo_mtrix_estoque(std::int32_t id, const std::string& pasta,
                                                                  const std::string& arquivo, double data_inicial,
                                                                  double data_final) {
-    GravarArquivoAvulso("ESTOQUE", id, pasta, arquivo, data_inicial, data_final);
+    WriteSingleFile("ESTOQUE", id, pasta, arquivo, data_inicial, data_final);
 }
 
 void TF_IntegracaoNeoGridDataModule::gerar_arquivo_mtrix_clientes(std::int32_t id, const std::string& pasta,
                                                                   const std::string& arquivo, double data_inicial,
                                                                   double data_final) {
-    GravarArquivoAvulso("CLIENTES", id, pasta, arquivo, data_inicial, data_final);
+    WriteSingleFile("CLIENTES", id, pasta, arquivo, data_inicial, data_final);
 }
 
 void TF_IntegracaoNeoGridDataModule::gerar_arquivo_mtrix_forcavendas(std::int32_t id, const std::string& pasta,
                                                                      const std::string& arquivo, double data_inicial,
                                                                      double data_final) {
-    GravarArquivoAvulso("FORCAVENDAS", id, pasta, arquivo, data_inicial, data_final);
+    WriteSingleFile("FORCAVENDAS", id, pasta, arquivo, data_inicial, data_final);
 }
 
 void TF_IntegracaoNeoGridDataModule::gerar_arquivo_mtrix_produtos(std::int32_t id, const std::string& pasta,
                                                                   const std::string& arquivo, double data_inicial,
                                                                   double data_final) {
-    GravarArquivoAvulso("PRODUTOS", id, pasta, arquivo, data_inicial, data_final);
+    WriteSingleFile("PRODUTOS", id, pasta, arquivo, data_inicial, data_final);
 }
 
 }  // namespace generation

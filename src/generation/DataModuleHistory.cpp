@@ -13,8 +13,8 @@ namespace generation {
 // of an integration together, so that a failure never leaves a mixed set. The row is
 // committed first and the files go in place only once the commit is known, so that
 // they are never under their final names while its outcome is unknown.
-void TF_IntegracaoNeoGridDataModule::ConcluirIntegracao(RunContext& run, IntegrationOutcome& outcome,
-                                                        IntegrationFiles& files) {
+void TF_IntegracaoNeoGridDataModule::FinishIntegration(RunContext& run, IntegrationOutcome& outcome,
+                                                       IntegrationFiles& files) {
     const bool ownTransaction = !connection_.InTransaction();
     const std::function<void()> undo = [&] {
         if (ownTransaction && connection_.InTransaction()) {
@@ -24,11 +24,11 @@ void TF_IntegracaoNeoGridDataModule::ConcluirIntegracao(RunContext& run, Integra
                 // The first failure is the one reported.
             }
         }
-        CancelarHistorico();
+        CancelHistoryRow();
     };
     if (ownTransaction) NoBancoLivre(connection_, [&] { connection_.StartTransaction(); });
     try {
-        InserirHistorico(run.request, outcome);
+        InsertHistoryRow(run.request, outcome);
     } catch (...) {
         undo();
         throw;
@@ -39,8 +39,8 @@ void TF_IntegracaoNeoGridDataModule::ConcluirIntegracao(RunContext& run, Integra
         // TERM or INT waits for the commit's answer (a wait for it is cancelled), then
         // for the files to be in place: never the row without its files, nor a set half replaced.
         const SignalsHeld held;
-        if (ownTransaction) ConfirmarHistorico(run, historyId, files.files, undo);
-        ColocarArquivos(historyId, ownTransaction, files.files, undo);
+        if (ownTransaction) CommitHistoryRow(run, historyId, files.files, undo);
+        PlaceFiles(historyId, ownTransaction, files.files, undo);
         files.files.Confirm();
     }
     Q_historico.CommitUpdates();
@@ -49,8 +49,8 @@ void TF_IntegracaoNeoGridDataModule::ConcluirIntegracao(RunContext& run, Integra
     outcome.totals = files.totals;
 }
 
-void TF_IntegracaoNeoGridDataModule::ConfirmarHistorico(RunContext& run, std::int64_t historyId, FileSet& files,
-                                                        const std::function<void()>& undo) {
+void TF_IntegracaoNeoGridDataModule::CommitHistoryRow(RunContext& run, std::int64_t historyId, FileSet& files,
+                                                      const std::function<void()>& undo) {
     try {
         NoBancoLivre(connection_, [&] { connection_.Commit(); });
     } catch (...) {
@@ -58,13 +58,13 @@ void TF_IntegracaoNeoGridDataModule::ConfirmarHistorico(RunContext& run, std::in
             undo();
             throw;
         }
-        CancelarHistorico();
-        AcertarConfirmacaoIncerta(run, historyId, connection_.ServerProcess(), files);
+        CancelHistoryRow();
+        SettleUncertainCommit(run, historyId, connection_.ServerProcess(), files);
     }
 }
 
-void TF_IntegracaoNeoGridDataModule::ColocarArquivos(std::int64_t historyId, bool ownTransaction, FileSet& files,
-                                                     const std::function<void()>& undo) {
+void TF_IntegracaoNeoGridDataModule::PlaceFiles(std::int64_t historyId, bool ownTransaction, FileSet& files,
+                                                const std::function<void()>& undo) {
     try {
         files.Place();
     } catch (...) {
@@ -74,7 +74,7 @@ void TF_IntegracaoNeoGridDataModule::ColocarArquivos(std::int64_t historyId, boo
         }
         // The row was committed for files that did not go in place: it goes, and the
         // failure gets a row of its own.
-        CancelarHistorico();
+        CancelHistoryRow();
         const std::string failure = session::FailureText(std::current_exception());
         try {
             connection_.ExecSQL("DELETE FROM korax_ven.historico_neogrid WHERE id_historico_neogrid = :1",
@@ -88,12 +88,12 @@ void TF_IntegracaoNeoGridDataModule::ColocarArquivos(std::int64_t historyId, boo
     }
 }
 
-void TF_IntegracaoNeoGridDataModule::AcertarConfirmacaoIncerta(RunContext& run, std::int64_t historyId,
-                                                               long long serverProcess, FileSet& files) {
+void TF_IntegracaoNeoGridDataModule::SettleUncertainCommit(RunContext& run, std::int64_t historyId,
+                                                           long long serverProcess, FileSet& files) {
     const std::string row = "o histórico " + std::to_string(historyId);
     std::string unreachable;
     try {
-        RetomarConexao(run);
+        Reconnect(run);
         const data::Value key = data::Value::Integer(historyId);
         if (session::BuscaCampo("korax_ven.historico_neogrid", "id_historico_neogrid", "id_historico_neogrid", "", key))
             return;  // committed: the files go in place
@@ -120,7 +120,7 @@ void TF_IntegracaoNeoGridDataModule::AcertarConfirmacaoIncerta(RunContext& run, 
                           " se não tiver, apague-os (a próxima execução desta integração os apaga)");
 }
 
-void TF_IntegracaoNeoGridDataModule::InserirHistorico(const RunRequest& request, const IntegrationOutcome& outcome) {
+void TF_IntegracaoNeoGridDataModule::InsertHistoryRow(const RunRequest& request, const IntegrationOutcome& outcome) {
     Q_historico.Close();
     Q_historico.Open();
     Q_historico.Append();
@@ -131,14 +131,14 @@ void TF_IntegracaoNeoGridDataModule::InserirHistorico(const RunRequest& request,
     Q_historico.FieldByName("data_final").SetDateTime(request.end);
     Q_historico.FieldByName("automatico").SetNumber(request.automatic ? 1 : 0);
     Q_historico.FieldByName("caminho_arquivos").SetText(outcome.folder);
-    if (outcome.mensagem.empty())
+    if (outcome.message.empty())
         Q_historico.FieldByName("mensagem_integracao").Clear();
     else
-        Q_historico.FieldByName("mensagem_integracao").SetText(outcome.mensagem);
+        Q_historico.FieldByName("mensagem_integracao").SetText(outcome.message);
     Q_historico.Post();
 }
 
-void TF_IntegracaoNeoGridDataModule::CancelarHistorico() {
+void TF_IntegracaoNeoGridDataModule::CancelHistoryRow() {
     try {
         if (Q_historico.Active()) {
             Q_historico.Cancel();
@@ -149,13 +149,13 @@ void TF_IntegracaoNeoGridDataModule::CancelarHistorico() {
     }
 }
 
-void TF_IntegracaoNeoGridDataModule::GravarHistorico(const RunRequest& request, IntegrationOutcome& outcome) {
+void TF_IntegracaoNeoGridDataModule::RecordFailure(const RunRequest& request, IntegrationOutcome& outcome) {
     try {
-        InserirHistorico(request, outcome);
+        InsertHistoryRow(request, outcome);
         Q_historico.CommitUpdates();
     } catch (...) {
         outcome.historyError = MotivoDaFalha(std::current_exception());
-        CancelarHistorico();
+        CancelHistoryRow();
     }
 }
 

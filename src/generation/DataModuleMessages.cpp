@@ -6,11 +6,11 @@
 
 namespace generation {
 
-void TF_IntegracaoNeoGridDataModule::MostrarMensagemFinal() const {
+void TF_IntegracaoNeoGridDataModule::ShowClosingMessage() const {
     if (!listener_) return;
     // Departs from the ERP's design: a run that selected nothing wrote nothing, and says why.
     if (outcomes_.empty()) {
-        listener_->ClosingMessage(MessageKind::Warning, "Nenhum arquivo foi gerado: " + MotivoSemSelecao() + ".");
+        listener_->ClosingMessage(MessageKind::Warning, "Nenhum arquivo foi gerado: " + WhyNothingSelected() + ".");
         return;
     }
     std::string failures;
@@ -20,7 +20,7 @@ void TF_IntegracaoNeoGridDataModule::MostrarMensagemFinal() const {
         (ParseLayoutCode(outcome.layout) == FileLayout::NeoGrid ? neogrid : mtrix) = true;
         const std::string integration = "Integração " + std::to_string(outcome.id) + ": ";
         // The heading says "Erro" once; the history keeps the message with its own.
-        std::string message = outcome.mensagem;
+        std::string message = outcome.message;
         if (message.starts_with("Erro: ")) message.erase(0, 6);
         if (!message.empty()) failures += "\r" + integration + message;
         if (!outcome.historyError.empty())
@@ -36,7 +36,7 @@ void TF_IntegracaoNeoGridDataModule::MostrarMensagemFinal() const {
                                   std::string("Erro na geração dos Arquivos ") + files + "!" + failures);
 }
 
-std::string TF_IntegracaoNeoGridDataModule::MotivoSemSelecao() const {
+std::string TF_IntegracaoNeoGridDataModule::WhyNothingSelected() const {
     if (lastAsked_ == 0) return "nenhuma integração ativa tem produtos habilitados";
     const std::string integracao = "a integração " + std::to_string(lastAsked_);
     const data::Value id = data::Value::Number(lastAsked_);

@@ -39,7 +39,7 @@ struct RunContext {
     std::map<std::filesystem::path, std::int32_t> writtenFiles;
     // Why the server could not be reached again once its connection was
     // lost; the run then tries no more.
-    std::string semServidor;
+    std::string serverUnreachable;
 };
 
 // The files of the integration being generated, not yet in place, what they

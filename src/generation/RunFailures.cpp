@@ -20,7 +20,7 @@ std::string MotivoDaFalha(const std::exception_ptr& failure) {
     return reason;
 }
 
-GenerationError BancoOcupado(const data::Connection& connection, const data::EngineError& error) {
+GenerationError DatabaseBusy(const data::Connection& connection, const data::EngineError& error) {
     return GenerationError("banco ocupado por outro processo: " + connection.DatabaseShown() +
                            "; o histórico e os arquivos da integração não foram gravados (" + data::ErrorReason(error) +
                            ")");

@@ -16,7 +16,7 @@ std::string MotivoDaFalha(const std::exception_ptr& failure);
 
 // The failure of a step that needed the database's write lock that another
 // process held past the module's wait.
-GenerationError BancoOcupado(const data::Connection& connection, const data::EngineError& error);
+GenerationError DatabaseBusy(const data::Connection& connection, const data::EngineError& error);
 
 // Runs a step that needs the database's write lock; a lock that another
 // process holds past the module's wait is said as such.
@@ -26,7 +26,7 @@ void NoBancoLivre(const data::Connection& connection, Step step) {
         step();
     } catch (const data::EngineError& error) {
         if (error.Code() != data::kResourceBusy) throw;
-        throw BancoOcupado(connection, error);
+        throw DatabaseBusy(connection, error);
     }
 }
 

@@ -30,9 +30,9 @@ struct IntegrationOutcome {
     double periodStart = 0, periodEnd = 0;
     std::vector<GeneratedFile> files;  // written, in order
     ControlTotals totals;              // of the files written; nothing when none were
-    std::string mensagem;              // empty on success, else "Erro: " and the failure
+    std::string message;               // empty on success, else "Erro: " and the failure
     std::string historyError;          // why the history row could not be recorded; empty when it was
-    bool Succeeded() const { return mensagem.empty() && historyError.empty(); }
+    bool Succeeded() const { return message.empty() && historyError.empty(); }
 };
 
 enum class MessageKind { Information, Warning, Error };

@@ -61,7 +61,7 @@ void TF_IntegracaoNeoGridDataModule::gerar_arquivos(std::int32_t id_integracao_n
     run.request = {id_integracao_neogrid, std::trunc(data_inicial), std::trunc(data_final), Automatico, GerarResumo};
     lastAsked_ = id_integracao_neogrid;
     outcomes_.clear();
-    const std::vector<SelectedIntegration> selected = SelecionarIntegracoes(run.request);
+    const std::vector<SelectedIntegration> selected = SelectIntegrations(run.request);
     // What the integrations' folders hold as the run begins: a file that another run puts in
     // place later, while this one waits for it or works on an earlier integration, is told
     // from this, never by the clocks.
@@ -75,27 +75,27 @@ void TF_IntegracaoNeoGridDataModule::gerar_arquivos(std::int32_t id_integracao_n
         IntegrationOutcome& outcome = outcomes.emplace_back(integration.outcome);
         try {
             // Departs from the ERP's design: a server that restarted is reached again.
-            RetomarConexao(run);
-            GerarIntegracao(run, integration, outcome);
+            Reconnect(run);
+            GenerateIntegration(run, integration, outcome);
         } catch (...) {
-            outcome.mensagem = "Erro: " + MotivoDaFalha(std::current_exception());
+            outcome.message = "Erro: " + MotivoDaFalha(std::current_exception());
         }
         // A success was recorded with its files; a failure gets its row here.
-        if (!outcome.mensagem.empty()) {
+        if (!outcome.message.empty()) {
             try {
-                RetomarConexao(run);
+                Reconnect(run);
             } catch (...) {
                 // The row's own failure says that the server is gone.
             }
-            GravarHistorico(run.request, outcome);
+            RecordFailure(run.request, outcome);
         }
         if (listener_) listener_->IntegrationFinished(outcome);
     }
     outcomes_ = std::move(outcomes);
-    if (!Automatico) MostrarMensagemFinal();
+    if (!Automatico) ShowClosingMessage();
 }
 
-std::vector<SelectedIntegration> TF_IntegracaoNeoGridDataModule::SelecionarIntegracoes(const RunRequest& request) {
+std::vector<SelectedIntegration> TF_IntegracaoNeoGridDataModule::SelectIntegrations(const RunRequest& request) {
     const ClosesQueries closesSelection({&Q_EmpresaSelecionada});
     Q_EmpresaSelecionada.Close();
     Q_EmpresaSelecionada.ParamByName("id_integracao_neogrid").SetNumber(request.integration);
@@ -124,8 +124,8 @@ std::vector<SelectedIntegration> TF_IntegracaoNeoGridDataModule::SelecionarInteg
     return selected;
 }
 
-void TF_IntegracaoNeoGridDataModule::GerarIntegracao(RunContext& run, const SelectedIntegration& selected,
-                                                     IntegrationOutcome& outcome) {
+void TF_IntegracaoNeoGridDataModule::GenerateIntegration(RunContext& run, const SelectedIntegration& selected,
+                                                         IntegrationOutcome& outcome) {
     // Departs from the ERP's design: one run of an integration at a time, in any process of
     // this host, so that two runs never replace each other's files.
     // On a server the lock lies in the integration's folder, which every host writing it shares.
@@ -139,17 +139,17 @@ void TF_IntegracaoNeoGridDataModule::GerarIntegracao(RunContext& run, const Sele
     if (outcome.folder.starts_with("/")) RemoveLeftoversOfDeadRuns(outcome.folder);
 
     IntegrationFiles into{run, files, {}, {}};
-    EscreverArquivos(selected, into);
-    ConcluirIntegracao(run, outcome, into);
+    WriteFiles(selected, into);
+    FinishIntegration(run, outcome, into);
 }
 
-void TF_IntegracaoNeoGridDataModule::RetomarConexao(RunContext& run) {
-    if (!run.semServidor.empty()) throw GenerationError(run.semServidor);
+void TF_IntegracaoNeoGridDataModule::Reconnect(RunContext& run) {
+    if (!run.serverUnreachable.empty()) throw GenerationError(run.serverUnreachable);
     if (!connection_.Lost()) return;
     try {
         ReconnectWithinWait(connection_);
     } catch (const std::exception& error) {
-        run.semServidor = error.what();
+        run.serverUnreachable = error.what();
         throw;
     }
 }

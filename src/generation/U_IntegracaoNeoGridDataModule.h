@@ -36,12 +36,12 @@ public:
                         bool GerarResumo);
 
     // The outcome of every integration of the last run, in order.
-    const std::vector<IntegrationOutcome>& Resultados() const { return outcomes_; }
+    const std::vector<IntegrationOutcome>& Outcomes() const { return outcomes_; }
 
     // Why the selection of the last run held no integration: the integration
     // asked for is not recorded, not active or has no products, or none is
     // active with products.
-    std::string MotivoSemSelecao() const;
+    std::string WhyNothingSelected() const;
 
     // The workstation's clock that dates the history rows (local time by default).
     void SetClock(std::function<double()> clock) { clock_ = std::move(clock); }
@@ -75,51 +75,50 @@ public:
 
 private:
     // The run (U_IntegracaoNeoGridDataModule.cpp).
-    std::vector<SelectedIntegration> SelecionarIntegracoes(const RunRequest& request);
-    void GerarIntegracao(RunContext& run, const SelectedIntegration& selected, IntegrationOutcome& outcome);
+    std::vector<SelectedIntegration> SelectIntegrations(const RunRequest& request);
+    void GenerateIntegration(RunContext& run, const SelectedIntegration& selected, IntegrationOutcome& outcome);
     // A new session when the server's connection was lost (once per run).
-    void RetomarConexao(RunContext& run);
+    void Reconnect(RunContext& run);
 
     // The files (DataModuleFiles.cpp).
-    void EscreverArquivos(const SelectedIntegration& selected, IntegrationFiles& into);
+    void WriteFiles(const SelectedIntegration& selected, IntegrationFiles& into);
     // Writes one file of `kind`; in a run (`into` given) the file joins the
     // integration's others, else it is put in place at once.
-    void GravarArquivo(const FileKind& kind, const FileRequest& request, IntegrationFiles* into);
-    void GravarArquivoAvulso(const char* kind, std::int32_t id, const std::string& pasta, const std::string& arquivo,
-                             double data_inicial = 0, double data_final = 0);
+    void WriteFile(const FileKind& kind, const FileRequest& request, IntegrationFiles* into);
+    void WriteSingleFile(const char* kind, std::int32_t id, const std::string& pasta, const std::string& arquivo,
+                         double data_inicial = 0, double data_final = 0);
     // Returns the number of records written (envelope lines left out).
-    std::int64_t EscreverLinhas(ExchangeFile& file, const FileKind& kind, const FileRequest& request,
-                                IntegrationFiles* into, std::string& consulta);
+    std::int64_t WriteLines(ExchangeFile& file, const FileKind& kind, const FileRequest& request,
+                            IntegrationFiles* into, std::string& consulta);
     // Returns the records of one statement's rows.
-    std::int64_t EscreverPasso(ExchangeFile& file, const FileStep& step, data::Query& query, const FileRequest& request,
-                               IntegrationFiles* into, const RowProgress& progress);
+    std::int64_t WriteStep(ExchangeFile& file, const FileStep& step, data::Query& query, const FileRequest& request,
+                           IntegrationFiles* into, const RowProgress& progress);
     data::Query& Consulta(const FileStep& step);
 
     // History (DataModuleHistory.cpp). The history row of an integration and
     // its files go in together: the row is committed, then the files put in
     // place; they are never under their final names while the commit's
     // outcome is unknown.
-    void ConcluirIntegracao(RunContext& run, IntegrationOutcome& outcome, IntegrationFiles& files);
+    void FinishIntegration(RunContext& run, IntegrationOutcome& outcome, IntegrationFiles& files);
     // Commits the row in the run's own transaction.
-    void ConfirmarHistorico(RunContext& run, std::int64_t historyId, FileSet& files, const std::function<void()>& undo);
-    void ColocarArquivos(std::int64_t historyId, bool ownTransaction, FileSet& files,
-                         const std::function<void()>& undo);
+    void CommitHistoryRow(RunContext& run, std::int64_t historyId, FileSet& files, const std::function<void()>& undo);
+    void PlaceFiles(std::int64_t historyId, bool ownTransaction, FileSet& files, const std::function<void()>& undo);
     // The commit's answer was lost: a new session asks the server whether
     // the row `historyId` is there. Returns when it is; raises otherwise,
     // the files removed (the row is not there and `serverProcess`, which
     // received the commit, is gone) or left under their temporary names
     // (the server could not be asked, or that process may still commit).
-    void AcertarConfirmacaoIncerta(RunContext& run, std::int64_t historyId, long long serverProcess, FileSet& files);
-    void InserirHistorico(const RunRequest& request, const IntegrationOutcome& outcome);
-    void CancelarHistorico();
+    void SettleUncertainCommit(RunContext& run, std::int64_t historyId, long long serverProcess, FileSet& files);
+    void InsertHistoryRow(const RunRequest& request, const IntegrationOutcome& outcome);
+    void CancelHistoryRow();
     // The history row of a failed integration; a row that cannot be recorded
     // is reported in the outcome.
-    void GravarHistorico(const RunRequest& request, IntegrationOutcome& outcome);
+    void RecordFailure(const RunRequest& request, IntegrationOutcome& outcome);
     void Q_historicoAfterInsert(data::Query& dataSet);
     void Q_historicoAfterPost(data::Query& dataSet);
 
     // Messages (DataModuleMessages.cpp).
-    void MostrarMensagemFinal() const;
+    void ShowClosingMessage() const;
 
     data::Connection& connection_;
     RunListener* listener_;

@@ -246,8 +246,8 @@ RunResult GenerateAll(const std::string& database, const std::filesystem::path& 
         generation::TF_IntegracaoNeoGridDataModule dataModule(nullptr);
         dataModule.SetClock(clock);
         dataModule.gerar_arquivos(0, erp::DemoPeriodStart(), erp::DemoPeriodEnd(), true, true);
-        for (const auto& outcome : dataModule.Resultados()) {
-            EXPECT_TRUE(outcome.Succeeded()) << outcome.mensagem;
+        for (const auto& outcome : dataModule.Outcomes()) {
+            EXPECT_TRUE(outcome.Succeeded()) << outcome.message;
             for (const auto& file : outcome.files) {
                 std::ifstream in(file.path, std::ios::binary);
                 result.files[file.path.parent_path().filename().string() + "/" + file.path.filename().string()] =

@@ -116,7 +116,7 @@ protected:
             connection.Open();
             generation::TF_IntegracaoNeoGridDataModule dataModule(listener);
             dataModule.gerar_arquivos(id, erp::DemoPeriodEnd() - 29, erp::DemoPeriodEnd(), true, false);
-            outcomes = dataModule.Resultados();
+            outcomes = dataModule.Outcomes();
         } catch (...) {
             session::Global_Library = nullptr;
             throw;
@@ -194,10 +194,10 @@ TEST_F(ServerOutages, AServerRestartedDuringAnIntegrationIsReachedAgainAndEveryF
     RestartsTheServer restarts;
     const auto outcomes = Generate(0, &restarts);
     ASSERT_EQ(outcomes.size(), 3u);
-    EXPECT_NE(outcomes[0].mensagem.find("ORA-03113"), std::string::npos) << outcomes[0].mensagem;
+    EXPECT_NE(outcomes[0].message.find("ORA-03113"), std::string::npos) << outcomes[0].message;
     EXPECT_TRUE(outcomes[0].historyError.empty()) << outcomes[0].historyError;
     for (std::size_t i : {1u, 2u})
-        EXPECT_TRUE(outcomes[i].Succeeded()) << outcomes[i].mensagem << outcomes[i].historyError;
+        EXPECT_TRUE(outcomes[i].Succeeded()) << outcomes[i].message << outcomes[i].historyError;
     // every integration has its row, the first its failure
     EXPECT_EQ(History("''"), "1|\n2|\n3|\n");
     EXPECT_EQ(History().substr(0, 8), "1|Erro:\n");
@@ -246,13 +246,13 @@ TEST_F(ServerOutages, ACommitWhoseAnswerIsLostIsSettledByTheServerBeforeTheFiles
         ASSERT_EQ(outcomes.size(), 1u);
         const FolderFiles files = FilesIn(folder);
         if (c.outage == Outage::ServerRestarts) {
-            EXPECT_TRUE(outcomes[0].Succeeded()) << outcomes[0].mensagem << outcomes[0].historyError;
+            EXPECT_TRUE(outcomes[0].Succeeded()) << outcomes[0].message << outcomes[0].historyError;
             EXPECT_EQ(files.placed, 5);
             EXPECT_EQ(files.temporary, before.temporary);
             EXPECT_EQ(History(), "3|ok\n");
             continue;
         }
-        const std::string& line = outcomes[0].mensagem;
+        const std::string& line = outcomes[0].message;
         EXPECT_NE(line.find("não foi possível saber se o histórico "), std::string::npos) << line;
         EXPECT_NE(line.find("os arquivos novos ficaram com nomes temporários " + folder.string()), std::string::npos)
             << line;

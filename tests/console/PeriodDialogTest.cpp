@@ -189,7 +189,7 @@ TEST(PeriodDialogWords, ProgressCountsItsLinesInGoodPortuguese) {
         {18934, "Integração 7: gerando VENDAS.TXT (18934 linhas)"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(console::TextoProgresso(7, "VENDAS.TXT", c.lines).toStdString(), c.says) << c.lines;
+        EXPECT_EQ(console::ProgressText(7, "VENDAS.TXT", c.lines).toStdString(), c.says) << c.lines;
 }
 
 TEST_F(PeriodDialogTest, NewExportButtonShowsOnlyWhenTheSettingsAskForIt) {

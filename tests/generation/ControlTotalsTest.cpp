@@ -144,10 +144,10 @@ using NeoGridTotals = GenerationFixture;
 TEST_F(NeoGridTotals, MatchTheSellOutSummaryAndTheFixturesRowsCountedByHand) {
     generation::TF_IntegracaoNeoGridDataModule dataModule(&listener);
     dataModule.gerar_arquivos(0, Date(2024, 6, 1), Date(2024, 6, 30), true, true);
-    const auto& outcomes = dataModule.Resultados();
+    const auto& outcomes = dataModule.Outcomes();
     ASSERT_EQ(outcomes.size(), 2u);
     const generation::IntegrationOutcome& first = outcomes[0];
-    ASSERT_TRUE(first.Succeeded()) << first.mensagem;
+    ASSERT_TRUE(first.Succeeded()) << first.message;
 
     // every type line of the expected summary file, in the totals' units
     const auto expected = DataFolder() / "expected";
@@ -179,7 +179,7 @@ TEST_F(NeoGridTotals, MatchTheSellOutSummaryAndTheFixturesRowsCountedByHand) {
 
     // company 123 has no sales parameters: no movement, its totals are zero
     const generation::IntegrationOutcome& second = outcomes[1];
-    ASSERT_TRUE(second.Succeeded()) << second.mensagem;
+    ASSERT_TRUE(second.Succeeded()) << second.message;
     EXPECT_TRUE(SummaryLines(ReadFile(expected / "integracao2" / "12_ACC_SELLOUTALL_20240630.txt")).empty());
     ExpectTotals(second, {});
     EXPECT_EQ(RecordsPerFile(second),
@@ -192,7 +192,7 @@ TEST_F(NeoGridTotals, WithoutTheSummaryFileAndForAFailedIntegration) {
     Exec("update korax_ven__integracao_neogrid set integracao_neogrid_caminho = null where id_integracao_neogrid = 2");
     generation::TF_IntegracaoNeoGridDataModule dataModule(&listener);
     dataModule.gerar_arquivos(0, Date(2024, 6, 1), Date(2024, 6, 30), true, false);
-    const auto& outcomes = dataModule.Resultados();
+    const auto& outcomes = dataModule.Outcomes();
     ASSERT_EQ(outcomes.size(), 2u);
     EXPECT_EQ(outcomes[0].totals[Operation::Vendas].records, 9);
     EXPECT_EQ(RecordsPerFile(outcomes[0]).count("SELLOUTALL"), 0u);
@@ -204,8 +204,8 @@ TEST_F(NeoGridTotals, WithoutTheSummaryFileAndForAFailedIntegration) {
     const generation::ControlTotals firstRun = outcomes[0].totals;
     for (const auto& name : FilesIn(out1)) std::filesystem::remove(out1 / name);
     dataModule.gerar_arquivos(1, Date(2024, 6, 1), Date(2024, 6, 30), true, false);
-    ASSERT_EQ(dataModule.Resultados().size(), 1u);
-    EXPECT_EQ(dataModule.Resultados()[0].totals, firstRun);
+    ASSERT_EQ(dataModule.Outcomes().size(), 1u);
+    EXPECT_EQ(dataModule.Outcomes()[0].totals, firstRun);
 }
 
 class MtrixTotals : public GenerationFixture {
@@ -216,9 +216,9 @@ protected:
 TEST_F(MtrixTotals, MatchTheFixturesRowsCountedByHand) {
     generation::TF_IntegracaoNeoGridDataModule dataModule(&listener);
     dataModule.gerar_arquivos(0, Date(2024, 6, 1), Date(2024, 6, 30), true, true);
-    const auto& outcomes = dataModule.Resultados();
+    const auto& outcomes = dataModule.Outcomes();
     ASSERT_EQ(outcomes.size(), 2u);
-    for (const auto& outcome : outcomes) ASSERT_TRUE(outcome.Succeeded()) << outcome.mensagem;
+    for (const auto& outcome : outcomes) ASSERT_TRUE(outcome.Succeeded()) << outcome.message;
 
     // VENDAS by hand, quantity times the unit price as written: sales 12.5 x 3.20, 120 x 2.50,
     // 3 x 20.00 and 3 x 3.33; bonus goods 2 x 2.50, 2 x 4.00 and 6 x 2.50; returns 9 x 3.33 and

@@ -36,7 +36,7 @@ TEST_F(GenerationRun, SelectsActiveIntegrationsWithProducts) {
         generation::TF_IntegracaoNeoGridDataModule dataModule(&heard);
         dataModule.gerar_arquivos(c.id, Date(2024, 6, 1), Date(2024, 6, 30), false, false);
         std::vector<int> processed;
-        for (const auto& outcome : dataModule.Resultados()) processed.push_back(outcome.id);
+        for (const auto& outcome : dataModule.Outcomes()) processed.push_back(outcome.id);
         EXPECT_EQ(processed, c.processed) << c.name;
         // a run that selects nothing says why (below)
         if (c.processed.empty()) continue;
@@ -74,7 +74,7 @@ TEST_F(GenerationRun, ManualRunThatSelectsNothingSaysWhy) {
         RecordingListener heard;
         generation::TF_IntegracaoNeoGridDataModule dataModule(&heard);
         dataModule.gerar_arquivos(c.id, Date(2024, 6, 1), Date(2024, 6, 30), false, false);
-        EXPECT_TRUE(dataModule.Resultados().empty()) << c.name;
+        EXPECT_TRUE(dataModule.Outcomes().empty()) << c.name;
         ASSERT_EQ(heard.messages.size(), 1u) << c.name;
         EXPECT_EQ(heard.messages[0].kind, MessageKind::Warning) << c.name;
         EXPECT_EQ(heard.messages[0].text, c.message) << c.name;
@@ -114,7 +114,7 @@ TEST_F(GenerationRun, OnlyLayoutNIsNeoGrid) {
             std::sort(expected.begin(), expected.end());
         }
         EXPECT_EQ(FilesIn(out1), expected) << layout;
-        EXPECT_TRUE(dataModule.Resultados().at(0).Succeeded()) << dataModule.Resultados().at(0).mensagem;
+        EXPECT_TRUE(dataModule.Outcomes().at(0).Succeeded()) << dataModule.Outcomes().at(0).message;
     }
 }
 
@@ -132,9 +132,9 @@ TEST_F(GenerationRun, FailingWriterLeavesTheOlderSetWhole) {
     // replaces its older file, and no temporary file is left
     EXPECT_EQ(FilesIn(out1), older);
     for (const auto& name : older) EXPECT_EQ(ReadFile(out1 / name), "anterior " + name);
-    EXPECT_TRUE(dataModule.Resultados().at(0).files.empty());
+    EXPECT_TRUE(dataModule.Outcomes().at(0).files.empty());
     // the failure names the file, its kind and the statement
-    const std::string message = dataModule.Resultados().at(0).mensagem;
+    const std::string message = dataModule.Outcomes().at(0).message;
     EXPECT_TRUE(
         message.starts_with("Erro: arquivo SELLOUT (07_ACC_SELLOUT_20240630.txt), consulta Q_Vendas: ORA-00942"))
         << message;
@@ -164,7 +164,7 @@ TEST_F(GenerationRun, FailureNamesTheFileAndTheStatement) {
         Exec(c.breaks);
         generation::TF_IntegracaoNeoGridDataModule dataModule(&listener);
         dataModule.gerar_arquivos(1, Date(2024, 6, 1), Date(2024, 6, 30), true, false);
-        const std::string message = dataModule.Resultados().at(0).mensagem;
+        const std::string message = dataModule.Outcomes().at(0).message;
         EXPECT_TRUE(message.starts_with(c.starts)) << message;
         EXPECT_TRUE(FilesIn(out1).empty());
         // undone for the next case
@@ -178,14 +178,14 @@ TEST_F(GenerationRun, FailureNamesTheFileAndTheStatement) {
 TEST_F(GenerationRun, EachRunOwnsItsState) {
     generation::TF_IntegracaoNeoGridDataModule dataModule(&listener);
     dataModule.gerar_arquivos(1, Date(2024, 6, 1), Date(2024, 6, 30), true, false);
-    ASSERT_TRUE(dataModule.Resultados().at(0).Succeeded()) << dataModule.Resultados().at(0).mensagem;
+    ASSERT_TRUE(dataModule.Outcomes().at(0).Succeeded()) << dataModule.Outcomes().at(0).message;
     // a writer called after the run is not refused by what the run wrote
     EXPECT_NO_THROW(dataModule.gerar_arquivo_produtos(1, out1.string(), "07_ACC_CADPROD_20240630.txt"));
     // and the next run reports only its own integrations
     dataModule.gerar_arquivos(2, Date(2024, 6, 1), Date(2024, 6, 30), true, false);
-    ASSERT_EQ(dataModule.Resultados().size(), 1u);
-    EXPECT_EQ(dataModule.Resultados()[0].id, 2);
-    EXPECT_EQ(dataModule.Resultados()[0].files.size(), 5u);
+    ASSERT_EQ(dataModule.Outcomes().size(), 1u);
+    EXPECT_EQ(dataModule.Outcomes()[0].id, 2);
+    EXPECT_EQ(dataModule.Outcomes()[0].files.size(), 5u);
 }
 
 TEST_F(GenerationRun, FoldersAndNamesThatWouldGoAstray) {
@@ -209,7 +209,7 @@ TEST_F(GenerationRun, FoldersAndNamesThatWouldGoAstray) {
         Exec("update korax_ven__integracao_neogrid set " + c.update + " where id_integracao_neogrid = 1");
         generation::TF_IntegracaoNeoGridDataModule dataModule(&listener);
         dataModule.gerar_arquivos(1, Date(2024, 6, 1), Date(2024, 6, 30), true, false);
-        const std::string message = dataModule.Resultados().at(0).mensagem;
+        const std::string message = dataModule.Outcomes().at(0).message;
         EXPECT_NE(message.find(c.says), std::string::npos) << message;
         EXPECT_EQ(message.find('\n'), std::string::npos) << message;
         EXPECT_TRUE(FilesIn(out1).empty());
@@ -286,15 +286,15 @@ TEST_F(GenerationRun, LaterIntegrationDoesNotReplaceFilesOfTheSameRun) {
     dataModule.gerar_arquivos(0, Date(2024, 6, 1), Date(2024, 6, 30), true, true);
 
     // integrations of one company come in no fixed order: the first of 1 and 3 writes, the other fails
-    ASSERT_EQ(dataModule.Resultados().size(), 3u);
-    const auto& first = dataModule.Resultados()[0];
-    const auto& second = dataModule.Resultados()[1];
+    ASSERT_EQ(dataModule.Outcomes().size(), 3u);
+    const auto& first = dataModule.Outcomes()[0];
+    const auto& second = dataModule.Outcomes()[1];
     EXPECT_EQ(first.id + second.id, 4);
-    EXPECT_TRUE(first.Succeeded()) << first.mensagem;
+    EXPECT_TRUE(first.Succeeded()) << first.message;
     EXPECT_TRUE(second.files.empty());
-    EXPECT_NE(second.mensagem.find("já foi gravado nesta execução pela integração " + std::to_string(first.id)),
+    EXPECT_NE(second.message.find("já foi gravado nesta execução pela integração " + std::to_string(first.id)),
               std::string::npos)
-        << second.mensagem;
+        << second.message;
     EXPECT_EQ(ReadFile(out1 / "07_ACC_CADPROD_20240630.txt"), before);
 }
 
@@ -308,8 +308,8 @@ TEST_F(GenerationRun, FilesGoInPlaceOnlyWithTheirHistoryRow) {
     EXPECT_EQ(FilesIn(out1), std::vector<std::string>{"07_ACC_CADPROD_20240630.txt"});
     EXPECT_EQ(ReadFile(out1 / "07_ACC_CADPROD_20240630.txt"), "anterior");
     EXPECT_EQ(History(), "H\n");
-    const auto& outcome = dataModule.Resultados().at(0);
-    EXPECT_EQ(outcome.mensagem, "Erro: Sequence korax_ven.sq_historico_neogrid não existe!");
+    const auto& outcome = dataModule.Outcomes().at(0);
+    EXPECT_EQ(outcome.message, "Erro: Sequence korax_ven.sq_historico_neogrid não existe!");
     EXPECT_EQ(outcome.historyError, "Sequence korax_ven.sq_historico_neogrid não existe!");
     EXPECT_TRUE(outcome.files.empty());
     ASSERT_EQ(listener.messages.size(), 1u);

@@ -98,7 +98,7 @@ protected:
         generation::TF_IntegracaoNeoGridDataModule dataModule(&listener);
         dataModule.SetClock([] { return data::EncodeDateTime(2024, 7, 1, 9, 20, 5); });
         dataModule.gerar_arquivos(0, Date(2024, 6, 1), Date(2024, 6, 30), false, true);
-        for (const auto& outcome : dataModule.Resultados()) EXPECT_TRUE(outcome.Succeeded()) << outcome.mensagem;
+        for (const auto& outcome : dataModule.Outcomes()) EXPECT_TRUE(outcome.Succeeded()) << outcome.message;
         auto files = std::make_pair(FilesAndBytes(out1), FilesAndBytes(out2));
         for (const auto& folder : {out1, out2})
             for (const auto& name : FilesIn(folder)) std::filesystem::remove(folder / name);
@@ -129,7 +129,7 @@ protected:
 TEST_F(MtrixGoldenFiles, EveryActiveIntegration) {
     generation::TF_IntegracaoNeoGridDataModule dataModule(&listener);
     dataModule.gerar_arquivos(0, Date(2024, 6, 1), Date(2024, 6, 30), false, true);
-    for (const auto& outcome : dataModule.Resultados()) EXPECT_TRUE(outcome.Succeeded()) << outcome.mensagem;
+    for (const auto& outcome : dataModule.Outcomes()) EXPECT_TRUE(outcome.Succeeded()) << outcome.message;
 
     ExpectSameFiles(DataFolder() / "mtrix" / "expected" / "integracao1", out1);
     ExpectSameFiles(DataFolder() / "mtrix" / "expected" / "integracao2", out2);
@@ -145,7 +145,7 @@ TEST_F(MtrixGoldenFiles, ValueBeyondItsFieldFailsTheIntegration) {
 
     // VENDAS is the first file: nothing of this integration is written
     EXPECT_TRUE(FilesIn(out1).empty());
-    const std::string message = dataModule.Resultados().at(0).mensagem;
+    const std::string message = dataModule.Outcomes().at(0).message;
     EXPECT_TRUE(
         message.starts_with("Erro: arquivo VENDAS (VENDASTST0107202409150033300.TXT), consulta "
                             "Q_MTrixv11MovimentoVenda: nota 11001, produto 7891000000014:"))
@@ -160,8 +160,8 @@ TEST_F(MtrixGoldenFiles, ASemicolonInAValueLeavesTheRecordAndTheCheckerPassesThe
     Exec("update korax_mat__fornecedor set razao_social = 'Fornecedor; Irmaos;'");
     generation::TF_IntegracaoNeoGridDataModule dataModule(&listener);
     dataModule.gerar_arquivos(1, Date(2024, 6, 1), Date(2024, 6, 30), true, false);
-    const auto& outcome = dataModule.Resultados().at(0);
-    ASSERT_TRUE(outcome.Succeeded()) << outcome.mensagem;
+    const auto& outcome = dataModule.Outcomes().at(0);
+    ASSERT_TRUE(outcome.Succeeded()) << outcome.message;
     ASSERT_EQ(outcome.files.size(), 5u);
     for (const auto& file : outcome.files) {
         const std::string name = file.path.filename().string();

@@ -28,7 +28,7 @@ std::vector<std::string> Lines(const std::string& text) {
 
 std::string Row(const generation::IntegrationOutcome& outcome, const std::string& when) {
     return std::to_string(outcome.id) + "|" + data::NumberToText(outcome.company) + "|20240601|20240630|1|" +
-           outcome.folder + "|" + outcome.mensagem + "|" + when;
+           outcome.folder + "|" + outcome.message + "|" + when;
 }
 
 }  // namespace
@@ -54,16 +54,16 @@ TEST_F(HistoryRows, MixedRunRecordsEachIntegrationsOwnOutcome) {
     dataModule.SetClock([] { return data::EncodeDateTime(2024, 7, 1, 9, 20, 5); });
     dataModule.gerar_arquivos(0, Date(2024, 6, 1), Date(2024, 6, 30), true, false);
 
-    const auto& outcomes = dataModule.Resultados();
+    const auto& outcomes = dataModule.Outcomes();
     std::vector<int> ids;
     for (const auto& outcome : outcomes) ids.push_back(outcome.id);
     ASSERT_EQ(ids, (std::vector<int>{1, 3, 4, 2}));
     for (const int failed : {0, 2}) {
-        EXPECT_TRUE(outcomes[failed].mensagem.starts_with("Erro: ")) << outcomes[failed].mensagem;
-        EXPECT_NE(outcomes[failed].mensagem.find(missing), std::string::npos) << outcomes[failed].mensagem;
+        EXPECT_TRUE(outcomes[failed].message.starts_with("Erro: ")) << outcomes[failed].message;
+        EXPECT_NE(outcomes[failed].message.find(missing), std::string::npos) << outcomes[failed].message;
     }
     for (const int succeeded : {1, 3}) {
-        EXPECT_TRUE(outcomes[succeeded].Succeeded()) << outcomes[succeeded].mensagem;
+        EXPECT_TRUE(outcomes[succeeded].Succeeded()) << outcomes[succeeded].message;
         EXPECT_FALSE(outcomes[succeeded].files.empty());
     }
     // every row says what its own integration came to
@@ -89,7 +89,7 @@ TEST_F(HistoryRows, FailureIsOneLineWithoutTheStatementText) {
         Exec(std::string(c.breaks) + "; delete from korax_ven__historico_neogrid");
         generation::TF_IntegracaoNeoGridDataModule dataModule(&listener);
         dataModule.gerar_arquivos(1, Date(2024, 6, 1), Date(2024, 6, 30), true, false);
-        const std::string message = dataModule.Resultados().at(0).mensagem;
+        const std::string message = dataModule.Outcomes().at(0).message;
         // the statement's name and the engine's error with its code; not the statement (about 5 KB)
         EXPECT_TRUE(message.starts_with(c.says)) << message;
         EXPECT_EQ(message.find('\n'), std::string::npos) << message;
@@ -124,7 +124,7 @@ TEST_F(HistoryRows, AppendingARowReadsNoneOfTheHistory) {
     generation::TF_IntegracaoNeoGridDataModule dataModule(&listener);
     dataModule.SetClock([] { return data::EncodeDateTime(2024, 7, 1, 9, 20, 5); });
     dataModule.gerar_arquivos(1, Date(2024, 6, 1), Date(2024, 6, 30), true, false);
-    ASSERT_TRUE(dataModule.Resultados().at(0).Succeeded()) << dataModule.Resultados().at(0).mensagem;
+    ASSERT_TRUE(dataModule.Outcomes().at(0).Succeeded()) << dataModule.Outcomes().at(0).message;
     EXPECT_EQ(Select("select count(*) n from korax_ven.historico_neogrid"), "N\n100001\n");
     EXPECT_EQ(Select("select id_integracao_neogrid||'|'||mensagem_integracao||'|'||"
                      "to_char(data_integracao,'YYYYMMDDHH24MISS') h from korax_ven.historico_neogrid "

@@ -41,8 +41,8 @@ TEST_F(MtrixHostileValues, EveryRecordStaysOneLineOfItsWidth) {
          "update korax_mat__material set descricao = " + kBroken + ";");
     generation::TF_IntegracaoNeoGridDataModule dataModule(&listener);
     dataModule.gerar_arquivos(1, Date(2024, 6, 1), Date(2024, 6, 30), true, false);
-    const auto& outcome = dataModule.Resultados().at(0);
-    ASSERT_TRUE(outcome.Succeeded()) << outcome.mensagem;
+    const auto& outcome = dataModule.Outcomes().at(0);
+    ASSERT_TRUE(outcome.Succeeded()) << outcome.message;
 
     struct Kind {
         const char* prefix;
@@ -78,8 +78,8 @@ TEST_F(GenerationFixture, NulBytesLeaveTheDelimitedFiles) {
     Exec(std::string("update korax_fin__cliente set razao_social = ") + kBroken);
     generation::TF_IntegracaoNeoGridDataModule dataModule(&listener);
     dataModule.gerar_arquivos(1, Date(2024, 6, 1), Date(2024, 6, 30), true, false);
-    const auto& outcome = dataModule.Resultados().at(0);
-    ASSERT_TRUE(outcome.Succeeded()) << outcome.mensagem;
+    const auto& outcome = dataModule.Outcomes().at(0);
+    ASSERT_TRUE(outcome.Succeeded()) << outcome.message;
     for (const auto& file : outcome.files) {
         const std::string content = ReadFile(file.path);
         EXPECT_EQ(content.find('\0'), std::string::npos) << file.path;

@@ -244,8 +244,8 @@ TEST_F(BusyDatabase, DelaysTheRun) {
     generation::TF_IntegracaoNeoGridDataModule dataModule(&listener);
     dataModule.gerar_arquivos(1, Date(2024, 6, 1), Date(2024, 6, 30), true, false);
     release.join();
-    const auto& outcome = dataModule.Resultados().at(0);
-    EXPECT_TRUE(outcome.Succeeded()) << outcome.mensagem << outcome.historyError;
+    const auto& outcome = dataModule.Outcomes().at(0);
+    EXPECT_TRUE(outcome.Succeeded()) << outcome.message << outcome.historyError;
     EXPECT_EQ(FilesIn(out1), (std::vector<std::string>{"07_ACC_CADPROD_20240630.txt", "07_ACC_CADSITE_20240630.txt",
                                                        "07_ACC_PDVS_20240630.txt", "07_ACC_POSESTQ_20240630.txt",
                                                        "07_ACC_SELLOUT_20240630.txt"}));
@@ -260,10 +260,10 @@ TEST_F(BusyDatabase, ALockPastTheWaitFailsTheIntegrationBeforeItsFilesGoInPlace)
     generation::TF_IntegracaoNeoGridDataModule dataModule(&listener);
     dataModule.gerar_arquivos(1, Date(2024, 6, 1), Date(2024, 6, 30), true, false);
     EXPECT_TRUE(other.Finish());
-    const auto& outcome = dataModule.Resultados().at(0);
+    const auto& outcome = dataModule.Outcomes().at(0);
     const std::string busy = "banco ocupado por outro processo: " + database.string();
-    EXPECT_TRUE(outcome.mensagem.starts_with("Erro: " + busy)) << outcome.mensagem;
-    EXPECT_EQ(outcome.mensagem.find("Sequence"), std::string::npos) << outcome.mensagem;
+    EXPECT_TRUE(outcome.message.starts_with("Erro: " + busy)) << outcome.message;
+    EXPECT_EQ(outcome.message.find("Sequence"), std::string::npos) << outcome.message;
     EXPECT_EQ(FilesIn(out1), std::vector<std::string>{"07_ACC_SELLOUT_20240630.txt"});
     EXPECT_EQ(ReadFile(out1 / "07_ACC_SELLOUT_20240630.txt"), "anterior");
     // nor could its failure be recorded, and the run says so, naming the lock
