@@ -3,12 +3,12 @@
 #include <libpq-fe.h>
 
 #include <cctype>
-#include <cstdio>
 #include <memory>
 
 #include "DataError.h"
 #include "PgEngine.h"
 #include "TextUtil.h"
+#include "VisibleText.h"
 
 namespace data {
 
@@ -130,20 +130,7 @@ std::string Masked(std::string_view text, bool& found) {
 }
 
 // Control characters as \xNN: a text from a command line may hold anything.
-std::string Escaped(std::string_view text) {
-    std::string out;
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte == 0x7f) {
-            char escape[8];
-            std::snprintf(escape, sizeof escape, "\\x%02X", byte);
-            out += escape;
-        } else {
-            out += c;
-        }
-    }
-    return out;
-}
+std::string Escaped(std::string_view text) { return VisibleText(text, kControlByteRules); }
 
 // The first `length` bytes, backed off to a whole UTF-8 character.
 std::string_view Head(std::string_view text, std::size_t length) {

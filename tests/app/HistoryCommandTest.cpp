@@ -16,6 +16,7 @@
 #include "TempDir.h"
 #include "TerminalText.h"
 #include "Value.h"
+#include "VisibleText.h"
 
 namespace {
 
@@ -56,7 +57,7 @@ TEST(MissingDays, UncoveredDaysOfAWindow) {
 }
 
 TEST(TerminalText, ColumnsCountCharactersAndLongTextsEndWithAnEllipsis) {
-    EXPECT_EQ(app::Columns("Devoluções"), 10u);
+    EXPECT_EQ(data::CountCharacters("Devoluções"), 10u);
     EXPECT_EQ(app::PadRight("Ação", 6), "Ação  ");
     EXPECT_EQ(app::PadLeft("Ação", 6), "  Ação");
     EXPECT_EQ(app::PadRight("longo demais", 4), "longo demais");
