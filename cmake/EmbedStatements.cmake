@@ -5,37 +5,60 @@
 # generated source, so a declared statement without a file fails at link time
 # and a listed file that is missing fails the build.
 #
-#   neogrid_embed_statements(<target> NAMESPACE <ns> HEADER <header> FILES <files...>)
+# A row source that several statements share is written once, as a part
+# (sql/partes/NotasDeSaida.sql), and a statement names it where it stands with
+# {{NotasDeSaida}}; a part may name other parts. The parts are put in when the
+# statements are compiled in, so that each statement is one whole text for the
+# engine: the whole statements are also written to the build tree
+# (<target>_statements/Q_Vendas.sql, the target's property
+# NEOGRID_STATEMENT_FOLDER), where a reader of the built program and the tests
+# find them.
 #
-# The files' paths are also collected in the global property
+#   neogrid_embed_statements(<target> NAMESPACE <ns> HEADER <header> FILES <files...> [PARTS <parts...>])
+#
+# The whole statements' paths are also collected in the global property
 # NEOGRID_STATEMENT_FILES, for the tests that read every statement.
 set(NEOGRID_EMBED_STATEMENTS_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/EmbedStatementsScript.cmake)
 
 function(neogrid_embed_statements target)
-  cmake_parse_arguments(ARG "" "NAMESPACE;HEADER" "FILES" ${ARGN})
+  cmake_parse_arguments(ARG "" "NAMESPACE;HEADER" "FILES;PARTS" ${ARGN})
+  set(folder ${CMAKE_CURRENT_BINARY_DIR}/${target}_statements)
   set(paths)
+  set(wholeStatements)
   foreach(file IN LISTS ARG_FILES)
     get_filename_component(path ${file} ABSOLUTE)
     if(NOT EXISTS ${path})
       message(FATAL_ERROR "Arquivo de comando SQL não encontrado: ${path}")
     endif()
     list(APPEND paths ${path})
+    get_filename_component(name ${file} NAME)
+    list(APPEND wholeStatements ${folder}/${name})
+  endforeach()
+  set(parts)
+  foreach(file IN LISTS ARG_PARTS)
+    get_filename_component(path ${file} ABSOLUTE)
+    if(NOT EXISTS ${path})
+      message(FATAL_ERROR "Parte de comando SQL não encontrada: ${path}")
+    endif()
+    list(APPEND parts ${path})
   endforeach()
   set(output ${CMAKE_CURRENT_BINARY_DIR}/${target}_statements.cpp)
-  # The list travels as one argument: "|" instead of CMake's ";".
+  # The lists travel as one argument each: "|" instead of CMake's ";".
   string(REPLACE ";" "|" joined "${paths}")
+  string(REPLACE ";" "|" joinedParts "${parts}")
   add_custom_command(
-    OUTPUT ${output}
-    COMMAND ${CMAKE_COMMAND} -DOUTPUT=${output} -DNAMESPACE=${ARG_NAMESPACE} -DHEADER=${ARG_HEADER}
-            -DFILES=${joined} -P ${NEOGRID_EMBED_STATEMENTS_SCRIPT}
-    DEPENDS ${paths} ${NEOGRID_EMBED_STATEMENTS_SCRIPT}
+    OUTPUT ${output} ${wholeStatements}
+    COMMAND ${CMAKE_COMMAND} -DOUTPUT=${output} -DFOLDER=${folder} -DNAMESPACE=${ARG_NAMESPACE}
+            -DHEADER=${ARG_HEADER} -DFILES=${joined} -DPARTS=${joinedParts} -P ${NEOGRID_EMBED_STATEMENTS_SCRIPT}
+    DEPENDS ${paths} ${parts} ${NEOGRID_EMBED_STATEMENTS_SCRIPT}
     COMMENT "Statements of ${target} compiled in"
     VERBATIM)
   target_sources(${target} PRIVATE ${output})
-  set_property(GLOBAL APPEND PROPERTY NEOGRID_STATEMENT_FILES ${paths})
+  set_target_properties(${target} PROPERTIES NEOGRID_STATEMENT_FOLDER ${folder})
+  set_property(GLOBAL APPEND PROPERTY NEOGRID_STATEMENT_FILES ${wholeStatements})
 endfunction()
 
-# Writes <header> with the paths of every statement file embedded so far, as
+# Writes <header> with the paths of every whole statement embedded so far, as
 # `inline constexpr const char* kModuleStatementFiles[]`.
 function(neogrid_write_statement_file_list header)
   get_property(paths GLOBAL PROPERTY NEOGRID_STATEMENT_FILES)

@@ -30,13 +30,13 @@ int CreateDatabaseCommand(const std::vector<std::string>& arguments, std::ostrea
     const bool functionsOnly = TakeFlag(args, "--atualizar-funcoes");
     RefuseUnknownOptions(args);
     if (args.size() != 1) throw UsageError("informe um arquivo de banco (BANCO)");
-    DatabaseArgument(args[0]);
+    const data::DatabaseText database = DatabaseArgument(args[0]);
     if (functionsOnly) {
-        if (!erp::IsServerDatabase(args[0]))
+        if (!database.IsPostgresServer())
             throw UsageError("--atualizar-funcoes vale só num servidor PostgreSQL (o banco embutido não as tem)");
         if (options.demo || options.replace || options.settingsFile || scale)
             throw UsageError("--atualizar-funcoes não se combina com --demo, --escala, --substituir nem --config");
-        out << "Funções do motor Oracle atualizadas: " << UpdateServerFunctions(args[0]) << '\n';
+        out << "Funções do motor Oracle atualizadas: " << UpdateServerFunctions(database) << '\n';
         return 0;
     }
     if (scale) {
@@ -46,7 +46,7 @@ int CreateDatabaseCommand(const std::vector<std::string>& arguments, std::ostrea
 
     // TERM or INT leaves no hidden copy of the settings (passwords) nor a work folder behind.
     generation::RemoveTemporaryFilesOnSignal();
-    const Installation result = InstallDatabase(args[0], options);
+    const Installation result = InstallDatabase(database, options);
     out << "Banco criado: " << result.database.string() << '\n'
         << "Configuração (senhas do papel KORAX_USER e do usuário " << erp::kAdminUser
         << "): " << result.settingsFile.string() << '\n';
@@ -63,15 +63,15 @@ int SqlCommand(const std::vector<std::string>& arguments, std::istream& in, std:
     RefuseUnknownOptions(args);
     if (args.empty()) throw UsageError("informe o arquivo de banco (BANCO)");
     // A postgresql:// URI or libpq keywords name a server; anything else the embedded file.
-    const bool server = DatabaseArgument(args[0]).IsServer();
-    const std::filesystem::path database = args[0];
+    const data::DatabaseText database = DatabaseArgument(args[0]);
+    const bool server = database.IsPostgresServer();
 
     const auto settingsFile = session::Settings::Locate(
         config ? std::optional<std::filesystem::path>(*config) : std::nullopt, database, ProgramFolder());
     const session::Settings settings = settingsFile ? session::Settings::Load(*settingsFile) : session::Settings();
 
     data::Connection connection(erp::CreateErpEngine(), "sql");
-    connection.SetDatabase(args[0]);
+    connection.SetDatabase(database);
     if (server) {
         // The user is the database text's; the settings' password goes only to
         // the administrator on the server it was made for, else libpq's own
@@ -84,7 +84,7 @@ int SqlCommand(const std::vector<std::string>& arguments, std::istream& in, std:
     }
 
     // Read first, so that a locked or foreign file is reported as such, after one wait.
-    if (!server) erp::CheckErpDatabase(database);
+    if (database.IsFile()) erp::CheckErpDatabase(database.Text());
     connection.Open();
     if (args.size() > 1) {
         std::size_t argument = 1;

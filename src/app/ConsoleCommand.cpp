@@ -79,16 +79,15 @@ int ConsoleCommand(const std::vector<std::string>& arguments, std::ostream& /*ou
     const bool modal = !TakeFlag(args, "--nao-modal");
     RefuseUnknownOptions(args);
     if (args.size() != 1) throw UsageError("informe um arquivo de banco (BANCO)");
-    const data::DatabaseText databaseText = DatabaseArgument(args[0]);
-    const std::filesystem::path database = args[0];
+    const data::DatabaseText database = DatabaseArgument(args[0]);
     const int empresa = company ? NonNegativeInteger(*company, "--empresa") : 0;
 
     const session::Settings settings = PrepareHostConnection(database, config);
     // On a server the module chooses the password from its settings (only for
     // the server they were made for); a database file needs it from the host.
-    const std::string password = databaseText.IsServer() ? std::string()
-                                                         : settings.Require(session::Settings::kSecretsSection,
-                                                                            session::Settings::kDefaultPassword);
+    const std::string password = database.IsPostgresServer() ? std::string()
+                                                             : settings.Require(session::Settings::kSecretsSection,
+                                                                                session::Settings::kDefaultPassword);
     const std::string secret =
         settings.Find(session::Settings::kSecretsSection, session::Settings::kDefaultPassword).value_or("");
 
@@ -114,9 +113,9 @@ int ConsoleCommand(const std::vector<std::string>& arguments, std::ostream& /*ou
         LibExit();
         return CommandError("O módulo recusou " + call + ": " + reason);
     };
-    const std::string text = "SERVER NAME=" + database.string() + "\r\nUSER NAME=" + erp::kAdminUser +
+    const std::string text = "SERVER NAME=" + database.Text() + "\r\nUSER NAME=" + erp::kAdminUser +
                              "\r\nPASSWORD=" + password + "\r\nDEFAULT COMPANY=" + std::to_string(empresa) + "\r\n";
-    if (DBSyncXE(0, 0, text.c_str()) != 0) throw refused("a conexão ao banco " + databaseText.Shown() + " (DBSyncXE)");
+    if (DBSyncXE(0, 0, text.c_str()) != 0) throw refused("a conexão ao banco " + database.Shown() + " (DBSyncXE)");
     if (company && SetEmpresa(empresa) != 0) throw refused("a empresa " + std::to_string(empresa) + " (SetEmpresa)");
     if (Ex_F_IntegracaoNeoGridUnilever(0, modal) != 0) throw refused("a abertura do console");
     // Until the user closes the console (the last window).

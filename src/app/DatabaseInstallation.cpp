@@ -112,8 +112,9 @@ void RestoreSettings(const fs::path& file, const std::optional<session::Settings
 
 }  // namespace
 
-Installation InstallDatabase(const fs::path& database, const InstallationOptions& options) {
-    if (erp::IsServerDatabase(database.string())) return InstallServerDatabase(database.string(), options);
+Installation InstallDatabase(const data::DatabaseText& databaseText, const InstallationOptions& options) {
+    if (databaseText.IsPostgresServer()) return InstallServerDatabase(databaseText, options);
+    const fs::path database = databaseText.Text();
     Installation result;
     result.database = database;
     result.settingsFile = options.settingsFile.value_or(database.parent_path() / session::Settings::kFileName);
@@ -165,7 +166,7 @@ Installation InstallDatabase(const fs::path& database, const InstallationOptions
     return result;
 }
 
-Installation InstallServerDatabase(const std::string& connectionText, const InstallationOptions& options) {
+Installation InstallServerDatabase(const data::DatabaseText& server, const InstallationOptions& options) {
     // Nothing lies beside a server: the settings file is named, never guessed.
     if (!options.settingsFile)
         throw UsageError(
@@ -192,12 +193,12 @@ Installation InstallServerDatabase(const std::string& connectionText, const Inst
 
     // The creating role is the connection text's, its password libpq's own (password file, peer, trust).
     data::ParameterList parameters;
-    parameters.Set("Database", connectionText);
+    parameters.Set("Database", server.Text());
     const auto opened = data::PgEngine().Open(parameters);
-    auto& server = dynamic_cast<data::PgSession&>(*opened);
-    result.database = data::ServerTarget(server.Handle());
+    auto& session = dynamic_cast<data::PgSession&>(*opened);
+    result.database = data::ServerTarget(session.Handle());
     // The administrator's password goes to this server, port and database only.
-    settings.SetServer(data::LogonTargetOf(server.Handle()));
+    settings.SetServer(data::LogonTargetOf(session.Handle()));
 
     erp::CreationOptions creation;
     creation.demo = options.demo;
@@ -217,7 +218,7 @@ Installation InstallServerDatabase(const std::string& connectionText, const Inst
     creation.workFolder = work.Path();
     try {
         result.demo =
-            erp::CreateServerDatabase(server, result.database, creation, adminPassword, rolePassword, options.replace);
+            erp::CreateServerDatabase(session, result.database, creation, adminPassword, rolePassword, options.replace);
     } catch (...) {
         session::Wipe(adminPassword);
         session::Wipe(rolePassword);
@@ -229,13 +230,25 @@ Installation InstallServerDatabase(const std::string& connectionText, const Inst
     return result;
 }
 
-std::string UpdateServerFunctions(const std::string& connectionText) {
+Installation InstallDatabase(const fs::path& database, const InstallationOptions& options) {
+    return InstallDatabase(data::DatabaseText::Read(database.string()), options);
+}
+
+Installation InstallServerDatabase(const std::string& server, const InstallationOptions& options) {
+    const data::DatabaseText text = data::DatabaseText::Read(server);
+    if (!text.IsPostgresServer())
+        throw UsageError("esperava-se um servidor PostgreSQL (URI postgresql:// ou parâmetros do libpq), não " +
+                         text.Shown());
+    return InstallServerDatabase(text, options);
+}
+
+std::string UpdateServerFunctions(const data::DatabaseText& server) {
     data::ParameterList parameters;
-    parameters.Set("Database", connectionText);
+    parameters.Set("Database", server.Text());
     const auto opened = data::PgEngine().Open(parameters);
-    auto& server = dynamic_cast<data::PgSession&>(*opened);
-    const std::string where = data::ServerTarget(server.Handle());
-    erp::UpdateServerFunctions(server, where);
+    auto& session = dynamic_cast<data::PgSession&>(*opened);
+    const std::string where = data::ServerTarget(session.Handle());
+    erp::UpdateServerFunctions(session, where);
     return where;
 }
 

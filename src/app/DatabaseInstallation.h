@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <optional>
 
+#include "DatabaseText.h"
 #include "DemoData.h"
 
 namespace app {
@@ -34,20 +35,25 @@ struct Installation {
 // transaction on it; a settings file holding another database's passwords is
 // never overwritten. Refusals raise CommandError (UsageError for a path that
 // names nothing) before anything is written. No secret is printed.
-// A database text that names a server (IsServerDatabase) goes to InstallServerDatabase.
+// A database text that names a server goes to InstallServerDatabase.
+Installation InstallDatabase(const data::DatabaseText& database, const InstallationOptions& options);
+// The same for a host that holds the database's text as it came (a
+// benchmark): read here, once. InstallServerDatabase refuses a text that
+// names no server.
 Installation InstallDatabase(const std::filesystem::path& database, const InstallationOptions& options);
 
 // criar-banco on a PostgreSQL server: the ERP made there by the role of
-// `connectionText` (its password from libpq's password file, or none for a
+// `server`'s text (its password from libpq's password file, or none for a
 // trust or peer logon), the passwords of KORAX$ADMIN and KORAX_USER in the
 // settings file that --config names (required: nothing lies beside a
 // server). The settings file is written only when the server's database was
 // made; an existing one holding secrets is replaced only with `replace`.
-Installation InstallServerDatabase(const std::string& connectionText, const InstallationOptions& options);
+Installation InstallServerDatabase(const data::DatabaseText& server, const InstallationOptions& options);
+Installation InstallServerDatabase(const std::string& server, const InstallationOptions& options);
 
 // criar-banco --atualizar-funcoes on a server: the engine's functions of this
-// version installed by the connection text's role, which must own the ERP
+// version installed by the role of `server`'s text, which must own the ERP
 // there (or be a superuser). Returns the database and host, as shown.
-std::string UpdateServerFunctions(const std::string& connectionText);
+std::string UpdateServerFunctions(const data::DatabaseText& server);
 
 }  // namespace app

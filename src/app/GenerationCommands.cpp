@@ -63,7 +63,7 @@ int GenerateCommand(const std::vector<std::string>& arguments, std::ostream& out
     const auto totals = TakeOption(args, "--totais");
     RefuseUnknownOptions(args);
     if (args.size() != 1) throw UsageError("informe um arquivo de banco (BANCO)");
-    DatabaseArgument(args[0]);
+    const data::DatabaseText database = DatabaseArgument(args[0]);
     if (!from || !to) throw UsageError("informe o período: --de AAAA-MM-DD --ate AAAA-MM-DD");
     const double start = DateArgument(*from, "--de");
     const double end = DateArgument(*to, "--ate");
@@ -75,7 +75,7 @@ int GenerateCommand(const std::vector<std::string>& arguments, std::ostream& out
     generation::RemoveTemporaryFilesOnSignal();
     // Opened first: a path that cannot take the file is refused before any file is written.
     std::unique_ptr<TotalsCsv> totalsFile = totals ? std::make_unique<TotalsCsv>(*totals) : nullptr;
-    ModuleSession session(args[0], config ? std::optional<std::filesystem::path>(*config) : std::nullopt);
+    ModuleSession session(database, config ? std::optional<std::filesystem::path>(*config) : std::nullopt);
     RunPrinter printer(out, err, ErrorIsTerminal(err), true);
     generation::TF_IntegracaoNeoGridDataModule dataModule(&printer);
     dataModule.gerar_arquivos(id, start, end, true, summary);
@@ -103,10 +103,12 @@ int DemoCommand(const std::vector<std::string>& arguments, std::ostream& out, st
     options.demo = true;
     options.replace = TakeFlag(args, "--substituir");
     // On a server the folder keeps the settings and the files; the database is the server's.
-    const auto server = TakeOption(args, "--servidor");
+    const auto serverText = TakeOption(args, "--servidor");
     RefuseUnknownOptions(args);
     if (args.size() > 1) throw UsageError("informe no máximo uma pasta");
-    if (server && !DatabaseArgument(*server).IsServer())
+    const std::optional<data::DatabaseText> server =
+        serverText ? std::optional(DatabaseArgument(*serverText)) : std::nullopt;
+    if (server && !server->IsPostgresServer())
         throw UsageError("--servidor espera uma URI postgresql://... ou parâmetros do libpq (host=... dbname=...)");
     const std::filesystem::path folder = std::filesystem::absolute(args.empty() ? "demo" : args[0]);
 
@@ -115,15 +117,15 @@ int DemoCommand(const std::vector<std::string>& arguments, std::ostream& out, st
     if (error)
         throw data::DataError("Não foi possível criar a pasta " + folder.string() + ": " +
                               data::SystemErrorText(error));
-    const std::filesystem::path database = server ? std::filesystem::path(*server) : folder / "erp.db";
-    if (!server && std::filesystem::exists(database) && !options.replace)
+    const data::DatabaseText database = server ? *server : DatabaseArgument((folder / "erp.db").string());
+    if (!server && std::filesystem::exists(database.Text()) && !options.replace)
         throw UsageError("a pasta " + folder.string() + " já tem um banco de demonstração; use --substituir");
     options.settingsFile = folder / "integracao-neogrid.ini";
 
     generation::RemoveTemporaryFilesOnSignal();
     const Installation created = [&] {
         if (!server) {
-            out << "Criando o banco de demonstração em " << database.string() << " ...\n" << std::flush;
+            out << "Criando o banco de demonstração em " << database.Text() << " ...\n" << std::flush;
             return InstallDatabase(database, options);
         }
         out << "Criando o banco de demonstração no servidor ...\n" << std::flush;
@@ -154,7 +156,7 @@ int DemoCommand(const std::vector<std::string>& arguments, std::ostream& out, st
         PrintControlTotals(outcome, out, "    ");
     }
     out << "Histórico das execuções: integracao-neogrid historico "
-        << (server ? "URI --config " + options.settingsFile->string() : database.string())
+        << (server ? "URI --config " + options.settingsFile->string() : database.Text())
         << " (com --faltando, os dias que nenhuma execução bem-sucedida cobriu)\n";
     return AllSucceeded(dataModule.Outcomes()) ? 0 : 1;
 }

@@ -29,7 +29,7 @@ constexpr int kDefaultWindowDays = 30;
 constexpr std::size_t kMessageColumns = 60;
 
 struct Options {
-    std::string database;
+    std::optional<data::DatabaseText> database;  // read by ParseOptions, always there after it
     std::optional<std::filesystem::path> config;
     int integration = 0;  // 0: every one
     std::optional<double> from, to;
@@ -46,7 +46,7 @@ Options ParseOptions(const std::vector<std::string>& arguments) {
     options.missing = TakeFlag(args, "--faltando");
     RefuseUnknownOptions(args);
     if (args.size() != 1) throw UsageError("informe um arquivo de banco (BANCO)");
-    options.database = DatabaseArgument(args[0]).Text();
+    options.database = DatabaseArgument(args[0]);
     if (integration) options.integration = NonNegativeInteger(*integration, "--integracao");
     if (from) options.from = DateArgument(*from, "--de");
     if (to) options.to = DateArgument(*to, "--ate");
@@ -222,7 +222,7 @@ int HistoryCommand(const std::vector<std::string>& arguments, std::ostream& out,
     const Options options = ParseOptions(arguments);
     if (options.missing) MissingWindow(options);  // a bad window is refused before the database is opened
     try {
-        ModuleSession session(options.database, options.config);
+        ModuleSession session(*options.database, options.config);
         data::Connection& connection = session::Global_Library->DBXConnection();
         const std::vector<Integration> integrations = Integrations(connection, options.integration);
         if (options.integration && integrations.empty()) {

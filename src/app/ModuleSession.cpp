@@ -18,28 +18,36 @@ std::filesystem::path ProgramFolder() {
     return error ? std::filesystem::path() : program.parent_path();
 }
 
-session::Settings PrepareHostConnection(const std::filesystem::path& database,
+session::Settings PrepareHostConnection(const data::DatabaseText& database,
                                         const std::optional<std::filesystem::path>& settingsFile) {
     // The module finds its settings the way a host hands them over.
     if (settingsFile) setenv(session::Settings::kEnvironmentVariable, settingsFile->c_str(), 1);
-    const bool server = erp::IsServerDatabase(database.string());
     const auto file = session::Settings::Locate(settingsFile, database, ProgramFolder());
     const session::Settings settings = file ? session::Settings::Load(*file) : session::Settings();
-    if (server) return settings;
-    erp::CheckErpDatabase(database);
+    if (!database.IsFile()) return settings;
+    erp::CheckErpDatabase(database.Text());
     settings.Require(session::Settings::kSecretsSection, session::Settings::kDefaultPassword);
     return settings;
 }
 
+session::Settings PrepareHostConnection(const std::filesystem::path& database,
+                                        const std::optional<std::filesystem::path>& settingsFile) {
+    return PrepareHostConnection(data::DatabaseText::Read(database.string()), settingsFile);
+}
+
 ModuleSession::ModuleSession(const std::filesystem::path& database,
+                             const std::optional<std::filesystem::path>& settingsFile)
+    : ModuleSession(data::DatabaseText::Read(database.string()), settingsFile) {}
+
+ModuleSession::ModuleSession(const data::DatabaseText& database,
                              const std::optional<std::filesystem::path>& settingsFile) {
     if (session::Global_Library) throw data::DataError("A sessão do módulo já está aberta neste processo");
     const session::Settings settings = PrepareHostConnection(database, settingsFile);
     library_ = std::make_unique<session::TGlobal_Library>(erp::CreateErpEngine(), ProgramFolder());
     data::Connection& connection = library_->DBXConnection();
-    connection.SetDatabase(database.string());
+    connection.SetDatabase(database);
     connection.SetUserName(erp::kAdminUser);
-    if (erp::IsServerDatabase(database.string()))
+    if (database.IsPostgresServer())
         settings.ChooseServerPassword(connection.Params(), erp::kServerAdminRole);
     else
         connection.SetPassword(

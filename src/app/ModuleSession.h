@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "DatabaseText.h"
 #include "Settings.h"
 
 namespace session {
@@ -19,6 +20,9 @@ namespace app {
 // Global_Library with it, when the object goes.
 class ModuleSession {
 public:
+    ModuleSession(const data::DatabaseText& database, const std::optional<std::filesystem::path>& settingsFile);
+    // For a host that holds the database's text as it came (a benchmark, a
+    // test): read here, once (DatabaseText::Read).
     ModuleSession(const std::filesystem::path& database, const std::optional<std::filesystem::path>& settingsFile);
     ~ModuleSession();
     ModuleSession(const ModuleSession&) = delete;
@@ -32,6 +36,8 @@ private:
 // settings file over to the module (through the environment, when given),
 // checks that a file is an ERP database whose settings hold the ERP
 // administrator's password, and returns the settings found (empty when none).
+session::Settings PrepareHostConnection(const data::DatabaseText& database,
+                                        const std::optional<std::filesystem::path>& settingsFile);
 session::Settings PrepareHostConnection(const std::filesystem::path& database,
                                         const std::optional<std::filesystem::path>& settingsFile);
 

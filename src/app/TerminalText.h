@@ -6,10 +6,8 @@
 
 namespace app {
 
-// Columns of text for a terminal, counted in characters (UTF-8 code points),
-// not bytes: "Devoluções" takes ten columns.
-
-std::size_t Columns(std::string_view text);
+// Columns of text for a terminal, counted in characters (UTF-8 code points,
+// data::CountCharacters), not bytes: "Devoluções" takes ten columns.
 
 // `text` filled with blanks to `width` columns, on the right (left-aligned) or
 // on the left (right-aligned); a longer text is left as it is.
@@ -25,7 +23,8 @@ enum class LineBreaks { Escaped, Kept };
 // so that none moves the cursor, clears the screen or retitles the window.
 // "\n", "\r" and "\t" for those; "\x1B" for the other C0 controls and DEL;
 // "\u009B" for a C1 control (U+0080 to U+009F); "\xE7" for a byte that is
-// not well-formed UTF-8. Everything else, accents included, is kept.
+// not well-formed UTF-8. Everything else, accents included, is kept
+// (data::VisibleText with the terminal's rules).
 std::string TerminalSafe(std::string_view text, LineBreaks lineBreaks = LineBreaks::Escaped);
 
 // `text` on one line in at most `width` columns: line breaks and tabs become

@@ -5,6 +5,7 @@
 #include "DataError.h"
 #include "DatabaseText.h"
 #include "Query.h"
+#include "TextUtil.h"
 
 namespace data {
 
@@ -22,6 +23,18 @@ Connection::~Connection() {
 }
 
 std::string Connection::DatabaseShown() const { return DatabaseText::Show(Database()); }
+
+void Connection::SetDatabase(const DatabaseText& database) {
+    params_.Set("Database", database.Text());
+    database_ = database;
+}
+
+std::optional<DatabaseText> Connection::ReadDatabase() const {
+    const std::string text = Database();
+    if (database_ && database_->Text() == text) return database_;
+    if (Trim(text).empty()) return std::nullopt;
+    return DatabaseText::Read(text);
+}
 
 void Connection::Open() {
     if (session_ || connecting_) return;

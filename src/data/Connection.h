@@ -2,9 +2,11 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "DatabaseText.h"
 #include "Engine.h"
 #include "ParameterList.h"
 
@@ -30,6 +32,11 @@ public:
     // Shortcuts for the parameter lines "Database", "User_Name", "Password".
     std::string Database() const { return params_.Value("Database"); }
     void SetDatabase(const std::string& value) { params_.Set("Database", value); }
+    // The database line from a text already read, which the connection keeps.
+    void SetDatabase(const DatabaseText& database);
+    // The database line as read: the value SetDatabase was given while the
+    // line still holds its text, else the line read now; nothing when empty.
+    std::optional<DatabaseText> ReadDatabase() const;
     // The database as a message shows it: any password masked, cut (DatabaseText::Show).
     std::string DatabaseShown() const;
     std::string UserName() const { return params_.Value("User_Name"); }
@@ -76,6 +83,7 @@ private:
     std::shared_ptr<Engine> engine_;
     std::string name_;
     ParameterList params_;
+    std::optional<DatabaseText> database_;
     std::unique_ptr<EngineSession> session_;
     bool inTransaction_ = false;
     bool connecting_ = false;

@@ -3,12 +3,11 @@
 #include <libpq-fe.h>
 
 #include <cctype>
-#include <cstdio>
 #include <memory>
 
 #include "DataError.h"
-#include "PgEngine.h"
 #include "TextUtil.h"
+#include "VisibleText.h"
 
 namespace data {
 
@@ -18,6 +17,17 @@ constexpr std::size_t kShownLength = 120;
 constexpr const char* kMask = "***";
 
 bool IsUri(std::string_view text) { return text.starts_with("postgresql://") || text.starts_with("postgres://"); }
+
+// A postgresql:// URI, or libpq keywords: the text starts with "word="
+// (host=..., dbname=...). Anything else names a file, "/dados/a=b.db" too.
+bool IsPostgresText(std::string_view text) {
+    if (IsUri(text)) return true;
+    const std::size_t equals = text.find('=');
+    if (equals == std::string_view::npos || equals == 0) return false;
+    for (std::size_t i = 0; i < equals; ++i)
+        if (!((text[i] >= 'a' && text[i] <= 'z') || text[i] == '_')) return false;
+    return true;
+}
 
 int HexDigit(char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -130,20 +140,7 @@ std::string Masked(std::string_view text, bool& found) {
 }
 
 // Control characters as \xNN: a text from a command line may hold anything.
-std::string Escaped(std::string_view text) {
-    std::string out;
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte == 0x7f) {
-            char escape[8];
-            std::snprintf(escape, sizeof escape, "\\x%02X", byte);
-            out += escape;
-        } else {
-            out += c;
-        }
-    }
-    return out;
-}
+std::string Escaped(std::string_view text) { return VisibleText(text, kControlByteRules); }
 
 // The first `length` bytes, backed off to a whole UTF-8 character.
 std::string_view Head(std::string_view text, std::size_t length) {
@@ -158,6 +155,10 @@ struct OptionsDeleter {
 
 }  // namespace
 
+DatabaseText::Kind DatabaseText::KindOf(std::string_view text) {
+    return IsPostgresText(text) ? Kind::PostgresServer : Kind::File;
+}
+
 std::string DatabaseText::Show(std::string_view text) {
     bool found = false;
     const std::string shown = Escaped(Masked(text, found));
@@ -170,7 +171,7 @@ DatabaseText DatabaseText::Read(std::string text) {
     if (text.size() > kMaxLength)
         throw DataError("Texto do banco longo demais: " + std::to_string(text.size()) + " caracteres, o máximo é " +
                         std::to_string(kMaxLength) + " (" + Show(text) + ")");
-    if (!IsServerText(text)) return DatabaseText(std::move(text), Kind::File);
+    if (KindOf(text) == Kind::File) return DatabaseText(std::move(text), Kind::File);
 
     bool holdsPassword = false;
     Masked(text, holdsPassword);
@@ -194,7 +195,12 @@ DatabaseText DatabaseText::Read(std::string text) {
             why.replace(at, text.size(), Show(text));
         throw DataError("Texto de conexão do banco inválido: " + Show(text) + ": " + Escaped(Head(why, 300)));
     }
-    return DatabaseText(std::move(text), Kind::Server);
+    return DatabaseText(std::move(text), Kind::PostgresServer);
+}
+
+std::optional<std::filesystem::path> DatabaseText::Folder() const {
+    if (!IsFile()) return std::nullopt;
+    return std::filesystem::absolute(text_).parent_path();
 }
 
 }  // namespace data

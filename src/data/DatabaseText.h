@@ -1,18 +1,23 @@
 #pragma once
 
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
 namespace data {
 
 // A database as a command line or a host names it: a database file's path,
-// or a server's connection text (a postgresql:// URI or libpq
+// or a PostgreSQL server's connection text (a postgresql:// URI or libpq
 // "keyword=value" text). Read once, before anything touches the file system
-// or the network; it then knows its kind and shows itself in messages with
-// any password part masked and cut to a length a message can carry.
+// or the network, and passed on as it is: it knows its kind, where a settings
+// file may lie beside it, and shows itself in messages with any password part
+// masked and cut to a length a message can carry. Every question "is this a
+// server or a file?" is answered here and nowhere else; another kind of
+// database (a data source of another client) is one more Kind.
 class DatabaseText {
 public:
-    enum class Kind { File, Server };
+    enum class Kind { File, PostgresServer };
     // No path the system opens is longer, and no server text needs to be.
     static constexpr std::size_t kMaxLength = 4096;
 
@@ -21,11 +26,18 @@ public:
     // password travels in no connection text: it would show in the process
     // list and in messages) and a server text libpq cannot read.
     static DatabaseText Read(std::string text);
+    // The kind of database a text names, without any check: for a
+    // connection's parameter line that reaches an engine as text.
+    static Kind KindOf(std::string_view text);
 
     Kind kind() const { return kind_; }
-    bool IsServer() const { return kind_ == Kind::Server; }
+    bool IsFile() const { return kind_ == Kind::File; }
+    bool IsPostgresServer() const { return kind_ == Kind::PostgresServer; }
     // The text as given, for the engine that opens it.
     const std::string& Text() const { return text_; }
+    // The folder a database file lies in (the current one for a bare name),
+    // where its settings file is looked for; nothing for a server.
+    std::optional<std::filesystem::path> Folder() const;
     // The text for a message: Show(Text()).
     std::string Shown() const { return Show(text_); }
 

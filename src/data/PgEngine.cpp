@@ -127,14 +127,4 @@ std::unique_ptr<EngineSession> PgEngine::Open(const ParameterList& parameters) {
     return session;
 }
 
-bool IsServerText(const std::string& database) {
-    if (database.rfind("postgresql://", 0) == 0 || database.rfind("postgres://", 0) == 0) return true;
-    // libpq keywords: the text starts with "word=" (host=..., dbname=...).
-    const auto equals = database.find('=');
-    if (equals == std::string::npos || equals == 0) return false;
-    for (std::size_t i = 0; i < equals; ++i)
-        if (!((database[i] >= 'a' && database[i] <= 'z') || database[i] == '_')) return false;
-    return true;
-}
-
 }  // namespace data

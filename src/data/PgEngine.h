@@ -32,8 +32,4 @@ public:
     std::unique_ptr<EngineSession> Open(const ParameterList& parameters) override;
 };
 
-// Whether a database text names a server (a postgresql:// URI or libpq
-// "keyword=value" text) rather than a database file.
-bool IsServerText(const std::string& database);
-
 }  // namespace data

@@ -7,6 +7,7 @@ namespace data {
 namespace {
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 char UpperChar(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+char LowerChar(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 }  // namespace
 
 std::string_view Trim(std::string_view s) {
@@ -18,6 +19,12 @@ std::string_view Trim(std::string_view s) {
 std::string UpperAscii(std::string_view s) {
     std::string out(s);
     std::transform(out.begin(), out.end(), out.begin(), UpperChar);
+    return out;
+}
+
+std::string LowerAscii(std::string_view s) {
+    std::string out(s);
+    std::transform(out.begin(), out.end(), out.begin(), LowerChar);
     return out;
 }
 

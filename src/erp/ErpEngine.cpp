@@ -1,5 +1,6 @@
 #include "ErpEngine.h"
 
+#include "DatabaseText.h"
 #include "ErpRoutines.h"
 #include "OracleEngine.h"
 #include "ParameterList.h"
@@ -33,7 +34,10 @@ ErpEngine::ErpEngine() {
 ErpEngine::~ErpEngine() = default;
 
 std::unique_ptr<data::EngineSession> ErpEngine::Open(const data::ParameterList& parameters) {
-    if (IsServerDatabase(parameters.Value("Database"))) return server_->Open(parameters);
+    // The connection's database line, of the kind every database text is (the
+    // server's engine refuses a text it cannot take, as DatabaseText::Read does).
+    if (data::DatabaseText::KindOf(parameters.Value("Database")) == data::DatabaseText::Kind::PostgresServer)
+        return server_->Open(parameters);
     return embedded_->Open(parameters);
 }
 
@@ -43,7 +47,5 @@ void ErpEngine::SetClock(std::function<double()> clock) {
 }
 
 std::shared_ptr<data::Engine> CreateErpEngine() { return std::make_shared<ErpEngine>(); }
-
-bool IsServerDatabase(const std::string& database) { return data::IsServerText(database); }
 
 }  // namespace erp

@@ -36,8 +36,4 @@ private:
 
 std::shared_ptr<data::Engine> CreateErpEngine();
 
-// Whether a database argument names a server (a postgresql:// URI or libpq
-// "keyword=value" text) rather than the embedded database's file.
-bool IsServerDatabase(const std::string& database);
-
 }  // namespace erp

@@ -1,20 +1,15 @@
 #include "Schema.h"
 
 #include <algorithm>
-#include <cctype>
 #include <iterator>
+
+#include "TextUtil.h"
 
 namespace erp {
 
 namespace {
 
 constexpr bool kRequired = false;
-
-bool SameName(std::string_view a, std::string_view b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-    });
-}
 
 std::vector<TableDefinition> KoraxTables() {
     return {
@@ -405,14 +400,15 @@ const std::vector<SequenceDefinition>& Sequences() {
 
 const TableDefinition* FindTable(std::string_view schema, std::string_view table) {
     for (const auto& definition : Tables()) {
-        if (SameName(definition.schema, schema) && SameName(definition.name, table)) return &definition;
+        if (data::EqualsIgnoreCase(definition.schema, schema) && data::EqualsIgnoreCase(definition.name, table))
+            return &definition;
     }
     return nullptr;
 }
 
 const ColumnDefinition* FindColumn(const TableDefinition& table, std::string_view column) {
     for (const auto& definition : table.columns) {
-        if (SameName(definition.name, column)) return &definition;
+        if (data::EqualsIgnoreCase(definition.name, column)) return &definition;
     }
     return nullptr;
 }

@@ -6,7 +6,7 @@
 #include "GenerationError.h"
 #include "Query.h"
 #include "RecordWriters.h"
-#include "SystemText.h"
+#include "VisibleText.h"
 
 namespace generation {
 
@@ -60,7 +60,7 @@ std::string_view Trimmed(const data::Field& field, std::string& holder) {
 
 [[noreturn]] void UnknownKind(const data::Field& field, std::string_view found) {
     throw GenerationError("o campo " + field.Name() + " traz um tipo de operação desconhecido: '" +
-                          VisibleText(std::string(found)) + "'");
+                          data::VisibleText(found, data::kControlRules) + "'");
 }
 
 }  // namespace
@@ -86,7 +86,7 @@ void ControlTotals::Add(Operation operation, Millionths quantity, Millionths val
 
 std::int64_t ScaledDecimal(std::string_view text, int scale, const std::string& what) {
     const auto refuse = [&]() -> Millionths {
-        throw GenerationError(what + " não é um número: '" + VisibleText(std::string(text)) + "'");
+        throw GenerationError(what + " não é um número: '" + data::VisibleText(text, data::kControlRules) + "'");
     };
     std::string_view rest = text;
     while (!rest.empty() && rest.front() == ' ') rest.remove_prefix(1);

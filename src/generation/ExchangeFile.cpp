@@ -10,8 +10,8 @@
 
 #include "GenerationError.h"
 #include "SystemErrorText.h"
-#include "SystemText.h"
 #include "TemporaryFiles.h"
+#include "VisibleText.h"
 
 namespace generation {
 
@@ -113,7 +113,8 @@ std::filesystem::path ExchangeFilePath(const std::string& folder, const std::str
     const bool control = std::any_of(fileName.begin(), fileName.end(),
                                      [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; });
     if (fileName.empty() || fileName == "." || fileName == ".." || fileName.find('/') != std::string::npos || control)
-        throw GenerationError("Nome de arquivo inválido: '" + VisibleText(fileName) + "' (pasta " + folder + ")");
+        throw GenerationError("Nome de arquivo inválido: '" + data::VisibleText(fileName, data::kControlRules) +
+                              "' (pasta " + folder + ")");
     return folder.back() == '/' ? folder + fileName : folder + "/" + fileName;
 }
 

@@ -130,9 +130,9 @@ void TF_IntegracaoNeoGridDataModule::GenerateIntegration(RunContext& run, const 
     // this host, so that two runs never replace each other's files.
     // On a server the lock lies in the integration's folder, which every host writing it shares.
     FileSet files(run.foldersAtStart[outcome.folder]);
-    const std::filesystem::path database = connection_.Database();
-    const bool databaseFile = std::filesystem::is_regular_file(database);
-    const IntegrationLock lock(databaseFile ? IntegrationLockFile(database)
+    const std::optional<data::DatabaseText> database = connection_.ReadDatabase();
+    const bool databaseFile = database && database->IsFile();
+    const IntegrationLock lock(databaseFile ? IntegrationLockFile(database->Text())
                                             : std::filesystem::path(outcome.folder) / ".integracao-neogrid.lock",
                                outcome.id, !databaseFile);
     // Holding the integration, whatever a killed run of it left is litter.

@@ -12,13 +12,13 @@
 #include <QLibraryInfo>
 #include <QPluginLoader>
 #include <algorithm>
-#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
 
 #include "SystemErrorText.h"
+#include "TextUtil.h"
 
 namespace module {
 
@@ -36,19 +36,14 @@ std::string Environment(const char* name) {
 
 bool Contains(const std::string& text, const char* part) { return text.find(part) != std::string::npos; }
 
-std::string Lower(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
-}
-
 // The platform names Qt tries, in its order, each without its ":arguments".
 std::vector<std::string> PlatformsToTry() {
     std::string names = Environment("QT_QPA_PLATFORM");
     if (names.empty()) {
         names = kDefaultPlatform;
         const std::string session = Environment("XDG_SESSION_TYPE");
-        const bool gnome = Contains(Lower(Environment("XDG_CURRENT_DESKTOP")), "gnome") ||
-                           Contains(Lower(Environment("XDG_SESSION_DESKTOP")), "gnome");
+        const bool gnome = Contains(data::LowerAscii(Environment("XDG_CURRENT_DESKTOP")), "gnome") ||
+                           Contains(data::LowerAscii(Environment("XDG_SESSION_DESKTOP")), "gnome");
         if (session == "x11" && !Contains(names, "xcb"))
             names = "xcb";
         else if (session == "wayland" && !Contains(names, "wayland") && !gnome)
@@ -60,7 +55,7 @@ std::vector<std::string> PlatformsToTry() {
     while (start <= names.size()) {
         const std::size_t end = std::min(names.find(';', start), names.size());
         const std::string entry = names.substr(start, end - start);
-        if (!entry.empty()) platforms.push_back(Lower(entry.substr(0, entry.find(':'))));
+        if (!entry.empty()) platforms.push_back(data::LowerAscii(entry.substr(0, entry.find(':'))));
         start = end + 1;
     }
     return platforms;

@@ -62,11 +62,11 @@ __attribute__((visibility("default"))) int DBSyncXE(std::int32_t, std::int32_t, 
         // stand in for a check of the new parameters.
         connection.Close();
         const data::DatabaseText database = data::DatabaseText::Read(text.Value("SERVER NAME"));
-        connection.SetDatabase(database.Text());
+        connection.SetDatabase(database);
         connection.SetUserName(text.Value("USER NAME"));
         connection.SetPassword(text.Value("PASSWORD"));
         // No password from the host: on a server the module's settings decide.
-        if (text.Value("PASSWORD").empty() && database.IsServer())
+        if (text.Value("PASSWORD").empty() && database.IsPostgresServer())
             state.Library().ChooseServerPassword(connection, erp::kServerAdminRole);
         const std::string company = text.Value("DEFAULT COMPANY");
         if (company.empty())

@@ -10,7 +10,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "PgEngine.h"
 #include "SessionError.h"
 #include "SystemErrorText.h"
 #include "TextUtil.h"
@@ -113,7 +112,7 @@ Settings Settings::Load(const std::filesystem::path& file) {
 }
 
 std::optional<std::filesystem::path> Settings::Locate(const std::optional<std::filesystem::path>& explicitFile,
-                                                      const std::filesystem::path& databaseFile,
+                                                      const std::optional<data::DatabaseText>& database,
                                                       const std::filesystem::path& libraryFolder) {
     const auto mustExist = [](const std::filesystem::path& file, const std::string& origin) {
         if (!std::filesystem::exists(file))
@@ -124,9 +123,7 @@ std::optional<std::filesystem::path> Settings::Locate(const std::optional<std::f
     if (const char* fromEnvironment = std::getenv(kEnvironmentVariable); fromEnvironment && *fromEnvironment)
         return mustExist(fromEnvironment, kEnvironmentVariable);
     // A database named without a folder lies in the current one; a server's lies nowhere here.
-    const auto databaseFolder = databaseFile.empty() || data::IsServerText(databaseFile.string())
-                                    ? std::filesystem::path()
-                                    : std::filesystem::absolute(databaseFile).parent_path();
+    const std::filesystem::path databaseFolder = database ? database->Folder().value_or("") : "";
     for (const auto& folder : {databaseFolder, libraryFolder}) {
         if (folder.empty()) continue;
         const auto candidate = folder / kFileName;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "DatabaseText.h"
 #include "ParameterList.h"
 #include "PgLogon.h"
 #include "StagedFile.h"
@@ -60,11 +61,12 @@ public:
 
     // Where the settings are: `explicitFile` (--config) when given, else the
     // file named by INTEGRACAO_NEOGRID_CONFIG, else integracao-neogrid.ini in
-    // the database file's folder (a server's database has none), else beside
-    // the module library. An explicit or environment file that does not exist
-    // is an error; the other two places are only looked at.
+    // the database file's folder (DatabaseText::Folder; a server's database
+    // has none), else beside the module library. An explicit or environment
+    // file that does not exist is an error; the other two places are only
+    // looked at.
     static std::optional<std::filesystem::path> Locate(const std::optional<std::filesystem::path>& explicitFile,
-                                                       const std::filesystem::path& databaseFile,
+                                                       const std::optional<data::DatabaseText>& database,
                                                        const std::filesystem::path& libraryFolder);
 
     std::optional<std::string> Find(const std::string& section, const std::string& key) const;

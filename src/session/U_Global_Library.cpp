@@ -58,7 +58,7 @@ void TGlobal_Library::FormCreate() { sqlConectionThreads_.Close(); }
 
 Settings TGlobal_Library::CurrentSettings(const data::Connection& connection) const {
     // A host program's --config reaches the module through INTEGRACAO_NEOGRID_CONFIG.
-    const auto file = Settings::Locate(std::nullopt, connection.Database(), libraryFolder_);
+    const auto file = Settings::Locate(std::nullopt, connection.ReadDatabase(), libraryFolder_);
     return file ? Settings::Load(*file) : Settings();
 }
 

@@ -6,6 +6,7 @@
 #include "BrazilianDocuments.h"
 #include "Utf8Text.h"
 #include "ValueCharacters.h"
+#include "VisibleText.h"
 
 namespace verification {
 
@@ -235,7 +236,7 @@ std::optional<std::string> FieldProblem(std::string_view raw, const FieldFormat&
     }
     const std::size_t limit = static_cast<std::size_t>(format.maxLength);
     if (limit > 0) {
-        const std::size_t characters = CountCharacters(value);
+        const std::size_t characters = data::CountCharacters(value);
         if (characters > limit)
             return "mais de " + std::to_string(limit) + " caracteres (" + std::to_string(characters) + ")";
     }

@@ -10,6 +10,7 @@
 #include "RecordChecker.h"
 #include "Utf8Text.h"
 #include "VerificationError.h"
+#include "VisibleText.h"
 
 namespace verification {
 
@@ -194,13 +195,22 @@ FileSummary CheckExchangeFile(const std::filesystem::path& path, const FileKind&
     }
 }
 
+namespace {
+
+// The text a fault found, on one line: control characters written out
+// ("\r", "\x00"), bytes that are not UTF-8 as "\xE7", a byte-order mark as
+// "\uFEFF" (invisible as it stands), cut after 80 characters with "…".
+constexpr data::VisibleTextRules kFoundTextRules{.c1Controls = false, .byteOrderMark = true, .maxCharacters = 80};
+
+}  // namespace
+
 std::string FaultText(const std::string& file, const Fault& fault) {
     std::string text = file;
     if (fault.line > 0) text += ":" + std::to_string(fault.line);
     text += ": ";
     if (!fault.field.empty()) text += "campo " + fault.field + " (" + fault.where + "): ";
     text += fault.problem;
-    if (fault.showFound) text += ": \"" + ShownText(fault.found) + "\"";
+    if (fault.showFound) text += ": \"" + data::VisibleText(fault.found, kFoundTextRules) + "\"";
     return text;
 }
 

@@ -1,6 +1,7 @@
 #include "RecordChecker.h"
 
 #include "FieldChecks.h"
+#include "VisibleText.h"
 
 namespace verification {
 
@@ -123,7 +124,7 @@ void RecordChecker::CheckRelation(std::int64_t line, std::size_t index, const st
     if (field.format.shape == FieldShape::BarCodeKind && other) {
         // 1 for 13 characters, 2 for 14, 3 otherwise; a code longer than 14,
         // cut to the field, is 3 with 14 characters.
-        const std::size_t length = CountCharacters(otherValue);
+        const std::size_t length = data::CountCharacters(otherValue);
         const bool fits = length == 13 ? value == "1" : length == 14 ? value == "2" || value == "3" : value == "3";
         if (!fits) {
             FieldFault(line, field,

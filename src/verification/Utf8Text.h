@@ -6,7 +6,7 @@
 #include <vector>
 
 // A line of an exchange file as characters: the checker counts widths and
-// positions in characters, and shows what it found on one terminal line.
+// positions in characters (well-formed as data::WellFormedLength says).
 namespace verification {
 
 // Where each character of `text` starts, in bytes, and where the first byte
@@ -21,20 +21,7 @@ struct CharacterIndex {
 
 CharacterIndex IndexCharacters(std::string_view text);
 
-// Bytes of the well-formed UTF-8 character that starts at byte `at`, 0 when
-// none starts there (a stray continuation byte, an overlong form, a
-// surrogate, a code point past U+10FFFF, a character cut short).
-std::size_t WellFormedLength(std::string_view text, std::size_t at);
-
 // The characters [first, first + count) of an indexed text.
 std::string_view Characters(std::string_view text, const CharacterIndex& index, std::size_t first, std::size_t count);
-
-std::size_t CountCharacters(std::string_view text);
-
-// `text` for a one-line message: control characters written out ("\r",
-// "\n", "\t", "\x00"), bytes that are not UTF-8 as "\xE7", a byte-order
-// mark as "\uFEFF", and cut after
-// `maxCharacters` characters with "…".
-std::string ShownText(std::string_view text, std::size_t maxCharacters = 80);
 
 }  // namespace verification

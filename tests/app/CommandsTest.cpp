@@ -1,13 +1,13 @@
 // criar-banco and sql, run as the program runs them.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 
 #include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <sstream>
 
+#include "ChildProcess.h"
 #include "Commands.h"
 #include "DataError.h"
 #include "DatabaseInstallation.h"
@@ -210,12 +210,10 @@ TEST_F(CommandsTest, SqlReportsADatabaseBusyInAnotherProcess) {
 
 TEST(SqlProgramTest, HelpPrintsTheUsageAndSucceeds) {
     testsupport::TempDir dir;
-    const std::string output = dir.File("saida.txt").string();
-    const int status = std::system((std::string(PROGRAM) + " sql --help > " + output).c_str());
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
-    std::ifstream in(output);
-    const std::string text(std::istreambuf_iterator<char>(in), {});
+    testsupport::ChildProcess help(PROGRAM, {"sql", "--help"}, dir.File("saida.txt"),
+                                   {.errors = dir.File("erros.txt")});
+    EXPECT_EQ(help.Wait(), 0) << help.Errors();
+    const std::string text = help.Log();
     EXPECT_NE(text.find("sql BANCO"), std::string::npos) << text;
 }
 
@@ -249,28 +247,28 @@ TEST_F(CommandsTest, ConsoleReportsWhatTheModuleRefuses) {
     chmod(dir.File("errada.ini").c_str(), 0600);
     struct Case {
         const char* why;
-        std::string arguments;
+        std::vector<std::string> arguments;
         int status;
         std::string message;
     };
     const Case cases[] = {
-        {"modal, without a display", database, 1, "nenhuma tela disponível"},
-        {"not modal, without a display", database + " --nao-modal", 1, "Não há tela para o console"},
-        {"a wrong password", database + " --config " + dir.File("errada.ini").string(), 1, "ORA-01017"},
-        {"a company the user may not use", database + " --empresa 2", 1, "empresa 2 não permitida"},
-        {"a database that does not exist", dir.File("falta.db").string(), 1, "falta.db não existe"},
-        {"no database", "", 2, "informe um arquivo de banco"},
-        {"a company that is no number", database + " --empresa x", 2, "--empresa"},
+        {"modal, without a display", {database}, 1, "nenhuma tela disponível"},
+        {"not modal, without a display", {database, "--nao-modal"}, 1, "Não há tela para o console"},
+        {"a wrong password", {database, "--config", dir.File("errada.ini").string()}, 1, "ORA-01017"},
+        {"a company the user may not use", {database, "--empresa", "2"}, 1, "empresa 2 não permitida"},
+        {"a database that does not exist", {dir.File("falta.db").string()}, 1, "falta.db não existe"},
+        {"no database", {}, 2, "informe um arquivo de banco"},
+        {"a company that is no number", {database, "--empresa", "x"}, 2, "--empresa"},
     };
-    const std::string errors = dir.File("erros.txt").string();
+    const testsupport::ChildSetup noDisplay{.unset = {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"},
+                                            .errors = dir.File("erros.txt")};
     for (const auto& c : cases) {
-        const int status = std::system(("env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM " + std::string(PROGRAM) +
-                                        " console " + c.arguments + " 2> " + errors)
-                                           .c_str());
-        std::ifstream in(errors);
-        const std::string text(std::istreambuf_iterator<char>(in), {});
-        ASSERT_TRUE(WIFEXITED(status)) << c.why;
-        EXPECT_EQ(WEXITSTATUS(status), c.status) << c.why << ": " << text;
+        std::vector<std::string> arguments = {"console"};
+        arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+        testsupport::ChildProcess console(PROGRAM, arguments, dir.File("saida.txt"), noDisplay);
+        const int status = console.Wait();
+        const std::string text = console.Errors();
+        EXPECT_EQ(status, c.status) << c.why << ": " << text;
         EXPECT_NE(text.find(c.message), std::string::npos) << c.why << ": " << text;
         EXPECT_EQ(text.find("SenhaErrada77"), std::string::npos) << c.why << ": " << text;
         EXPECT_EQ(text.find("admin1"), std::string::npos) << c.why << ": " << text;

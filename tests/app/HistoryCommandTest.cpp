@@ -1,7 +1,6 @@
 // integracao-neogrid historico: the run history as a table, and the days that
 // no successful run covered.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cmath>
 #include <cstdio>
@@ -9,6 +8,7 @@
 #include <sstream>
 
 #include "Arguments.h"
+#include "ChildProcess.h"
 #include "Commands.h"
 #include "ErpTestDatabase.h"
 #include "MissingDays.h"
@@ -16,6 +16,7 @@
 #include "TempDir.h"
 #include "TerminalText.h"
 #include "Value.h"
+#include "VisibleText.h"
 
 namespace {
 
@@ -56,7 +57,7 @@ TEST(MissingDays, UncoveredDaysOfAWindow) {
 }
 
 TEST(TerminalText, ColumnsCountCharactersAndLongTextsEndWithAnEllipsis) {
-    EXPECT_EQ(app::Columns("Devoluções"), 10u);
+    EXPECT_EQ(data::CountCharacters("Devoluções"), 10u);
     EXPECT_EQ(app::PadRight("Ação", 6), "Ação  ");
     EXPECT_EQ(app::PadLeft("Ação", 6), "  Ação");
     EXPECT_EQ(app::PadRight("longo demais", 4), "longo demais");
@@ -332,20 +333,25 @@ TEST_F(HistoryCommand, RefusesBadArgumentsAndAnUnreadableDatabase) {
     EXPECT_EQ(outStream.str(), "");
 }
 
-// The program's exit status, as a monitoring job sees it.
-int ProgramStatus(const std::string& arguments) {
-    const int status = std::system((std::string(PROGRAM) + " historico " + arguments + " >/dev/null 2>&1").c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
 TEST_F(HistoryCommand, ExitStatusOfTheProgram) {
+    // The program's exit status, as a monitoring job sees it.
+    const auto status = [&](std::vector<std::string> arguments) {
+        arguments.insert(arguments.begin(), "historico");
+        const testsupport::ProgramRun run = testsupport::RunToEnd(PROGRAM, arguments, dir.File("historico.log"));
+        return run.status;
+    };
     History({{1, "2024-05-01", "2024-05-10", true}, {2, "2024-05-01", "2024-05-09", true}});
-    const std::string base = database.string() + " --config " + Settings() + " --de 2024-05-01 --ate 2024-05-10 ";
-    EXPECT_EQ(ProgramStatus(base + "--faltando --integracao 1"), 0);
-    EXPECT_EQ(ProgramStatus(base + "--faltando"), 1);
-    EXPECT_EQ(ProgramStatus(base), 0);
-    EXPECT_EQ(ProgramStatus(base + "--faltando --integracao -1"), 2);
-    EXPECT_EQ(ProgramStatus(dir.File("nao-existe.db").string() + " --faltando"), 2);
+    const std::vector<std::string> base = {database.string(), "--config", Settings(),  "--de",
+                                           "2024-05-01",      "--ate",    "2024-05-10"};
+    const auto with = [&](std::vector<std::string> more) {
+        more.insert(more.begin(), base.begin(), base.end());
+        return more;
+    };
+    EXPECT_EQ(status(with({"--faltando", "--integracao", "1"})), 0);
+    EXPECT_EQ(status(with({"--faltando"})), 1);
+    EXPECT_EQ(status(base), 0);
+    EXPECT_EQ(status(with({"--faltando", "--integracao", "-1"})), 2);
+    EXPECT_EQ(status({dir.File("nao-existe.db").string(), "--faltando"}), 2);
 }
 
 }  // namespace

@@ -2,10 +2,14 @@
 // it refused, and every message shows it masked and cut.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <memory>
 #include <optional>
 
+#include "Connection.h"
 #include "DataError.h"
 #include "DatabaseText.h"
+#include "SqliteEngine.h"
 
 using data::DatabaseText;
 
@@ -86,14 +90,14 @@ TEST(DatabaseTextTest, EachTextKnowsItsKindAndShowsItself) {
         {"a file name with a line feed", "/tmp/a\nb.db", DatabaseText::Kind::File, "/tmp/a\\x0Ab.db"},
         {"a long file path is cut with its length", longPath, DatabaseText::Kind::File,
          longPath.substr(0, 120) + "… (" + std::to_string(longPath.size()) + " caracteres)"},
-        {"a URI with a user", "postgresql://korax%24admin@/erp?host=/tmp", DatabaseText::Kind::Server,
+        {"a URI with a user", "postgresql://korax%24admin@/erp?host=/tmp", DatabaseText::Kind::PostgresServer,
          "postgresql://korax%24admin@/erp?host=/tmp"},
         {"a URI whose user part is empty after the colon", "postgresql://leitor:@db.local/erp",
-         DatabaseText::Kind::Server, "postgresql://leitor:@db.local/erp"},
-        {"libpq keywords", "host=/tmp port=5432 dbname=erp user=leitor", DatabaseText::Kind::Server,
+         DatabaseText::Kind::PostgresServer, "postgresql://leitor:@db.local/erp"},
+        {"libpq keywords", "host=/tmp port=5432 dbname=erp user=leitor", DatabaseText::Kind::PostgresServer,
          "host=/tmp port=5432 dbname=erp user=leitor"},
-        {"a keyword that only ends in password", "host=/tmp dbname=erp passfile=/tmp/p", DatabaseText::Kind::Server,
-         "host=/tmp dbname=erp passfile=/tmp/p"},
+        {"a keyword that only ends in password", "host=/tmp dbname=erp passfile=/tmp/p",
+         DatabaseText::Kind::PostgresServer, "host=/tmp dbname=erp passfile=/tmp/p"},
     };
     for (const auto& c : cases) {
         const Outcome outcome = ReadText(c.text);
@@ -101,4 +105,35 @@ TEST(DatabaseTextTest, EachTextKnowsItsKindAndShowsItself) {
         EXPECT_EQ(*outcome.kind, c.kind) << c.why;
         EXPECT_EQ(outcome.message, c.shown) << c.why;
     }
+}
+
+TEST(DatabaseTextTest, AFileHasAFolderForItsSettingsAndAServerNone) {
+    const std::filesystem::path here = std::filesystem::current_path();
+    struct Case {
+        const char* why;
+        std::string text;
+        std::optional<std::filesystem::path> folder;
+    };
+    const Case cases[] = {
+        {"a path from the root", "/dados/erp.db", std::filesystem::path("/dados")},
+        {"a bare name lies in the current folder", "erp.db", here},
+        {"a relative path", "banco/erp.db", here / "banco"},
+        {"a URI", "postgresql://korax@db.local/erp", std::nullopt},
+        {"libpq keywords", "host=/tmp dbname=erp", std::nullopt},
+    };
+    for (const auto& c : cases) EXPECT_EQ(DatabaseText::Read(c.text).Folder(), c.folder) << c.why;
+}
+
+TEST(DatabaseTextTest, AConnectionKeepsTheTextItWasGivenAndReadsAnotherOnce) {
+    data::Connection connection(std::make_shared<data::SqliteEngine>(), "texto");
+    EXPECT_FALSE(connection.ReadDatabase()) << "no database line";
+    connection.SetDatabase(DatabaseText::Read("host=/tmp dbname=erp"));
+    EXPECT_EQ(connection.Database(), "host=/tmp dbname=erp");
+    ASSERT_TRUE(connection.ReadDatabase());
+    EXPECT_TRUE(connection.ReadDatabase()->IsPostgresServer());
+    // the line written as text, as a host's parameters are
+    connection.Params().Set("Database", "/dados/erp.db");
+    ASSERT_TRUE(connection.ReadDatabase());
+    EXPECT_TRUE(connection.ReadDatabase()->IsFile());
+    EXPECT_EQ(connection.ReadDatabase()->Text(), "/dados/erp.db");
 }

@@ -1,7 +1,7 @@
 // Which engine a database argument opens: a server's or the embedded file's.
 #include <gtest/gtest.h>
 
-#include "ErpEngine.h"
+#include "DatabaseText.h"
 
 TEST(ServerDatabase, ArgumentNamesServerOrFile) {
     struct Case {
@@ -16,5 +16,7 @@ TEST(ServerDatabase, ArgumentNamesServerOrFile) {
         {"erp.db", false},                                         // a file in the current folder
         {"/dados/a=b.db", false},                                  // a file whose name holds '='
     };
-    for (const auto& c : cases) EXPECT_EQ(erp::IsServerDatabase(c.argument), c.server) << c.argument;
+    for (const auto& c : cases)
+        EXPECT_EQ(data::DatabaseText::KindOf(c.argument) == data::DatabaseText::Kind::PostgresServer, c.server)
+            << c.argument;
 }

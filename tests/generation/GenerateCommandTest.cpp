@@ -1,13 +1,13 @@
 // integracao-neogrid gerar, run as the program runs it.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 
+#include "ChildProcess.h"
 #include "Commands.h"
 #include "ErpTestDatabase.h"
 #include "GenerationFixture.h"
@@ -162,14 +162,12 @@ TEST_F(GenerateCommand, TextFromTheDatabaseReachesTheTerminalEscaped) {
     EXPECT_EQ(out.find("\xC2\x9B"), std::string::npos) << out;
 
     // an error that the program prints, through the program itself
-    const std::string errors = dir.File("erros.txt").string();
-    const int status = std::system((std::string(PROGRAM) + " gerar " + database.string() +
-                                    " --de 2024-06-01 --ate 2024-06-30 --totais \"$(printf '" + dir.Path().string() +
-                                    "/nao-existe\\033[2J/totais.csv')\" 2> " + errors)
-                                       .c_str());
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 2);
-    const std::string text = GenerationFixture::ReadFile(errors);
+    testsupport::ChildProcess run(PROGRAM,
+                                  {"gerar", database.string(), "--de", "2024-06-01", "--ate", "2024-06-30", "--totais",
+                                   dir.Path().string() + "/nao-existe\x1B[2J/totais.csv"},
+                                  dir.File("saida.txt"), {.errors = dir.File("erros.txt")});
+    EXPECT_EQ(run.Wait(), 2);
+    const std::string text = run.Errors();
     EXPECT_NE(text.find("/nao-existe\\x1B[2J/totais.csv"), std::string::npos) << text;
     EXPECT_EQ(text.find('\x1B'), std::string::npos) << text;
 }

@@ -3,7 +3,6 @@
 // database.
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -11,6 +10,7 @@
 #include <optional>
 #include <thread>
 
+#include "ChildProcess.h"
 #include "GenerationFixture.h"
 #include "IntegrationLock.h"
 #include "LockingProcess.h"
@@ -32,52 +32,32 @@ class Program {
 public:
     Program(const std::vector<std::string>& args, const std::filesystem::path& outputs,
             const char* frozenClock = nullptr)
-        : outputs_(outputs) {
-        pid_ = fork();
-        if (pid_ < 0) throw std::runtime_error("fork falhou");
-        if (pid_ == 0) {
-            freopen((outputs_.string() + ".out").c_str(), "w", stdout);
-            freopen((outputs_.string() + ".err").c_str(), "w", stderr);
-            std::vector<std::string> command;
-            if (frozenClock) {
-                command = {"faketime", "-f", frozenClock};
-                // the waits count on the steady clock, which stays real; the sanitizers' runtime
-                // accepts the preloaded library
-                setenv("DONT_FAKE_MONOTONIC", "1", 1);
-                const char* asan = getenv("ASAN_OPTIONS");
-                setenv("ASAN_OPTIONS", (std::string(asan ? asan : "") + ":verify_asan_link_order=0").c_str(), 1);
-            }
-            command.push_back(PROGRAM);
-            command.insert(command.end(), args.begin(), args.end());
-            std::vector<char*> argv;
-            for (auto& arg : command) argv.push_back(arg.data());
-            argv.push_back(nullptr);
-            execvp(argv[0], argv.data());
-            _exit(127);
-        }
-    }
-    ~Program() {
-        if (pid_ > 0 && !waited_) {
-            kill(pid_, SIGKILL);
-            Wait();
-        }
-    }
-    pid_t Pid() const { return pid_; }
-    int Wait() {
-        if (!waited_) {
-            waitpid(pid_, &status_, 0);
-            waited_ = true;
-        }
-        return status_;
-    }
-    std::string Out() const { return GenerationFixture::ReadFile(outputs_.string() + ".out"); }
-    std::string Err() const { return GenerationFixture::ReadFile(outputs_.string() + ".err"); }
+        : child_(Start(args, outputs, frozenClock)) {}
+    pid_t Pid() const { return child_.Pid(); }
+    bool Running() { return child_.Running(); }
+    // The exit status, or 128 + the signal that ended it (EndingSignal).
+    int Wait() { return child_.Wait(); }
+    int EndingSignal() const { return child_.EndingSignal(); }
+    std::string Out() const { return child_.Log(); }
+    std::string Err() const { return child_.Errors(); }
 
 private:
-    std::filesystem::path outputs_;
-    pid_t pid_ = -1;
-    int status_ = 0;
-    bool waited_ = false;
+    static testsupport::ChildProcess Start(const std::vector<std::string>& args, const std::filesystem::path& outputs,
+                                           const char* frozenClock) {
+        testsupport::ChildSetup setup{.errors = outputs.string() + ".err"};
+        const std::string log = outputs.string() + ".out";
+        if (!frozenClock) return testsupport::ChildProcess(PROGRAM, args, log, setup);
+        // the waits count on the steady clock, which stays real; the sanitizers' runtime
+        // accepts the preloaded library
+        const char* asan = getenv("ASAN_OPTIONS");
+        setup.environment = {{"DONT_FAKE_MONOTONIC", "1"},
+                             {"ASAN_OPTIONS", std::string(asan ? asan : "") + ":verify_asan_link_order=0"}};
+        std::vector<std::string> command = {"-f", frozenClock, PROGRAM};
+        command.insert(command.end(), args.begin(), args.end());
+        return testsupport::ChildProcess("faketime", command, log, setup);
+    }
+
+    testsupport::ChildProcess child_;
 };
 
 std::vector<std::string> HiddenFilesIn(const std::filesystem::path& folder) {
@@ -96,7 +76,7 @@ bool TemporaryFileAppears(const std::filesystem::path& folder, const std::string
             if (name.find(ofProgram) != std::string::npos && name.find(kind) != std::string::npos &&
                 name.ends_with(".tmp"))
                 return true;
-        if (waitpid(program.Pid(), nullptr, WNOHANG) != 0) return false;
+        if (!program.Running()) return false;
         std::this_thread::sleep_for(200us);
     }
     return false;
@@ -129,9 +109,9 @@ TEST_F(RunProcesses, TermAndIntRemoveTheTemporaryFiles) {
         Program run(Gerar("2024-06-01", "2024-06-30"), Outputs("gerar"));
         ASSERT_TRUE(TemporaryFileAppears(out1, "SELLOUT", run)) << run.Err();
         kill(run.Pid(), signal);
-        const int status = run.Wait();
-        ASSERT_TRUE(WIFSIGNALED(status)) << "terminou sozinho: " << run.Out();
-        EXPECT_EQ(WTERMSIG(status), signal);
+        run.Wait();
+        ASSERT_NE(run.EndingSignal(), 0) << "terminou sozinho: " << run.Out();
+        EXPECT_EQ(run.EndingSignal(), signal);
         EXPECT_NE(run.Err().find("interrompido"), std::string::npos) << run.Err();
         EXPECT_NE(run.Err().find("arquivos temporários removidos"), std::string::npos) << run.Err();
         // nothing of the stopped run: no temporary file, no file of the set

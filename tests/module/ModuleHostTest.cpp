@@ -2,11 +2,8 @@
 // dlopen: how the host ends (its exit status, its signal), what each entry
 // point answers, on Qt's offscreen platform and on displays that do not
 // answer.
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -20,10 +17,9 @@
 #include <thread>
 #include <vector>
 
+#include "ChildProcess.h"
 #include "ErpTestDatabase.h"
 #include "TempDir.h"
-
-extern char** environ;
 
 namespace {
 
@@ -69,62 +65,26 @@ protected:
     // folder, and this process's other variables.
     HostRun Run(const std::vector<std::string>& steps, Environment environment) {
         environment.emplace("XDG_RUNTIME_DIR", runtime.Path().string());
-        std::vector<std::string> variables;
-        for (char** entry = environ; *entry; ++entry) {
-            const std::string variable = *entry;
-            const std::string name = variable.substr(0, variable.find('='));
-            bool chosen = environment.count(name) > 0;
-            for (const char* display : kDisplayVariables) chosen = chosen || name == display;
-            if (!chosen) variables.push_back(variable);
-        }
-        for (const auto& [name, value] : environment) variables.push_back(name + "=" + value);
-        std::vector<char*> envp;
-        for (auto& variable : variables) envp.push_back(variable.data());
-        envp.push_back(nullptr);
-
-        std::vector<std::string> arguments = {MODULE_HOST, MODULE_LIBRARY, Connection(), database.string()};
+        testsupport::ChildSetup setup{.environment = environment, .errors = dir.File("host.err")};
+        setup.unset.assign(std::begin(kDisplayVariables), std::end(kDisplayVariables));
+        std::vector<std::string> arguments = {MODULE_LIBRARY, Connection(), database.string()};
         arguments.insert(arguments.end(), steps.begin(), steps.end());
-        std::vector<char*> argv;
-        for (auto& argument : arguments) argv.push_back(argument.data());
-        argv.push_back(nullptr);
-
-        const auto outFile = dir.File("host.out"), errFile = dir.File("host.err");
-        posix_spawn_file_actions_t files;
-        posix_spawn_file_actions_init(&files);
-        posix_spawn_file_actions_addopen(&files, STDOUT_FILENO, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        posix_spawn_file_actions_addopen(&files, STDERR_FILENO, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        pid_t child = 0;
-        const int spawned = posix_spawn(&child, MODULE_HOST, &files, nullptr, argv.data(), envp.data());
-        posix_spawn_file_actions_destroy(&files);
+        testsupport::ChildProcess host(MODULE_HOST, arguments, dir.File("host.out"), setup);
         HostRun run;
-        if (spawned != 0) {
-            run.err = std::string("posix_spawn: ") + strerror(spawned);
-            run.exitStatus = 127;
-            return run;
-        }
         // A watchdog, not a measure of speed: a host that deadlocks must end
         // the test with a failure instead of holding it forever.
-        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::minutes(3);
-        int status = 0;
-        while (waitpid(child, &status, WNOHANG) == 0) {
-            if (std::chrono::steady_clock::now() > giveUp) {
-                kill(child, SIGKILL);
-                waitpid(child, &status, 0);
-                run.hung = true;
-                break;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        if (!host.WaitAtMost(std::chrono::minutes(3))) {
+            host.Signal(SIGKILL);
+            host.Wait();
+            run.hung = true;
+        } else if (host.EndingSignal() != 0) {
+            run.signal = host.EndingSignal();
+        } else {
+            run.exitStatus = host.Wait();
         }
-        if (!run.hung && WIFEXITED(status)) run.exitStatus = WEXITSTATUS(status);
-        if (!run.hung && WIFSIGNALED(status)) run.signal = WTERMSIG(status);
-        run.out = Read(outFile);
-        run.err = Read(errFile);
+        run.out = host.Log();
+        run.err = host.Errors();
         return run;
-    }
-
-    static std::string Read(const std::filesystem::path& file) {
-        std::ifstream in(file);
-        return {std::istreambuf_iterator<char>(in), {}};
     }
 
     testsupport::TempDir dir;

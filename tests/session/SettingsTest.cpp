@@ -148,7 +148,7 @@ TEST(SettingsTest, LocatedByOptionThenEnvironmentThenDatabaseThenLibraryFolder) 
     const auto databaseFolder = dir.Path() / "banco", libraryFolder = dir.Path() / "lib";
     std::filesystem::create_directories(databaseFolder);
     std::filesystem::create_directories(libraryFolder);
-    const auto database = databaseFolder / "erp.db";
+    const auto database = data::DatabaseText::Read((databaseFolder / "erp.db").string());
     const auto explicitFile = Write(dir.File("opcao.ini"), "", 0600);
     const auto environmentFile = Write(dir.File("ambiente.ini"), "", 0600);
     const auto besideDatabase = Write(databaseFolder / Settings::kFileName, "", 0600);
@@ -163,8 +163,9 @@ TEST(SettingsTest, LocatedByOptionThenEnvironmentThenDatabaseThenLibraryFolder) 
     // a database named without a folder: the current folder
     const auto previous = std::filesystem::current_path();
     std::filesystem::current_path(databaseFolder);
-    EXPECT_EQ(std::filesystem::canonical(*Settings::Locate(std::nullopt, "erp.db", libraryFolder)),
-              std::filesystem::canonical(besideDatabase));
+    EXPECT_EQ(
+        std::filesystem::canonical(*Settings::Locate(std::nullopt, data::DatabaseText::Read("erp.db"), libraryFolder)),
+        std::filesystem::canonical(besideDatabase));
     std::filesystem::current_path(previous);
     std::filesystem::remove(besideDatabase);
     EXPECT_EQ(Settings::Locate(std::nullopt, database, libraryFolder), besideLibrary);

@@ -7,6 +7,7 @@
 
 #include "FileKinds.h"
 #include "Utf8Text.h"
+#include "VisibleText.h"
 
 namespace verificationtest {
 
@@ -80,7 +81,7 @@ Damage SetCharacters(int number, int position, std::string text) {
     return OnLine(number, [position, text = std::move(text)](std::string& line) {
         const verification::CharacterIndex index = verification::IndexCharacters(line);
         const std::size_t first = static_cast<std::size_t>(position - 1);
-        const std::size_t count = verification::CountCharacters(text);
+        const std::size_t count = data::CountCharacters(text);
         const std::size_t begin = index.starts.at(first);
         const std::size_t end = first + count < index.Count() ? index.starts[first + count] : line.size();
         line.replace(begin, end - begin, text);

@@ -8,7 +8,7 @@ std::string SqliteTableName(const std::vector<std::string>& parts) {
     std::string name;
     for (const auto& part : parts) {
         if (!name.empty()) name += "__";
-        for (char c : part) name += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+        name += data::LowerAscii(part);
     }
     return name;
 }
