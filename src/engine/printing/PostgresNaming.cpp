@@ -16,10 +16,7 @@ bool HasLowerCase(const std::string& s) {
 
 std::string PostgresName(const std::string& oracleName) {
     if (HasLowerCase(oracleName)) return data::QuoteIdentifier(oracleName);
-    std::string lower = oracleName;
-    for (char& c : lower)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return data::QuoteIdentifier(lower);
+    return data::QuoteIdentifier(data::LowerAscii(oracleName));
 }
 
 std::string PostgresObjectName(const std::vector<std::string>& parts) {

@@ -27,7 +27,7 @@ public:
         for (const auto& row : rows) {
             std::string name = row[0].AsText();
             // A name PostgreSQL keeps lower-case is Oracle's upper-case one.
-            if (name == LowerAscii(name)) name = data::UpperAscii(name);
+            if (name == data::LowerAscii(name)) name = data::UpperAscii(name);
             const std::string comment = row[2].Kind() == data::ValueKind::Text ? row[2].AsText() : std::string();
             columns.push_back({name, OracleColumnType(row[1].AsText(), comment)});
         }

@@ -24,7 +24,7 @@ std::string ServerUserName(std::string_view user) {
         return std::string(user.substr(1, user.size() - 2));
     const bool plain = std::all_of(user.begin(), user.end(),
                                    [](unsigned char c) { return std::isalnum(c) || c == '_' || c == '$' || c == '#'; });
-    return plain ? LowerAscii(std::string(user)) : std::string(user);
+    return plain ? data::LowerAscii(std::string(user)) : std::string(user);
 }
 
 }  // namespace

@@ -37,10 +37,4 @@ std::string WhereOf(data::PgSession& session) {
         .AsText();
 }
 
-std::string LowerAscii(std::string s) {
-    for (char& c : s)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return s;
-}
-
 }  // namespace engine

@@ -23,7 +23,4 @@ std::string ServerObjectOf(const std::string& dottedName);
 // Where a session's translations hold: the server, its port and the database's name.
 std::string WhereOf(data::PgSession& session);
 
-// ASCII letters in lower case: the server's spelling of an unquoted name.
-std::string LowerAscii(std::string s);
-
 }  // namespace engine

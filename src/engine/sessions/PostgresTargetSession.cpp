@@ -37,7 +37,7 @@ std::unique_ptr<data::EngineStatement> PostgresTargetSession::StatementFor(
 
 void PostgresTargetSession::TakeRole(const std::string& role, const std::string& secret) {
     TranslatingSession::TakeRole(role, secret);
-    const std::string name = LowerAscii(role);
+    const std::string name = data::LowerAscii(role);
     const auto rows = ServerRows(pg_,
                                  "SELECT rolcanlogin, pg_catalog.pg_has_role(current_user, oid, 'MEMBER') "
                                  "FROM pg_catalog.pg_roles WHERE rolname = :1",
