@@ -144,6 +144,7 @@ void SqlPrinter::Statement(const engine::Statement& s) {
 
 std::string SqlPrinter::TableName(const std::vector<engine::Name>& parts) const {
     std::vector<std::string> texts;
+    texts.reserve(parts.size());
     for (const auto& part : parts) texts.push_back(part.text);
     return dialect_.objectName(texts);
 }
