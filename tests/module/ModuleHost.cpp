@@ -26,6 +26,7 @@
 // Exit status: 0 when every step ran (a refused call is printed, not a
 // failure), 3 when a check of the host failed, 2 for a bad command line.
 #include <dlfcn.h>
+#include <link.h>
 
 #include <QApplication>
 #include <QTimer>
@@ -53,6 +54,24 @@ struct Module {
 };
 
 int failures = 0;
+
+// Keeps loaded, past the module's dlclose, every library it brought that has
+// thread-local storage: GCC 12's LeakSanitizer reads the thread-local blocks
+// of unloaded libraries at the process's end and crashes on them. The module
+// itself still goes, which is what the unloading steps check.
+void KeepLibrariesWithThreadStorage(const std::string& module) {
+    std::vector<std::string> names;
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, std::size_t, void* data) {
+            for (int i = 0; i < info->dlpi_phnum; ++i)
+                if (info->dlpi_phdr[i].p_type == PT_TLS && info->dlpi_name && *info->dlpi_name)
+                    static_cast<std::vector<std::string>*>(data)->push_back(info->dlpi_name);
+            return 0;
+        },
+        &names);
+    for (const auto& name : names)
+        if (!std::filesystem::equivalent(name, module)) dlopen(name.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+}
 
 void Fail(const std::string& what) {
     std::fprintf(stderr, "FALHA: %s\n", what.c_str());
@@ -157,6 +176,7 @@ int main(int argc, char** argv) {
         } else if (step == "libexit") {
             Report(module, "LibExit", module.LibExit());
         } else if (step == "dlclose") {
+            KeepLibrariesWithThreadStorage(library);
             dlclose(module.handle);
             module = {};
             if (dlopen(library.c_str(), RTLD_NOW | RTLD_NOLOAD))
