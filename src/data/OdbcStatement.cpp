@@ -85,7 +85,10 @@ OdbcStatement::OdbcStatement(OdbcSession& session, OdbcStatementText text)
     statement_ = OdbcHandle(SQL_HANDLE_STMT, raw);
     if (!session_.ReadsWholeValuesInBatches()) batchRows_ = 1;
     Check(SQLSetStmtAttr(raw, SQL_ATTR_ROW_BIND_TYPE, reinterpret_cast<SQLPOINTER>(SQL_BIND_BY_COLUMN), 0));
-    Check(SQLSetStmtAttr(raw, SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(batchRows_), 0));
+    // ODBC passes a whole-number attribute in its pointer argument.
+    Check(SQLSetStmtAttr(raw, SQL_ATTR_ROW_ARRAY_SIZE,
+                         reinterpret_cast<SQLPOINTER>(batchRows_),  // NOLINT(performance-no-int-to-ptr)
+                         0));
     Check(SQLSetStmtAttr(raw, SQL_ATTR_ROWS_FETCHED_PTR, &fetched_, 0));
     OdbcWideText sql = WideOf(text_.sql);
     Check(SQLPrepareW(raw, sql.data(), static_cast<SQLINTEGER>(sql.size())));

@@ -86,7 +86,7 @@ std::string OracleColumnType(std::string_view postgresType, std::string_view com
         break;
     }
     // The comment names the national type of the same length: NVARCHAR2(n) on varchar(n).
-    const std::string named = data::UpperAscii(comment);
+    std::string named = data::UpperAscii(comment);
     for (const auto national : kNamedByComment)
         if (NameOf(named) == national && named == "N" + declared && named.find('(') != std::string::npos) return named;
     return declared;
