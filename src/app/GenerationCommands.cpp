@@ -77,7 +77,7 @@ int GenerateCommand(const std::vector<std::string>& arguments, std::ostream& out
     std::unique_ptr<TotalsCsv> totalsFile = totals ? std::make_unique<TotalsCsv>(*totals) : nullptr;
     ModuleSession session(database, config ? std::optional<std::filesystem::path>(*config) : std::nullopt);
     RunPrinter printer(out, err, ErrorIsTerminal(err), true);
-    generation::TF_IntegracaoNeoGridDataModule dataModule(&printer);
+    generation::TF_IntegracaoNeoGridDataModule dataModule(session.Connection(), &printer);
     dataModule.gerar_arquivos(id, start, end, true, summary);
     // A run that made nothing fails: a nightly job that delivered nothing must be noticed. No
     // totals file then (an older one stays as it was): it would hold no integration.
@@ -140,7 +140,7 @@ int DemoCommand(const std::vector<std::string>& arguments, std::ostream& out, st
 
     ModuleSession session(database, created.settingsFile);
     RunPrinter printer(out, err, ErrorIsTerminal(err));
-    generation::TF_IntegracaoNeoGridDataModule dataModule(&printer);
+    generation::TF_IntegracaoNeoGridDataModule dataModule(session.Connection(), &printer);
     dataModule.gerar_arquivos(0, start, end, false, true);
 
     out << "\nArquivos gerados, por integração:\n";

@@ -62,6 +62,8 @@ ModuleSession::ModuleSession(const data::DatabaseText& database,
     }
 }
 
+data::Connection& ModuleSession::Connection() const { return library_->DBXConnection(); }
+
 ModuleSession::~ModuleSession() {
     if (session::Global_Library == library_.get()) session::Global_Library = nullptr;
 }

@@ -8,6 +8,9 @@
 #include "DatabaseText.h"
 #include "Settings.h"
 
+namespace data {
+class Connection;
+}
 namespace session {
 class TGlobal_Library;
 }
@@ -27,6 +30,9 @@ public:
     ~ModuleSession();
     ModuleSession(const ModuleSession&) = delete;
     ModuleSession& operator=(const ModuleSession&) = delete;
+
+    // The module's main connection (the holder's DBXConnection), for the run.
+    data::Connection& Connection() const;
 
 private:
     std::unique_ptr<session::TGlobal_Library> library_;

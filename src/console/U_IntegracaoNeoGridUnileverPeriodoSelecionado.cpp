@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "Dialogs.h"
+#include "SharedConnection.h"
 #include "U_IntegracaoNeoGridDataModule.h"
 #include "U_KORAX7.h"
 #include "Value.h"
@@ -204,7 +205,8 @@ void TF_IntegracaoNeoGridUnileverPeriodoSelecionado::Gerar(double dataInicial, d
             ClientArea->setEnabled(true);
         };
         try {
-            generation::TF_IntegracaoNeoGridDataModule F_IntegracaoNeoGridDataModule(&shown);
+            generation::TF_IntegracaoNeoGridDataModule F_IntegracaoNeoGridDataModule(framework::DBXConnection(),
+                                                                                     &shown);
             F_IntegracaoNeoGridDataModule.gerar_arquivos(vid_integracao_neogrid, dataInicial, dataFinal, false,
                                                          ChckBxResumoVendas->isChecked());
             outcomes = F_IntegracaoNeoGridDataModule.Outcomes();

@@ -12,22 +12,8 @@
 #include "ServerReconnection.h"
 #include "Statements.h"
 #include "TemporaryFiles.h"
-#include "U_Global_Library.h"
 
 namespace generation {
-
-namespace {
-
-data::Connection& MainConnection() {
-    if (!session::Global_Library)
-        throw data::DataError("Global_Library não existe (módulo não carregado ou já finalizado)");
-    return session::Global_Library->DBXConnection();
-}
-
-}  // namespace
-
-TF_IntegracaoNeoGridDataModule::TF_IntegracaoNeoGridDataModule(RunListener* listener)
-    : TF_IntegracaoNeoGridDataModule(MainConnection(), listener) {}
 
 TF_IntegracaoNeoGridDataModule::TF_IntegracaoNeoGridDataModule(data::Connection& connection, RunListener* listener)
     : connection_(connection),

@@ -22,8 +22,6 @@ class TF_IntegracaoNeoGridDataModule {
 public:
     // `listener` may be null: then nothing is shown and nobody is told.
     explicit TF_IntegracaoNeoGridDataModule(data::Connection& connection, RunListener* listener = nullptr);
-    // On the module's main connection (Global_Library.DBXConnection), as the screens run it.
-    explicit TF_IntegracaoNeoGridDataModule(RunListener* listener = nullptr);
     ~TF_IntegracaoNeoGridDataModule();
     TF_IntegracaoNeoGridDataModule(const TF_IntegracaoNeoGridDataModule&) = delete;
     TF_IntegracaoNeoGridDataModule& operator=(const TF_IntegracaoNeoGridDataModule&) = delete;

@@ -243,7 +243,7 @@ RunResult GenerateAll(const std::string& database, const std::filesystem::path& 
     connection.Open();
     RunResult result;
     {
-        generation::TF_IntegracaoNeoGridDataModule dataModule(nullptr);
+        generation::TF_IntegracaoNeoGridDataModule dataModule(connection);
         dataModule.SetClock(clock);
         dataModule.gerar_arquivos(0, erp::DemoPeriodStart(), erp::DemoPeriodEnd(), true, true);
         for (const auto& outcome : dataModule.Outcomes()) {

@@ -114,7 +114,7 @@ protected:
         std::vector<generation::IntegrationOutcome> outcomes;
         try {
             connection.Open();
-            generation::TF_IntegracaoNeoGridDataModule dataModule(listener);
+            generation::TF_IntegracaoNeoGridDataModule dataModule(connection, listener);
             dataModule.gerar_arquivos(id, erp::DemoPeriodEnd() - 29, erp::DemoPeriodEnd(), true, false);
             outcomes = dataModule.Outcomes();
         } catch (...) {

@@ -142,7 +142,7 @@ std::map<std::string, std::int64_t> RecordsPerFile(const generation::Integration
 using NeoGridTotals = GenerationFixture;
 
 TEST_F(NeoGridTotals, MatchTheSellOutSummaryAndTheFixturesRowsCountedByHand) {
-    generation::TF_IntegracaoNeoGridDataModule dataModule(&listener);
+    generation::TF_IntegracaoNeoGridDataModule dataModule(Connection(), &listener);
     dataModule.gerar_arquivos(0, Date(2024, 6, 1), Date(2024, 6, 30), true, true);
     const auto& outcomes = dataModule.Outcomes();
     ASSERT_EQ(outcomes.size(), 2u);
@@ -190,7 +190,7 @@ TEST_F(NeoGridTotals, MatchTheSellOutSummaryAndTheFixturesRowsCountedByHand) {
 TEST_F(NeoGridTotals, WithoutTheSummaryFileAndForAFailedIntegration) {
     // integration 2 cannot be written: nothing of it was delivered, so it has no totals
     Exec("update korax_ven__integracao_neogrid set integracao_neogrid_caminho = null where id_integracao_neogrid = 2");
-    generation::TF_IntegracaoNeoGridDataModule dataModule(&listener);
+    generation::TF_IntegracaoNeoGridDataModule dataModule(Connection(), &listener);
     dataModule.gerar_arquivos(0, Date(2024, 6, 1), Date(2024, 6, 30), true, false);
     const auto& outcomes = dataModule.Outcomes();
     ASSERT_EQ(outcomes.size(), 2u);
@@ -214,7 +214,7 @@ protected:
 };
 
 TEST_F(MtrixTotals, MatchTheFixturesRowsCountedByHand) {
-    generation::TF_IntegracaoNeoGridDataModule dataModule(&listener);
+    generation::TF_IntegracaoNeoGridDataModule dataModule(Connection(), &listener);
     dataModule.gerar_arquivos(0, Date(2024, 6, 1), Date(2024, 6, 30), true, true);
     const auto& outcomes = dataModule.Outcomes();
     ASSERT_EQ(outcomes.size(), 2u);

@@ -52,6 +52,8 @@ protected:
     // Runs a query through the program's `sql` and returns its output.
     std::string Select(const std::string& sql) const;
     static double Date(int year, int month, int day);
+    // The module's connection to the fixture database, as a host hands it to a run.
+    data::Connection& Connection() const { return library->DBXConnection(); }
     // The history rows as "id|empresa|inicial|final|automatico|caminho|mensagem|data" lines.
     std::string History() const;
 

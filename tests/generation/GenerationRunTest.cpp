@@ -33,7 +33,7 @@ TEST_F(GenerationRun, SelectsActiveIntegrationsWithProducts) {
                                            {"without products", 4, {}},
                                            {"no such integration", 99, {}}}) {
         RecordingListener heard;
-        generation::TF_IntegracaoNeoGridDataModule dataModule(&heard);
+        generation::TF_IntegracaoNeoGridDataModule dataModule(Connection(), &heard);
         dataModule.gerar_arquivos(c.id, Date(2024, 6, 1), Date(2024, 6, 30), false, false);
         std::vector<int> processed;
         for (const auto& outcome : dataModule.Outcomes()) processed.push_back(outcome.id);
@@ -72,7 +72,7 @@ TEST_F(GenerationRun, ManualRunThatSelectsNothingSaysWhy) {
     for (const Case& c : cases) {
         if (*c.setUp) Exec(c.setUp);
         RecordingListener heard;
-        generation::TF_IntegracaoNeoGridDataModule dataModule(&heard);
+        generation::TF_IntegracaoNeoGridDataModule dataModule(Connection(), &heard);
         dataModule.gerar_arquivos(c.id, Date(2024, 6, 1), Date(2024, 6, 30), false, false);
         EXPECT_TRUE(dataModule.Outcomes().empty()) << c.name;
         ASSERT_EQ(heard.messages.size(), 1u) << c.name;
@@ -85,7 +85,7 @@ TEST_F(GenerationRun, ManualRunThatSelectsNothingSaysWhy) {
 }
 
 TEST_F(GenerationRun, SummaryOnlyWhenAskedAutomaticRunsShowNothing) {
-    generation::TF_IntegracaoNeoGridDataModule dataModule(&listener);
+    generation::TF_IntegracaoNeoGridDataModule dataModule(Connection(), &listener);
     dataModule.gerar_arquivos(1, Date(2024, 6, 1), Date(2024, 6, 30), true, false);
     EXPECT_EQ(FilesIn(out1), kNeoGridFiles);
     EXPECT_TRUE(listener.messages.empty());
@@ -104,7 +104,7 @@ TEST_F(GenerationRun, OnlyLayoutNIsNeoGrid) {
         Exec(std::string("update korax_ven__integracao_neogrid set layout_integracao = ") + layout +
              " where id_integracao_neogrid = 1; delete from korax_ven__historico_neogrid;");
         for (const auto& name : FilesIn(out1)) std::filesystem::remove(out1 / name);
-        generation::TF_IntegracaoNeoGridDataModule dataModule(&listener);
+        generation::TF_IntegracaoNeoGridDataModule dataModule(Connection(), &listener);
         // the summary is a NeoGrid file only
         dataModule.gerar_arquivos(1, Date(2024, 6, 1), Date(2024, 6, 30), true, true);
         std::vector<std::string> expected = mtrixFiles;
@@ -125,7 +125,7 @@ TEST_F(GenerationRun, FailingWriterLeavesTheOlderSetWhole) {
     std::sort(older.begin(), older.end());
     for (const auto& name : older) std::ofstream(out1 / name) << "anterior " << name;
     Exec("alter table korax_nfe__item_nota rename to item_nota_fora");
-    generation::TF_IntegracaoNeoGridDataModule dataModule(&listener);
+    generation::TF_IntegracaoNeoGridDataModule dataModule(Connection(), &listener);
     dataModule.gerar_arquivos(1, Date(2024, 6, 1), Date(2024, 6, 30), false, true);
 
     // CADPROD, CADSITE and POSESTQ were written, SELLOUT failed: none of them
@@ -162,7 +162,7 @@ TEST_F(GenerationRun, FailureNamesTheFileAndTheStatement) {
          }) {
         SCOPED_TRACE(c.name);
         Exec(c.breaks);
-        generation::TF_IntegracaoNeoGridDataModule dataModule(&listener);
+        generation::TF_IntegracaoNeoGridDataModule dataModule(Connection(), &listener);
         dataModule.gerar_arquivos(1, Date(2024, 6, 1), Date(2024, 6, 30), true, false);
         const std::string message = dataModule.Outcomes().at(0).message;
         EXPECT_TRUE(message.starts_with(c.starts)) << message;
@@ -176,7 +176,7 @@ TEST_F(GenerationRun, FailureNamesTheFileAndTheStatement) {
 }
 
 TEST_F(GenerationRun, EachRunOwnsItsState) {
-    generation::TF_IntegracaoNeoGridDataModule dataModule(&listener);
+    generation::TF_IntegracaoNeoGridDataModule dataModule(Connection(), &listener);
     dataModule.gerar_arquivos(1, Date(2024, 6, 1), Date(2024, 6, 30), true, false);
     ASSERT_TRUE(dataModule.Outcomes().at(0).Succeeded()) << dataModule.Outcomes().at(0).message;
     // a writer called after the run is not refused by what the run wrote
@@ -207,7 +207,7 @@ TEST_F(GenerationRun, FoldersAndNamesThatWouldGoAstray) {
         Exec("update korax_ven__integracao_neogrid set integracao_neogrid_caminho = '" + folder +
              "', layout_integracao = 'N', sigla_nome_arquivo = null where id_integracao_neogrid = 1");
         Exec("update korax_ven__integracao_neogrid set " + c.update + " where id_integracao_neogrid = 1");
-        generation::TF_IntegracaoNeoGridDataModule dataModule(&listener);
+        generation::TF_IntegracaoNeoGridDataModule dataModule(Connection(), &listener);
         dataModule.gerar_arquivos(1, Date(2024, 6, 1), Date(2024, 6, 30), true, false);
         const std::string message = dataModule.Outcomes().at(0).message;
         EXPECT_NE(message.find(c.says), std::string::npos) << message;
@@ -260,7 +260,7 @@ TEST_F(GenerationRun, ClosingMessageReportsEveryFailedIntegration) {
              "'" +
              c.folder2 + "' where id_integracao_neogrid = 2;");
         RecordingListener heard;
-        generation::TF_IntegracaoNeoGridDataModule dataModule(&heard);
+        generation::TF_IntegracaoNeoGridDataModule dataModule(Connection(), &heard);
         dataModule.gerar_arquivos(0, Date(2024, 6, 1), Date(2024, 6, 30), false, false);
         ASSERT_EQ(heard.messages.size(), 1u) << c.name;
         EXPECT_EQ(heard.messages[0].kind, MessageKind::Error) << c.name;
@@ -282,7 +282,7 @@ TEST_F(GenerationRun, LaterIntegrationDoesNotReplaceFilesOfTheSameRun) {
     // integration 3 takes company 7's names in the same folder as integration 1
     Exec("update korax_ven__integracao_neogrid set ativo = 1 where id_integracao_neogrid = 3");
     const auto before = ReadFile(DataFolder() / "expected" / "integracao1" / "07_ACC_CADPROD_20240630.txt");
-    generation::TF_IntegracaoNeoGridDataModule dataModule(&listener);
+    generation::TF_IntegracaoNeoGridDataModule dataModule(Connection(), &listener);
     dataModule.gerar_arquivos(0, Date(2024, 6, 1), Date(2024, 6, 30), true, true);
 
     // integrations of one company come in no fixed order: the first of 1 and 3 writes, the other fails
@@ -301,7 +301,7 @@ TEST_F(GenerationRun, LaterIntegrationDoesNotReplaceFilesOfTheSameRun) {
 TEST_F(GenerationRun, FilesGoInPlaceOnlyWithTheirHistoryRow) {
     std::ofstream(out1 / "07_ACC_CADPROD_20240630.txt") << "anterior";
     Exec("delete from engine__sequences where name like '%historico%'");
-    generation::TF_IntegracaoNeoGridDataModule dataModule(&listener);
+    generation::TF_IntegracaoNeoGridDataModule dataModule(Connection(), &listener);
     dataModule.gerar_arquivos(1, Date(2024, 6, 1), Date(2024, 6, 30), false, false);
 
     // without its row the run did not happen: the older file stays, no new one appears
@@ -321,7 +321,7 @@ TEST_F(GenerationRun, FilesGoInPlaceOnlyWithTheirHistoryRow) {
 
 TEST_F(GenerationRun, FailingSelectionReachesTheCallerWithNothingDone) {
     Exec("alter table korax_ven__produto_neogrid rename to produto_fora");
-    generation::TF_IntegracaoNeoGridDataModule dataModule(&listener);
+    generation::TF_IntegracaoNeoGridDataModule dataModule(Connection(), &listener);
     EXPECT_ANY_THROW(dataModule.gerar_arquivos(0, Date(2024, 6, 1), Date(2024, 6, 30), false, false));
     EXPECT_TRUE(listener.messages.empty());
     EXPECT_TRUE(FilesIn(out1).empty());

@@ -38,7 +38,7 @@ void ExpectSameFiles(const std::filesystem::path& expectedFolder, const std::fil
 }  // namespace
 
 TEST_F(GoldenFiles, EveryActiveIntegrationWithSummary) {
-    generation::TF_IntegracaoNeoGridDataModule dataModule(&listener);
+    generation::TF_IntegracaoNeoGridDataModule dataModule(Connection(), &listener);
     dataModule.SetClock([] { return data::EncodeDateTime(2024, 7, 1, 9, 20, 5); });
     dataModule.gerar_arquivos(0, Date(2024, 6, 1), Date(2024, 6, 30), false, true);
 
@@ -59,7 +59,7 @@ TEST_F(GoldenFiles, EveryActiveIntegrationWithSummary) {
 
 TEST_F(GoldenFiles, TimeOfDayOfThePeriodIsIgnored) {
     // the period's days are bound without their time of day
-    generation::TF_IntegracaoNeoGridDataModule dataModule(&listener);
+    generation::TF_IntegracaoNeoGridDataModule dataModule(Connection(), &listener);
     dataModule.gerar_arquivos(1, Date(2024, 6, 1) + 0.75, Date(2024, 6, 30) + 0.9, true, true);
     ExpectSameFiles(DataFolder() / "expected" / "integracao1", out1);
 }
@@ -95,7 +95,7 @@ protected:
     }
 
     std::pair<std::map<std::string, std::string>, std::map<std::string, std::string>> Run() {
-        generation::TF_IntegracaoNeoGridDataModule dataModule(&listener);
+        generation::TF_IntegracaoNeoGridDataModule dataModule(Connection(), &listener);
         dataModule.SetClock([] { return data::EncodeDateTime(2024, 7, 1, 9, 20, 5); });
         dataModule.gerar_arquivos(0, Date(2024, 6, 1), Date(2024, 6, 30), false, true);
         for (const auto& outcome : dataModule.Outcomes()) EXPECT_TRUE(outcome.Succeeded()) << outcome.message;
@@ -127,7 +127,7 @@ protected:
 };
 
 TEST_F(MtrixGoldenFiles, EveryActiveIntegration) {
-    generation::TF_IntegracaoNeoGridDataModule dataModule(&listener);
+    generation::TF_IntegracaoNeoGridDataModule dataModule(Connection(), &listener);
     dataModule.gerar_arquivos(0, Date(2024, 6, 1), Date(2024, 6, 30), false, true);
     for (const auto& outcome : dataModule.Outcomes()) EXPECT_TRUE(outcome.Succeeded()) << outcome.message;
 
@@ -140,7 +140,7 @@ TEST_F(MtrixGoldenFiles, EveryActiveIntegration) {
 TEST_F(MtrixGoldenFiles, ValueBeyondItsFieldFailsTheIntegration) {
     // 120 units at 100000.00: more than the unit price's five integer digits
     Exec("update korax_nfe__item_nota set total_item = 12000000 where id_nota_fiscal = 101");
-    generation::TF_IntegracaoNeoGridDataModule dataModule(&listener);
+    generation::TF_IntegracaoNeoGridDataModule dataModule(Connection(), &listener);
     dataModule.gerar_arquivos(1, Date(2024, 6, 1), Date(2024, 6, 30), true, false);
 
     // VENDAS is the first file: nothing of this integration is written
@@ -158,7 +158,7 @@ TEST_F(MtrixGoldenFiles, ValueBeyondItsFieldFailsTheIntegration) {
 TEST_F(MtrixGoldenFiles, ASemicolonInAValueLeavesTheRecordAndTheCheckerPassesTheFiles) {
     // the supplier's name goes into every PRODUTOS record
     Exec("update korax_mat__fornecedor set razao_social = 'Fornecedor; Irmaos;'");
-    generation::TF_IntegracaoNeoGridDataModule dataModule(&listener);
+    generation::TF_IntegracaoNeoGridDataModule dataModule(Connection(), &listener);
     dataModule.gerar_arquivos(1, Date(2024, 6, 1), Date(2024, 6, 30), true, false);
     const auto& outcome = dataModule.Outcomes().at(0);
     ASSERT_TRUE(outcome.Succeeded()) << outcome.message;

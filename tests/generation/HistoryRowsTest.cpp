@@ -50,7 +50,7 @@ TEST_F(HistoryRows, MixedRunRecordsEachIntegrationsOwnOutcome) {
         "update korax_ven__integracao_neogrid set codigo_empresa = 50 where id_integracao_neogrid = 4;"
         "update korax_ven__integracao_neogrid set ativo = 1, codigo_empresa = 8, integracao_neogrid_caminho = '" +
         out3.string() + "' where id_integracao_neogrid = 3;");
-    generation::TF_IntegracaoNeoGridDataModule dataModule(&listener);
+    generation::TF_IntegracaoNeoGridDataModule dataModule(Connection(), &listener);
     dataModule.SetClock([] { return data::EncodeDateTime(2024, 7, 1, 9, 20, 5); });
     dataModule.gerar_arquivos(0, Date(2024, 6, 1), Date(2024, 6, 30), true, false);
 
@@ -87,7 +87,7 @@ TEST_F(HistoryRows, FailureIsOneLineWithoutTheStatementText) {
          }) {
         SCOPED_TRACE(c.name);
         Exec(std::string(c.breaks) + "; delete from korax_ven__historico_neogrid");
-        generation::TF_IntegracaoNeoGridDataModule dataModule(&listener);
+        generation::TF_IntegracaoNeoGridDataModule dataModule(Connection(), &listener);
         dataModule.gerar_arquivos(1, Date(2024, 6, 1), Date(2024, 6, 30), true, false);
         const std::string message = dataModule.Outcomes().at(0).message;
         // the statement's name and the engine's error with its code; not the statement (about 5 KB)
@@ -121,7 +121,7 @@ TEST_F(HistoryRows, AppendingARowReadsNoneOfTheHistory) {
     opened.Close();
 
     // and the row goes in as before
-    generation::TF_IntegracaoNeoGridDataModule dataModule(&listener);
+    generation::TF_IntegracaoNeoGridDataModule dataModule(Connection(), &listener);
     dataModule.SetClock([] { return data::EncodeDateTime(2024, 7, 1, 9, 20, 5); });
     dataModule.gerar_arquivos(1, Date(2024, 6, 1), Date(2024, 6, 30), true, false);
     ASSERT_TRUE(dataModule.Outcomes().at(0).Succeeded()) << dataModule.Outcomes().at(0).message;

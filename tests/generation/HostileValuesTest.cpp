@@ -39,7 +39,7 @@ TEST_F(MtrixHostileValues, EveryRecordStaysOneLineOfItsWidth) {
          "update korax_fin__representante set razao_social = " + kBroken + ";" +
          "update korax_mat__fornecedor set razao_social = " + kBroken + ";" +
          "update korax_mat__material set descricao = " + kBroken + ";");
-    generation::TF_IntegracaoNeoGridDataModule dataModule(&listener);
+    generation::TF_IntegracaoNeoGridDataModule dataModule(Connection(), &listener);
     dataModule.gerar_arquivos(1, Date(2024, 6, 1), Date(2024, 6, 30), true, false);
     const auto& outcome = dataModule.Outcomes().at(0);
     ASSERT_TRUE(outcome.Succeeded()) << outcome.message;
@@ -76,7 +76,7 @@ TEST_F(MtrixHostileValues, EveryRecordStaysOneLineOfItsWidth) {
 
 TEST_F(GenerationFixture, NulBytesLeaveTheDelimitedFiles) {
     Exec(std::string("update korax_fin__cliente set razao_social = ") + kBroken);
-    generation::TF_IntegracaoNeoGridDataModule dataModule(&listener);
+    generation::TF_IntegracaoNeoGridDataModule dataModule(Connection(), &listener);
     dataModule.gerar_arquivos(1, Date(2024, 6, 1), Date(2024, 6, 30), true, false);
     const auto& outcome = dataModule.Outcomes().at(0);
     ASSERT_TRUE(outcome.Succeeded()) << outcome.message;

@@ -221,7 +221,7 @@ TEST_F(BusyDatabase, DelaysTheRun) {
         std::this_thread::sleep_for(6s);
         other.Finish();
     });
-    generation::TF_IntegracaoNeoGridDataModule dataModule(&listener);
+    generation::TF_IntegracaoNeoGridDataModule dataModule(Connection(), &listener);
     dataModule.gerar_arquivos(1, Date(2024, 6, 1), Date(2024, 6, 30), true, false);
     release.join();
     const auto& outcome = dataModule.Outcomes().at(0);
@@ -237,7 +237,7 @@ TEST_F(BusyDatabase, ALockPastTheWaitFailsTheIntegrationBeforeItsFilesGoInPlace)
     // held for the whole run: the files wait, then the run gives up on the database
     testsupport::LockingProcess other(
         database, "BEGIN IMMEDIATE; UPDATE korax__config_korax SET id_config_korax = id_config_korax");
-    generation::TF_IntegracaoNeoGridDataModule dataModule(&listener);
+    generation::TF_IntegracaoNeoGridDataModule dataModule(Connection(), &listener);
     dataModule.gerar_arquivos(1, Date(2024, 6, 1), Date(2024, 6, 30), true, false);
     EXPECT_TRUE(other.Finish());
     const auto& outcome = dataModule.Outcomes().at(0);
