@@ -152,7 +152,7 @@ int DemoCommand(const std::vector<std::string>& arguments, std::ostream& out, st
                 << Contents(file) << '\n';
             if (IsSummary(file)) PrintFile(file.path, out);
         }
-        if (!outcome.Succeeded()) out << "    " << TerminalSafe(outcome.message + outcome.historyError) << '\n';
+        if (!outcome.Succeeded()) out << "    " << TerminalSafe(OutcomeText(outcome)) << '\n';
         PrintControlTotals(outcome, out, "    ");
     }
     out << "Histórico das execuções: integracao-neogrid historico "

@@ -26,14 +26,18 @@ void RunPrinter::Progress(std::int32_t integration, const std::string& file, std
     progressShown_ = true;
 }
 
+std::string OutcomeText(const generation::IntegrationOutcome& outcome) {
+    std::string text = outcome.message.empty() ? "Ok" : outcome.message;
+    if (!outcome.historyError.empty()) text += " | histórico não gravado: " + outcome.historyError;
+    return text;
+}
+
 void RunPrinter::IntegrationFinished(const generation::IntegrationOutcome& outcome) {
     ClearProgress();
     // Layout, message and paths come from the database: the line is shown safe as a whole.
     std::string line = "Integração " + std::to_string(outcome.id) + " | empresa " +
                        data::NumberToText(outcome.company) + " | layout " +
-                       (outcome.layout.empty() ? "(vazio)" : outcome.layout) + " | " +
-                       (outcome.message.empty() ? "Ok" : outcome.message);
-    if (!outcome.historyError.empty()) line += " | histórico não gravado: " + outcome.historyError;
+                       (outcome.layout.empty() ? "(vazio)" : outcome.layout) + " | " + OutcomeText(outcome);
     for (std::size_t i = 0; i < outcome.files.size(); ++i)
         line += (i ? ", " : " | ") + outcome.files[i].path.string() + " (" + LineCount(outcome.files[i].lines) + ")";
     out_ << TerminalSafe(line) << '\n';

@@ -10,6 +10,9 @@ namespace app {
 
 // "1 linha", "6 linhas".
 std::string LineCount(std::int64_t lines);
+// An integration's outcome in words: "Ok" or its message, and the history's
+// own failure after a bar when its row was not written.
+std::string OutcomeText(const generation::IntegrationOutcome& outcome);
 
 // A generation run on the command line: one line per integration on `out`,
 // followed by its control totals when `showTotals`, the closing message as

@@ -17,7 +17,7 @@ void TF_IntegracaoNeoGridDataModule::ShowClosingMessage() const {
     bool neogrid = false, mtrix = false;  // the layouts of the integrations that failed
     for (const IntegrationOutcome& outcome : outcomes_) {
         if (outcome.Succeeded()) continue;
-        (ParseLayoutCode(outcome.layout) == FileLayout::NeoGrid ? neogrid : mtrix) = true;
+        (outcome.fileLayout == FileLayout::NeoGrid ? neogrid : mtrix) = true;
         const std::string integration = "Integração " + std::to_string(outcome.id) + ": ";
         // The heading says "Erro" once; the history keeps the message with its own.
         std::string message = outcome.message;
