@@ -91,7 +91,7 @@ session::Settings SettingsToUpdate(const fs::path& file, const erp::DatabaseLock
 std::string SecretFromEnvironmentOrFresh(const char* variable) {
     const char* value = std::getenv(variable);
     if (!value || !*value) return erp::GenerateSecret();
-    const std::string secret = value;
+    std::string secret = value;
     for (const unsigned char c : secret)
         if (c < 0x20 || c == 0x7F)
             throw CommandError("A senha em " + std::string(variable) +
@@ -247,7 +247,7 @@ std::string UpdateServerFunctions(const data::DatabaseText& server) {
     parameters.Set("Database", server.Text());
     const auto opened = data::PgEngine().Open(parameters);
     auto& session = dynamic_cast<data::PgSession&>(*opened);
-    const std::string where = data::ServerTarget(session.Handle());
+    std::string where = data::ServerTarget(session.Handle());
     erp::UpdateServerFunctions(session, where);
     return where;
 }

@@ -23,7 +23,7 @@ session::Settings PrepareHostConnection(const data::DatabaseText& database,
     // The module finds its settings the way a host hands them over.
     if (settingsFile) setenv(session::Settings::kEnvironmentVariable, settingsFile->c_str(), 1);
     const auto file = session::Settings::Locate(settingsFile, database, ProgramFolder());
-    const session::Settings settings = file ? session::Settings::Load(*file) : session::Settings();
+    session::Settings settings = file ? session::Settings::Load(*file) : session::Settings();
     if (!database.IsFile()) return settings;
     erp::CheckErpDatabase(database.Text());
     settings.Require(session::Settings::kSecretsSection, session::Settings::kDefaultPassword);

@@ -62,7 +62,10 @@ std::unique_ptr<EngineSession> OdbcEngine::Open(const ParameterList& parameters)
     if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_DBC, environment.get(), &raw)))
         throw ErrorOfDiagnostics(DiagnosticsOf(SQL_HANDLE_ENV, environment.get()), OdbcDbms::Other);
     OdbcHandle connection(SQL_HANDLE_DBC, raw);
-    SQLSetConnectAttr(raw, SQL_ATTR_LOGIN_TIMEOUT, reinterpret_cast<SQLPOINTER>(kLoginTimeoutSeconds), 0);
+    // ODBC passes a whole-number attribute in its pointer argument.
+    SQLSetConnectAttr(raw, SQL_ATTR_LOGIN_TIMEOUT,
+                      reinterpret_cast<SQLPOINTER>(kLoginTimeoutSeconds),  // NOLINT(performance-no-int-to-ptr)
+                      0);
 
     const SQLRETURN connected =
         SQLDriverConnectW(raw, nullptr, connectText.data(), static_cast<SQLSMALLINT>(connectText.size()), nullptr, 0,

@@ -92,7 +92,8 @@ SQL_TIMESTAMP_STRUCT TimestampOfDays(double days) {
 
 double DaysOfTimestamp(const SQL_TIMESTAMP_STRUCT& t) {
     // Microseconds at most, in one division, as the libpq engine reads a timestamp's text.
-    const double fraction = static_cast<double>(t.fraction / 1000u) / 1e6;
+    const SQLUINTEGER microseconds = t.fraction / 1000u;
+    const double fraction = static_cast<double>(microseconds) / 1e6;
     return EncodeDateTime(t.year, t.month, t.day, t.hour, t.minute, t.second + fraction);
 }
 

@@ -156,7 +156,8 @@ void TCF_Global_FormXE::SetFlagKey(data::Query& DataSet, std::vector<std::string
     }
 }
 
-void TCF_Global_FormXE::SetFlagField(data::Query& DataSet, std::vector<std::string> Field, data::UpdateRoles Flags) {
+void TCF_Global_FormXE::SetFlagField(data::Query& DataSet, const std::vector<std::string>& Field,
+                                     data::UpdateRoles Flags) {
     for (const std::string& name : Field) {
         data::Field& field = DataSet.FieldByName(name);
         field.SetRoles(Flags);

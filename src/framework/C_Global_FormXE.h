@@ -63,7 +63,7 @@ public:
     void SetFlagKey(data::Query& DataSet, std::vector<std::string> Keys);
     // The named fields (any letter case) get exactly Flags and are no longer
     // required; an unknown name raises the data set's field-not-found error.
-    void SetFlagField(data::Query& DataSet, std::vector<std::string> Field, data::UpdateRoles Flags);
+    void SetFlagField(data::Query& DataSet, const std::vector<std::string>& Field, data::UpdateRoles Flags);
 
     // Runs the create event; CreateForm calls it once the whole screen exists.
     void AfterConstruction();

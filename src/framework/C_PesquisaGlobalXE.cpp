@@ -141,7 +141,7 @@ void TF_PesquisaGlobalXE::SetupGrid(QVBoxLayout& form) {
 }
 
 void TF_PesquisaGlobalXE::SetupMenus() {
-    const auto item = [this](QMenu* menu, const char* name, const char* caption, QList<QKeySequence> keys) {
+    const auto item = [this](QMenu* menu, const char* name, const char* caption, const QList<QKeySequence>& keys) {
         MenuItem* i = MenuItem::Add(menu, this, name, caption);
         i->setShortcuts(keys);
         return i;

@@ -96,7 +96,7 @@ void DateEdit::SetupCalendar() {
     auto* row = new QWidget(calendar_);
     auto* buttons = new QHBoxLayout(row);
     buttons->setContentsMargins(4, 2, 4, 4);
-    const auto button = [&](const char* name, std::function<std::optional<QDate>()> date) {
+    const auto button = [&](const char* name, const std::function<std::optional<QDate>()>& date) {
         auto* b = new QPushButton(QString::fromUtf8(name), row);
         b->setObjectName(QString::fromUtf8(name));
         connect(b, &QPushButton::clicked, this, [this, date] {

@@ -102,7 +102,7 @@ protected:
     // A run of integration `id` (0: all) of the demo's period in this process,
     // logged on through `database` (the administrator's text by default).
     std::vector<generation::IntegrationOutcome> Generate(std::int32_t id, generation::RunListener* listener = nullptr,
-                                                         std::string database = {}) {
+                                                         const std::string& database = {}) {
         auto engine = erp::CreateErpEngine();
         session::TGlobal_Library library(engine, dir.Path());
         session::Global_Library = &library;

@@ -77,7 +77,7 @@ std::filesystem::path ConsoleTest::CreateDatabase() {
     Cluster().Execute("postgres", "CREATE DATABASE " + testDatabase + " TEMPLATE " + demoDatabase);
     const std::filesystem::path copy = SuperuserText(testDatabase);
 #else
-    const auto copy = dir.Path() / "erp.db";
+    auto copy = dir.Path() / "erp.db";
     std::filesystem::copy_file(DemoDatabase(), copy);
 #endif
     session::Settings settings;

@@ -127,7 +127,7 @@ TEST_F(PgTimeouts, AHeldTermCancelsTheStatementUnderWay) {
                 break;
             std::this_thread::sleep_for(50ms);
         }
-        pthread_kill(self, SIGTERM);
+        pthread_kill(self, SIGTERM);  // NOLINT(bugprone-bad-signal-to-kill-thread): the signal a service stop sends
     });
     std::string failure = "(no failure)";
     try {

@@ -33,7 +33,7 @@ std::optional<std::string> ScriptedDialogs::ChooseFolder(const std::string& /*ca
 }
 
 std::filesystem::path FrameworkTest::CreateDatabase() {
-    const auto created = sessiontest::CreateTestDatabase(dir.Path());
+    auto created = sessiontest::CreateTestDatabase(dir.Path());
     const auto table = [](const char* schema, const char* name) {
         return data::QuoteIdentifier(erp::PhysicalTableName(schema, name));
     };

@@ -56,6 +56,7 @@ TEST_F(HistoryRows, MixedRunRecordsEachIntegrationsOwnOutcome) {
 
     const auto& outcomes = dataModule.Outcomes();
     std::vector<int> ids;
+    ids.reserve(outcomes.size());
     for (const auto& outcome : outcomes) ids.push_back(outcome.id);
     ASSERT_EQ(ids, (std::vector<int>{1, 3, 4, 2}));
     for (const int failed : {0, 2}) {

@@ -32,6 +32,7 @@ ChildProcess::ChildProcess(const std::string& program, const std::vector<std::st
     std::vector<std::string> all = {program};
     all.insert(all.end(), args.begin(), args.end());
     std::vector<char*> argv;
+    argv.reserve(all.size() + 1);
     for (auto& arg : all) argv.push_back(arg.data());
     argv.push_back(nullptr);
 
@@ -44,6 +45,7 @@ ChildProcess::ChildProcess(const std::string& program, const std::vector<std::st
     }
     for (const auto& [name, value] : setup.environment) variables.push_back(name + "=" + value);
     std::vector<char*> envp;
+    envp.reserve(variables.size() + 1);
     for (auto& variable : variables) envp.push_back(variable.data());
     envp.push_back(nullptr);
 

@@ -36,6 +36,7 @@ std::vector<std::string> AsServerOwner() {
 
 pid_t Spawn(const std::vector<std::string>& argv, posix_spawn_file_actions_t* actions, posix_spawnattr_t* attributes) {
     std::vector<char*> args;
+    args.reserve(argv.size() + 1);
     for (const auto& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
     args.push_back(nullptr);
     pid_t pid = -1;
@@ -94,11 +95,12 @@ public:
     Guard(const std::filesystem::path& folder, const std::vector<std::string>& asOwner) {
         int fds[2];
         if (pipe2(fds, O_CLOEXEC) != 0) throw std::runtime_error("pipe2 falhou");
-        std::vector<std::string> argv = {"/bin/sh", "-c",
-                                         "cat >/dev/null; folder=$1; shift;"
-                                         " \"$@\" stop -D \"$folder/data\" -m immediate -s >/dev/null 2>&1;"
-                                         " rm -rf -- \"$folder\"",
-                                         "pg-guard", folder.string()};
+        // Waits for the test process's end (its pipe closes), then stops the server and removes its folder.
+        const std::string script =
+            "cat >/dev/null; folder=$1; shift;"
+            " \"$@\" stop -D \"$folder/data\" -m immediate -s >/dev/null 2>&1;"
+            " rm -rf -- \"$folder\"";
+        std::vector<std::string> argv = {"/bin/sh", "-c", script, "pg-guard", folder.string()};
         argv.insert(argv.end(), asOwner.begin(), asOwner.end());
         argv.push_back((kServerPrograms / "pg_ctl").string());
         posix_spawn_file_actions_t actions;
@@ -266,7 +268,7 @@ void PgCluster::Execute(const std::string& database, const std::string& sql) con
 }
 
 std::string PgCluster::CreateDatabase() {
-    const std::string name = "neogrid_test_" + std::to_string(++databases_);
+    std::string name = "neogrid_test_" + std::to_string(++databases_);
     Execute("postgres", "CREATE DATABASE " + name);
     return name;
 }

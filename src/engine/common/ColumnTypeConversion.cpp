@@ -24,6 +24,7 @@ class Converter {
 public:
     Converter(const std::vector<Name>& table, SchemaCatalog& catalog) {
         std::vector<std::string> parts;
+        parts.reserve(table.size());
         for (const auto& part : table) parts.push_back(part.text);
         const std::string sqliteTable = SqliteTableName(parts);
         columns_ = catalog.Columns(sqliteTable);

@@ -161,7 +161,7 @@ private:
         const std::string key = JoinNames(column.parts);
         const auto found = projected_.find(key);
         if (found != projected_.end()) return found->second;
-        const std::string name = kColumnPrefix + std::to_string(projected_.size() + 1);
+        std::string name = kColumnPrefix + std::to_string(projected_.size() + 1);
         SelectItem item;
         item.pos = column.pos;
         item.expr = std::make_unique<ColumnRef>(column.pos, column.parts);

@@ -34,7 +34,7 @@ void SetUp(sqlite3* db) {
 
 }  // namespace
 
-SqliteTargetSession::SqliteTargetSession(data::SqliteConnection db, SessionShared shared, std::string user)
+SqliteTargetSession::SqliteTargetSession(data::SqliteConnection db, const SessionShared& shared, std::string user)
     : TranslatingSession(shared, Target::Sqlite, FileOf(db.get())),
       db_(std::move(db)),
       catalog_(db_.get()),

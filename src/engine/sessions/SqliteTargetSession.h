@@ -16,7 +16,7 @@ namespace engine {
 class SqliteTargetSession : public TranslatingSession {
 public:
     // `db`: a connection set up by OpenSqliteConnection.
-    SqliteTargetSession(data::SqliteConnection db, SessionShared shared, std::string user);
+    SqliteTargetSession(data::SqliteConnection db, const SessionShared& shared, std::string user);
 
     // A transaction takes the write lock as it starts, waiting for it as the
     // module waits: a read lock taken first could not wait to become a write
