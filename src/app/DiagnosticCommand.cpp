@@ -1,8 +1,10 @@
 // integracao-neogrid diagnostico: whether a database holds what the module
 // needs, checked through the module's own connection with probes that read
 // and write no row, so that any engine answers them alike.
+#include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
 #include <optional>
 
@@ -13,6 +15,8 @@
 #include "DiagnosticProbes.h"
 #include "ModuleDependencies.h"
 #include "ModuleSession.h"
+#include "PostgresServerLookups.h"
+#include "PostgresTargetSession.h"
 #include "Query.h"
 #include "Schema.h"
 #include "TerminalText.h"
@@ -40,6 +44,21 @@ bool SaysMissing(int code) {
             return true;
         default: return false;
     }
+}
+
+// The database's clock, in days since 1899-12-30 on this computer's clock.
+// SYSDATE is the database's on Oracle, and this computer's on the embedded
+// database, which lies here; the PostgreSQL target gives SYSDATE the
+// session's clock, read on this computer, so there the server is asked for
+// its own (as an instant, whatever its time zone).
+double DatabaseClock(data::Connection& connection) {
+    auto* server = dynamic_cast<engine::PostgresTargetSession*>(&connection.Session());
+    if (!server) return session::DataHoraServidor();
+    const auto rows = engine::ServerRows(server->Server(), "SELECT extract(epoch FROM clock_timestamp())::text");
+    const double serverSeconds = std::strtod(rows.at(0).at(0).AsText().c_str(), nullptr);
+    const double localSeconds =
+        std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+    return data::LocalNow() + (serverSeconds - localSeconds) / 86400;
 }
 
 std::string Joined(const std::set<std::string>& names) {
@@ -128,7 +147,7 @@ public:
     void Clock() {
         double server = 0;
         if (!Check(
-                "relógio do banco (SELECT SYSDATE FROM DUAL)", [&] { server = session::DataHoraServidor(); },
+                "relógio do banco", [&] { server = DatabaseClock(connection_); },
                 /*quietWhenOk=*/true))
             return;
         const double local = data::LocalNow();

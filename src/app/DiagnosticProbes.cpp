@@ -12,11 +12,15 @@ const std::vector<RoutineProbe>& RoutineProbes() {
         {"KORAX.PKG_KORAX.GET_NO_INSERT", "SELECT KORAX.PKG_KORAX.GET_NO_INSERT FROM DUAL"},
         {"KORAX.PKG_KORAX.GET_NO_UPDATE", "SELECT KORAX.PKG_KORAX.GET_NO_UPDATE FROM DUAL"},
         {"KORAX.PKG_KORAX.GET_NO_DELETE", "SELECT KORAX.PKG_KORAX.GET_NO_DELETE FROM DUAL"},
-        // The companies the user may choose, and the statements' own calls.
-        {"KORAX.PERMISSAO_EMPRESA", "SELECT KORAX.PERMISSAO_EMPRESA(0) FROM DUAL"},
-        {"KORAX.SO_NUMERO", "SELECT KORAX.SO_NUMERO('A1') FROM DUAL"},
+        // The routines the statements call on a table's columns, called so here
+        // too (on no row): an engine that runs a call on constants itself (the
+        // PostgreSQL target) then asks the database's own routine.
+        {"KORAX.PERMISSAO_EMPRESA",
+         "SELECT KORAX.PERMISSAO_EMPRESA(CODIGO_EMPRESA) FROM KORAX_FIS.EMPRESA WHERE 1 = 0"},
+        {"KORAX.SO_NUMERO", "SELECT KORAX.SO_NUMERO(CGC) FROM KORAX_FIS.EMPRESA WHERE 1 = 0"},
         {"KORAX_MAT.ESTOQUE_ATUAL_ALMOXARIFADO",
-         "SELECT KORAX_MAT.ESTOQUE_ATUAL_ALMOXARIFADO(0, 0, SYSDATE) FROM DUAL"},
+         "SELECT KORAX_MAT.ESTOQUE_ATUAL_ALMOXARIFADO(CODIGO_MATERIAL, CODIGO_ALMOXARIFADO, DATA_MOVIMENTO) "
+         "FROM KORAX_MAT.MOVIMENTO_ESTOQUE WHERE 1 = 0"},
     };
     return probes;
 }
