@@ -247,6 +247,8 @@ protected:
         ASSERT_EQ(app::CreateDatabaseCommand({demo_->File("erp.db").string(), "--demo"}, out, err), 0) << err.str();
     }
     static void TearDownTestSuite() {
+        unsetenv(app::kRolePasswordVariable);
+        unsetenv(app::kAdminPasswordVariable);
         delete demo_;
         demo_ = nullptr;
     }

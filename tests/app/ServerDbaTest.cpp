@@ -13,6 +13,7 @@
 #include "PgCluster.h"
 #include "Schema.h"
 #include "ServerTestSupport.h"
+#include "Settings.h"
 
 namespace {
 
@@ -47,6 +48,13 @@ Answer Ask(const std::string& connectionText, const std::string& sql) {
 
 class ServerDba : public ServerDatabaseTest {
 protected:
+    // diagnostico with --config hands the settings file on as a host does,
+    // through the environment: the tests after this one must not inherit it.
+    void TearDown() override {
+        unsetenv(session::Settings::kEnvironmentVariable);
+        ServerDatabaseTest::TearDown();
+    }
+
     // KORAX_USER as the ERP has it: a role of the cluster (criar-banco in another test may have made it).
     void EnsureUserRole() {
         Cluster().Execute(name, std::string("DO $$ BEGIN IF NOT EXISTS (SELECT 1 FROM pg_catalog.pg_roles "
