@@ -43,4 +43,14 @@ int SqlCommand(const std::vector<std::string>& args, std::istream& in, std::ostr
 // or its name is of no known kind (the other files are checked all the same).
 int VerifyCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
+// ddl oracle|postgresql: prints the module's own tables, keys, indexes,
+// sequences and grants as a script for that database (DdlScript.h). 0; a
+// missing or unknown database is a UsageError.
+int DdlCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+// diagnostico BANCO [--config ARQUIVO]: checks through the module's connection
+// every ERP object the module relies on, the module's own tables and
+// sequences, the rights it needs and the database clock; one line per check.
+// 0 when all hold, 1 otherwise, 2 for a database that cannot be opened.
+int DiagnosticCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
 }  // namespace app

@@ -40,7 +40,7 @@ ModuleSession::ModuleSession(const std::filesystem::path& database,
     : ModuleSession(data::DatabaseText::Read(database.string()), settingsFile) {}
 
 ModuleSession::ModuleSession(const data::DatabaseText& database,
-                             const std::optional<std::filesystem::path>& settingsFile) {
+                             const std::optional<std::filesystem::path>& settingsFile, SetUp setUp) {
     if (session::Global_Library) throw data::DataError("A sessão do módulo já está aberta neste processo");
     const session::Settings settings = PrepareHostConnection(database, settingsFile);
     library_ = std::make_unique<session::TGlobal_Library>(erp::CreateErpEngine(), ProgramFolder());
@@ -53,6 +53,8 @@ ModuleSession::ModuleSession(const data::DatabaseText& database,
         connection.SetPassword(
             settings.Require(session::Settings::kSecretsSection, session::Settings::kDefaultPassword));
     connection.Params().Set("DEFAULT COMPANY", "0");
+    // The module's own switch that skips the set-up after connecting.
+    library_->SetePDVOFFLine(setUp == SetUp::Deferred);
     session::Global_Library = library_.get();
     try {
         connection.Open();

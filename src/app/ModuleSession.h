@@ -23,7 +23,12 @@ namespace app {
 // Global_Library with it, when the object goes.
 class ModuleSession {
 public:
-    ModuleSession(const data::DatabaseText& database, const std::optional<std::filesystem::path>& settingsFile);
+    // Deferred: connected without the session set-up (role, national-language
+    // parameters, company), which the caller runs itself
+    // (TGlobal_Library::DBXConnectionAfterConnect) to report it on its own.
+    enum class SetUp { Done, Deferred };
+    ModuleSession(const data::DatabaseText& database, const std::optional<std::filesystem::path>& settingsFile,
+                  SetUp setUp = SetUp::Done);
     // For a host that holds the database's text as it came (a benchmark, a
     // test): read here, once (DatabaseText::Read).
     ModuleSession(const std::filesystem::path& database, const std::optional<std::filesystem::path>& settingsFile);

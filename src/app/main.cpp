@@ -43,6 +43,14 @@ const char* const kUsage =
     "      confere arquivos NeoGrid e Mtrix com o seu layout, o tipo de cada um pelo nome; uma linha por\n"
     "      falha (até N por arquivo, 100 sem a opção, 0 para todas); sai com 0 sem falhas, 1 com falhas,\n"
     "      2 se um arquivo não pôde ser lido ou tem nome de tipo desconhecido\n"
+    "  ddl oracle|postgresql\n"
+    "      mostra o script das tabelas próprias do módulo (integrações e histórico), com chaves,\n"
+    "      índices, sequências e direitos do papel KORAX_USER, para o banco informado\n"
+    "  diagnostico BANCO [--config ARQUIVO]\n"
+    "      confere pela conexão do módulo as tabelas e colunas do ERP que ele lê, as rotinas que chama,\n"
+    "      o papel KORAX_USER, as tabelas e sequências próprias, os direitos de leitura e gravação e o\n"
+    "      relógio do banco; uma linha por verificação; sai com 0 se tudo confere, 1 se algo falta,\n"
+    "      2 se o banco não pôde ser aberto\n"
     "\n"
     "BANCO é o arquivo do banco embutido ou um banco PostgreSQL: postgresql://USUARIO@HOST:PORTA/BASE\n"
     "ou parâmetros do libpq (\"host=... dbname=...\"); a senha vem do arquivo de configuração\n"
@@ -73,6 +81,8 @@ int main(int argc, char** argv) {
         if (args[0] == "console") return app::ConsoleCommand(rest, std::cout, std::cerr);
         if (args[0] == "sql") return app::SqlCommand(rest, std::cin, std::cout, std::cerr);
         if (args[0] == "verificar") return app::VerifyCommand(rest, std::cout, std::cerr);
+        if (args[0] == "ddl") return app::DdlCommand(rest, std::cout, std::cerr);
+        if (args[0] == "diagnostico") return app::DiagnosticCommand(rest, std::cout, std::cerr);
     } catch (const app::UsageError& error) {
         std::cerr << "integracao-neogrid " << app::TerminalSafe(args[0]) << ": "
                   << app::TerminalSafe(error.what(), app::LineBreaks::Kept) << "\n\n"

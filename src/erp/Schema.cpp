@@ -398,6 +398,10 @@ const std::vector<SequenceDefinition>& Sequences() {
     return sequences;
 }
 
+bool IsModuleObject(std::string_view name) {
+    return data::LowerAscii(std::string(name)).find("neogrid") != std::string::npos;
+}
+
 const TableDefinition* FindTable(std::string_view schema, std::string_view table) {
     for (const auto& definition : Tables()) {
         if (data::EqualsIgnoreCase(definition.schema, schema) && data::EqualsIgnoreCase(definition.name, table))

@@ -44,6 +44,13 @@ const std::vector<IndexDefinition>& Indexes();
 const std::vector<SequenceDefinition>& Sequences();
 
 // Looks a table up without regard to case; nullptr when there is none.
+// Whether a table, index or sequence is the module's own (its integrations,
+// their products and branches, and the run history) rather than the ERP's:
+// the module names every object it adds after itself ("neogrid"), and no
+// object of the ERP carries that word (the ERP's column
+// korax_fis.empresa.utiliza_integracao_neogrid is a column, not an object).
+bool IsModuleObject(std::string_view name);
+
 const TableDefinition* FindTable(std::string_view schema, std::string_view table);
 // The column of `table` named `column` (any case); nullptr when there is none.
 const ColumnDefinition* FindColumn(const TableDefinition& table, std::string_view column);

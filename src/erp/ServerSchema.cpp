@@ -90,15 +90,18 @@ RETURN CASE WHEN material IS NULL OR almoxarifado IS NULL OR dia IS NULL THEN NU
 )sql";
 }
 
+std::string ServerUserRoleName() { return engine::PostgresName(data::UpperAscii(kServerUserRole)); }
+
 std::string ServerGrantsSql() {
-    const std::string user = engine::PostgresName(data::UpperAscii(kServerUserRole));
+    const std::string user = ServerUserRoleName();
     const std::string admin = "\"" + std::string(kServerAdminRole) + "\"";
     std::string sql = "GRANT USAGE ON SCHEMA neogrid_oracle TO " + user + ", " + admin + ";";
     for (const auto& schema : ServerSchemas()) {
         const std::string name = ServerSchemaName(schema);
         sql += "GRANT USAGE ON SCHEMA " + name + " TO " + user + ";";
-        sql += "GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA " + name + " TO " + user + ";";
-        sql += "GRANT USAGE, SELECT, UPDATE ON ALL SEQUENCES IN SCHEMA " + name + " TO " + user + ";";
+        sql += "GRANT " + std::string(kServerTableRights) + " ON ALL TABLES IN SCHEMA " + name + " TO " + user + ";";
+        sql +=
+            "GRANT " + std::string(kServerSequenceRights) + " ON ALL SEQUENCES IN SCHEMA " + name + " TO " + user + ";";
         sql += "GRANT EXECUTE ON ALL FUNCTIONS IN SCHEMA " + name + " TO " + user + ";";
     }
     // Before it takes the role, the administrator reads only what its logon

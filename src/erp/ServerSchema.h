@@ -38,6 +38,12 @@ std::string ServerRoutinesSql();
 inline constexpr const char* kServerAdminRole = "korax$admin";
 inline constexpr const char* kServerUserRole = "korax_user";
 
+// What KORAX_USER may do on each ERP table and sequence.
+inline constexpr const char* kServerTableRights = "SELECT, INSERT, UPDATE, DELETE";
+inline constexpr const char* kServerSequenceRights = "USAGE, SELECT, UPDATE";
+// KORAX_USER's quoted name on the server.
+std::string ServerUserRoleName();
+
 // What KORAX_USER may do on every ERP table and sequence, and what
 // KORAX$ADMIN reads before it takes the role (its logon and the role's
 // password check).
