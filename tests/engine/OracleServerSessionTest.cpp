@@ -31,8 +31,11 @@ protected:
         parameters.Set("User_Name", "KORAX$ADMIN");
         parameters.Set("Password", password);
         auto opened = data::OdbcEngine().Open(parameters);
+        engine::SessionShared shared{std::make_shared<engine::RoutineRegistry>(),
+                                     std::make_shared<engine::TranslationCache>(), data::LocalNow};
         return std::make_unique<engine::OracleServerSession>(
-            std::unique_ptr<data::OdbcSession>(static_cast<data::OdbcSession*>(opened.release())));
+            std::unique_ptr<data::OdbcSession>(static_cast<data::OdbcSession*>(opened.release())), std::move(shared),
+            parameters.Value("Database"));
     }
 
     // The statements the driver received since the session opened.

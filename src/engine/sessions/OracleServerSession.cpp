@@ -4,70 +4,71 @@
 #include <string.h>
 
 #include "DataError.h"
+#include "OdbcParameters.h"
 #include "OdbcText.h"
-#include "SetRoleStatement.h"
+#include "OracleServerStatement.h"
+#include "TextUtil.h"
 
 namespace engine {
 
 namespace {
 
-// SET ROLE ... IDENTIFIED BY, run once as written; its text (the role's
-// password) is wiped as soon as the driver has it, and never reaches a message.
-class OracleSetRoleStatement : public data::EngineStatement {
+// Oracle resolves the names of the statements itself: no statement asks
+// this session for a table's columns.
+class OracleCatalog : public SchemaCatalog {
 public:
-    OracleSetRoleStatement(data::OdbcSession& odbc, std::string sql) : odbc_(odbc), sql_(std::move(sql)) {}
-    ~OracleSetRoleStatement() override { Wipe(); }
-    OracleSetRoleStatement(const OracleSetRoleStatement&) = delete;
-    OracleSetRoleStatement& operator=(const OracleSetRoleStatement&) = delete;
-
-    int ParameterCount() const override { return 0; }
-    std::string ParameterName(int) const override { return {}; }
-    void Bind(int index, const data::Value&) override {
-        throw data::EngineError("SET ROLE não tem parâmetro " + std::to_string(index + 1));
+    std::vector<CatalogColumn> Columns(const std::string& sqliteTable) override {
+        throw data::EngineError("As colunas de " + sqliteTable + " são do Oracle, não desta sessão");
     }
-    bool Step() override {
-        if (sql_.empty()) return false;
-        SQLHANDLE raw = nullptr;
-        odbc_.Check(SQLAllocHandle(SQL_HANDLE_STMT, odbc_.Handle(), &raw), SQL_HANDLE_DBC, odbc_.Handle());
-        const data::OdbcHandle statement(SQL_HANDLE_STMT, raw);
-        data::OdbcWideText text = data::WideOf(sql_);
-        Wipe();
-        const SQLRETURN rc = SQLExecDirectW(raw, text.data(), static_cast<SQLINTEGER>(text.size()));
-        explicit_bzero(text.data(), text.size() * sizeof(SQLWCHAR));
-        odbc_.Check(rc, SQL_HANDLE_STMT, raw);
-        return false;
-    }
-    void Reset() override {}
-    int ColumnCount() const override { return 0; }
-    data::ColumnInfo Column(int index) const override {
-        throw data::EngineError("SET ROLE não tem coluna " + std::to_string(index + 1));
-    }
-    void ReadColumn(int index, data::Value&) const override {
-        throw data::EngineError("SET ROLE não tem coluna " + std::to_string(index + 1));
-    }
-    std::int64_t AffectedRows() const override { return 0; }
-
-private:
-    void Wipe() {
-        explicit_bzero(sql_.data(), sql_.size());
-        sql_.clear();
-    }
-
-    data::OdbcSession& odbc_;
-    std::string sql_;
 };
+
+// Runs `sql` once on the driver without keeping its text: the driver's copy
+// is wiped as soon as the call returns.
+void ExecuteWiping(data::OdbcSession& odbc, const std::string& sql) {
+    SQLHANDLE raw = nullptr;
+    odbc.Check(SQLAllocHandle(SQL_HANDLE_STMT, odbc.Handle(), &raw), SQL_HANDLE_DBC, odbc.Handle());
+    const data::OdbcHandle statement(SQL_HANDLE_STMT, raw);
+    data::OdbcWideText text = data::WideOf(sql);
+    const SQLRETURN rc = SQLExecDirectW(raw, text.data(), static_cast<SQLINTEGER>(text.size()));
+    explicit_bzero(text.data(), text.size() * sizeof(SQLWCHAR));
+    odbc.Check(rc, SQL_HANDLE_STMT, raw);
+}
 
 }  // namespace
 
-OracleServerSession::OracleServerSession(std::unique_ptr<data::OdbcSession> odbc) : odbc_(std::move(odbc)) {
+// The translations are never printed for Oracle: the target only stamps a
+// schema that this session's own TranslationOf never looks at.
+OracleServerSession::OracleServerSession(std::unique_ptr<data::OdbcSession> odbc, SessionShared shared,
+                                         std::string where)
+    : TranslatingSession(std::move(shared), Target::Sqlite, std::move(where)),
+      odbc_(std::move(odbc)),
+      catalog_(std::make_unique<OracleCatalog>()) {
     if (odbc_->Dbms() != data::OdbcDbms::Oracle)
         throw data::EngineError("A fonte de dados ODBC " + odbc_->ShownSource() + " é " + odbc_->DbmsName() +
                                 ", não Oracle");
 }
 
-std::unique_ptr<data::EngineStatement> OracleServerSession::Prepare(const std::string& sql) {
-    if (IsSetRole(sql)) return std::make_unique<OracleSetRoleStatement>(*odbc_, sql);
-    return odbc_->Prepare(sql);
+std::shared_ptr<const Translation> OracleServerSession::TranslationOf(const std::string& sql) {
+    auto translation = std::make_shared<Translation>();
+    translation->parameters = data::PrepareForOdbc(sql).names;
+    return translation;
+}
+
+std::unique_ptr<data::EngineStatement> OracleServerSession::StatementFor(std::shared_ptr<const Translation> translation,
+                                                                         const std::string& oracleSql) {
+    return std::make_unique<OracleServerStatement>(*this, std::move(translation), oracleSql, odbc_->Prepare(oracleSql));
+}
+
+void OracleServerSession::TakeRole(const std::string& role, const std::string& secret) {
+    // The statement as the module writes it, the password between double quotes.
+    std::string sql = "SET ROLE " + role + " IDENTIFIED BY " + data::Quoted(secret, '"');
+    try {
+        ExecuteWiping(*odbc_, sql);
+    } catch (...) {
+        explicit_bzero(sql.data(), sql.size());
+        throw;
+    }
+    explicit_bzero(sql.data(), sql.size());
 }
 
 }  // namespace engine
