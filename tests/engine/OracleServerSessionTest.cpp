@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "DataError.h"
+#include "ErpEngine.h"
 #include "ErpTestDatabase.h"
 #include "OdbcEngine.h"
 #include "OracleServerSession.h"
@@ -111,6 +112,44 @@ TEST_F(OracleServerSessionTest, PlSqlBlocksOfTheErpRunAsWritten) {
     block->Bind(0, data::Value::Integer(1));
     EXPECT_FALSE(block->Step());
     EXPECT_EQ(Received().back(), "BEGIN KORAX.PKG_KORAX.SET_EMPRESA(?); END;");
+}
+
+// Values come back as the embedded engine gives them for the same statement:
+// through the driver's column arrays, and whole (SQLGetData) where a value is
+// longer than an array's slot.
+TEST_F(OracleServerSessionTest, ValuesComeBackAsTheEngineGivesThem) {
+    const std::vector<std::pair<const char*, const char*>> cases = {
+        {"ExactDecimal", "select 0.29 * 100 v from dual"},
+        {"RepeatingDecimal", "select 1 / 3 v from dual"},
+        {"NegativeFraction", "select -1234.5678 v from dual"},
+        {"Date", "select to_date('2024-06-30 13:45:10', 'YYYY-MM-DD HH24:MI:SS') v from dual"},
+        {"Accents", "select 'Devoluções ção' v from dual"},
+        {"LongerThanTheSlot", "select rpad('x', 3000, 'ã') v from dual"},
+        {"EmptyTextIsNull", "select '' v from dual"},
+        {"NullNumber", "select to_number(null) v from dual"},
+    };
+    auto session = Open();
+    erp::ErpEngine embedded;
+    data::ParameterList parameters;
+    parameters.Set("Database", database.string());
+    parameters.Set("User_Name", "KORAX$ADMIN");
+    parameters.Set("Password", sessiontest::kAdminPassword);
+    auto direct = embedded.Open(parameters);
+    const auto value = [](data::EngineSession& on, const char* sql) {
+        auto statement = on.Prepare(sql);
+        EXPECT_TRUE(statement->Step()) << sql;
+        std::vector<data::Value> row(static_cast<std::size_t>(statement->ColumnCount()));
+        statement->ReadRow(row);
+        EXPECT_FALSE(statement->Step()) << sql;
+        return row.at(0);
+    };
+    for (const auto& [name, sql] : cases) {
+        SCOPED_TRACE(name);
+        const data::Value expected = value(*direct, sql);
+        const data::Value through = value(*session, sql);
+        EXPECT_EQ(through.IsNull(), expected.IsNull());
+        EXPECT_EQ(through.AsText(), expected.AsText());
+    }
 }
 
 struct RoleCase {
