@@ -91,6 +91,7 @@ TEST_F(OracleServerSessionTest, StatementsArriveAsWrittenWithTheirMarkersMadeQue
         const std::size_t before = Received().size();
         auto statement = session->Prepare(c.statement);
         std::vector<std::string> names;
+        names.reserve(static_cast<std::size_t>(statement->ParameterCount()));
         for (int i = 0; i < statement->ParameterCount(); ++i) names.push_back(statement->ParameterName(i));
         EXPECT_EQ(names, c.parameters);
         for (std::size_t i = 0; i < c.values.size(); ++i) statement->Bind(static_cast<int>(i), c.values[i]);
