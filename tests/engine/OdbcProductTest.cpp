@@ -13,20 +13,21 @@ TEST(OdbcProduct, OnlyAProductTheEngineRunsIsTaken) {
         const char* product;
         bool taken;
         const char* message;  // part of the refusal
+        data::OdbcDbms dialect = data::OdbcDbms::PostgreSQL;
     };
     const Case cases[] = {
         {"PostgreSQL's driver", "PostgreSQL", true, ""},
         {"a PostgreSQL-based product naming itself so", "PostgreSQL 15.8", true, ""},
         {"SQLite's driver", "SQLite", false, "é do produto \"SQLite\", que o módulo não suporta"},
         {"another server", "Microsoft SQL Server", false, "do produto \"Microsoft SQL Server\""},
-        {"Oracle, until its branch runs", "Oracle", false, "do produto \"Oracle\", que o módulo não suporta"},
+        {"Oracle's driver", "Oracle", true, "", data::OdbcDbms::Oracle},
         {"a driver that names no product", "", false, "um produto que o driver não informa"},
         {"a name with a control character", "Evil\x1B[2J", false, "do produto \"Evil\\x1B[2J\""},
     };
     const std::string source = "odbc:DSN=erp;UID=korax";
     for (const auto& c : cases) {
         try {
-            EXPECT_EQ(engine::SupportedOdbcProduct(c.product, source), data::OdbcDbms::PostgreSQL) << c.why;
+            EXPECT_EQ(engine::SupportedOdbcProduct(c.product, source), c.dialect) << c.why;
             EXPECT_TRUE(c.taken) << c.why;
         } catch (const data::EngineError& e) {
             EXPECT_FALSE(c.taken) << c.why << ": " << e.what();

@@ -2,6 +2,7 @@
 
 #include "OdbcEngine.h"
 #include "OdbcSession.h"
+#include "OracleOdbcSession.h"
 #include "ParameterList.h"
 #include "PostgresOdbcClient.h"
 #include "PostgresServerLookups.h"
@@ -12,12 +13,12 @@ namespace engine {
 
 data::OdbcDbms SupportedOdbcProduct(std::string_view dbmsName, const std::string& shownSource) {
     const data::OdbcDbms product = data::DbmsOfName(dbmsName);
-    if (product == data::OdbcDbms::PostgreSQL) return product;
+    if (product == data::OdbcDbms::PostgreSQL || product == data::OdbcDbms::Oracle) return product;
     const std::string named = dbmsName.empty()
                                   ? std::string("de um produto que o driver não informa")
                                   : "do produto \"" + data::VisibleText(dbmsName, data::kControlByteRules) + "\"";
     throw data::EngineError("A fonte de dados ODBC " + shownSource + " é " + named +
-                            ", que o módulo não suporta: por ODBC ele trabalha com PostgreSQL");
+                            ", que o módulo não suporta: por ODBC ele trabalha com Oracle e PostgreSQL");
 }
 
 OdbcSourceEngine::OdbcSourceEngine(std::shared_ptr<const RoutineRegistry> registry)
@@ -29,8 +30,9 @@ std::unique_ptr<TranslatingSession> OdbcSourceEngine::Connect(const data::Parame
     if (!given.Value("User_Name").empty()) parameters.Set("User_Name", ServerRoleName(given.Value("User_Name")));
     auto opened = data::OdbcEngine().Open(parameters);
     const auto& source = dynamic_cast<const data::OdbcSession&>(*opened);
-    SupportedOdbcProduct(source.DbmsName(), "odbc:" + source.ShownSource());
+    const data::OdbcDbms product = SupportedOdbcProduct(source.DbmsName(), "odbc:" + source.ShownSource());
     parameters.Set("Password", "");
+    if (product == data::OdbcDbms::Oracle) return MakeOracleSession(std::move(opened), Shared(), parameters);
     return PostgresTargetSession::Start(std::make_unique<PostgresOdbcClient>(std::move(opened), std::move(parameters)),
                                         Shared(), given.Value("User_Name"));
 }

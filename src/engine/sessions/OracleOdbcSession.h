@@ -12,9 +12,8 @@ namespace engine {
 // reports Oracle: the module's statements go to Oracle as they are written
 // (only their markers made the driver's), the session's set-up as Oracle's
 // own statements. `odbc` is the data::OdbcSession opened; `logon` its
-// parameter lines without the password. Declared for that branch to define:
-// until it is, OdbcSourceEngine refuses Oracle as it refuses any product it
-// does not run (SupportedOdbcProduct).
+// parameter lines without the password. The session is an
+// OracleServerSession; `odbc` of another kind is refused.
 std::unique_ptr<TranslatingSession> MakeOracleSession(std::unique_ptr<data::EngineSession> odbc, SessionShared shared,
                                                       const data::ParameterList& logon);
 
