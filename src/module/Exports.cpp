@@ -71,7 +71,8 @@ __attribute__((visibility("default"))) int DBSyncXE(std::int32_t, std::int32_t, 
         connection.SetDatabase(database);
         connection.SetUserName(text.Value("USER NAME"));
         connection.SetPassword(text.Value("PASSWORD"));
-        // No password from the host: on a server the module's settings decide.
+        // No password from the host: on a server the module's settings decide;
+        // an ODBC data source answers from its own (odbc.ini, the driver's).
         if (text.Value("PASSWORD").empty() && database.IsPostgresServer())
             state.Library().ChooseServerPassword(connection, erp::kServerAdminRole);
         const std::string company = text.Value("DEFAULT COMPANY");
