@@ -70,7 +70,8 @@ int IntegerInRange(const std::string& text, const std::string& option, int minim
 
 data::DatabaseText DatabaseArgument(const std::string& text) {
     if (data::Trim(text).empty())
-        throw UsageError("informe o banco (BANCO): um arquivo, uma URI postgresql:// ou parâmetros do libpq");
+        throw UsageError(
+            "informe o banco (BANCO): um arquivo, uma URI postgresql://, parâmetros do libpq ou odbc:FONTE");
     try {
         return data::DatabaseText::Read(text);
     } catch (const data::DataError& error) {

@@ -33,7 +33,9 @@ int CreateDatabaseCommand(const std::vector<std::string>& arguments, std::ostrea
     const data::DatabaseText database = DatabaseArgument(args[0]);
     if (functionsOnly) {
         if (!database.IsPostgresServer())
-            throw UsageError("--atualizar-funcoes vale só num servidor PostgreSQL (o banco embutido não as tem)");
+            throw UsageError(
+                "--atualizar-funcoes vale só num servidor PostgreSQL dado por URI postgresql:// ou "
+                "parâmetros do libpq (o banco embutido não as tem; por ODBC não se instalam)");
         if (options.demo || options.replace || options.settingsFile || scale)
             throw UsageError("--atualizar-funcoes não se combina com --demo, --escala, --substituir nem --config");
         out << "Funções do motor Oracle atualizadas: " << UpdateServerFunctions(database) << '\n';
@@ -62,9 +64,8 @@ int SqlCommand(const std::vector<std::string>& arguments, std::istream& in, std:
     const auto config = TakeOption(args, "--config");
     RefuseUnknownOptions(args);
     if (args.empty()) throw UsageError("informe o arquivo de banco (BANCO)");
-    // A postgresql:// URI or libpq keywords name a server; anything else the embedded file.
+    // A postgresql:// URI or libpq keywords name a server, "odbc:" a data source; anything else the embedded file.
     const data::DatabaseText database = DatabaseArgument(args[0]);
-    const bool server = database.IsPostgresServer();
 
     const auto settingsFile = session::Settings::Locate(
         config ? std::optional<std::filesystem::path>(*config) : std::nullopt, database, ProgramFolder());
@@ -72,11 +73,15 @@ int SqlCommand(const std::vector<std::string>& arguments, std::istream& in, std:
 
     data::Connection connection(erp::CreateErpEngine(), "sql");
     connection.SetDatabase(database);
-    if (server) {
+    if (database.IsPostgresServer()) {
         // The user is the database text's; the settings' password goes only to
         // the administrator on the server it was made for, else libpq's own
         // sources answer (password file, service file; trust, peer).
         settings.ChooseServerPassword(connection.Params(), erp::kServerAdminRole);
+    } else if (database.IsOdbcSource()) {
+        // The user and password are the data source's own (its UID, odbc.ini,
+        // PostgreSQL's driver reads libpq's password file too): the settings'
+        // password goes to no user the text names.
     } else {
         connection.SetUserName(erp::kAdminUser);
         connection.SetPassword(
@@ -85,7 +90,7 @@ int SqlCommand(const std::vector<std::string>& arguments, std::istream& in, std:
 
     // Read first, so that a locked or foreign file is reported as such, after one wait.
     if (database.IsFile()) erp::CheckErpDatabase(database.Text());
-    connection.Open();
+    OpenDatabase(connection, database);
     if (args.size() > 1) {
         std::size_t argument = 1;
         return RunStatements(

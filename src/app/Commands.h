@@ -13,6 +13,15 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// The database named cannot be reached as given (an ODBC data source or
+// driver that does not answer, a refused logon, a product the module does
+// not run): the program prints the message and exits 2, as for a wrong
+// argument, without the usage text.
+class DatabaseUnreachable : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
 // A sub-command refused or failed: the program prints the message and exits 1.
 class CommandError : public std::runtime_error {
 public:

@@ -114,6 +114,11 @@ void RestoreSettings(const fs::path& file, const std::optional<session::Settings
 
 Installation InstallDatabase(const data::DatabaseText& databaseText, const InstallationOptions& options) {
     if (databaseText.IsPostgresServer()) return InstallServerDatabase(databaseText, options);
+    // Creating the ERP needs the server's own client (roles, COPY, the engine's functions).
+    if (databaseText.IsOdbcSource())
+        throw UsageError("criar-banco não cria o ERP numa fonte de dados ODBC (" + databaseText.Shown() +
+                         "): crie-o no servidor PostgreSQL com uma URI postgresql:// ou parâmetros do libpq, e "
+                         "use a fonte ODBC nos outros comandos");
     const fs::path database = databaseText.Text();
     Installation result;
     result.database = database;

@@ -109,7 +109,9 @@ int DemoCommand(const std::vector<std::string>& arguments, std::ostream& out, st
     const std::optional<data::DatabaseText> server =
         serverText ? std::optional(DatabaseArgument(*serverText)) : std::nullopt;
     if (server && !server->IsPostgresServer())
-        throw UsageError("--servidor espera uma URI postgresql://... ou parâmetros do libpq (host=... dbname=...)");
+        throw UsageError(
+            "--servidor espera uma URI postgresql://... ou parâmetros do libpq (host=... dbname=...); "
+            "o banco de demonstração não se cria por ODBC");
     const std::filesystem::path folder = std::filesystem::absolute(args.empty() ? "demo" : args[0]);
 
     std::error_code error;

@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include "Commands.h"
+#include "Connection.h"
 #include "DataError.h"
 #include "DatabaseCheck.h"
 #include "DatabaseCreation.h"
@@ -24,8 +26,9 @@ session::Settings PrepareHostConnection(const data::DatabaseText& database,
     if (settingsFile) setenv(session::Settings::kEnvironmentVariable, settingsFile->c_str(), 1);
     const auto file = session::Settings::Locate(settingsFile, database, ProgramFolder());
     session::Settings settings = file ? session::Settings::Load(*file) : session::Settings();
-    if (!database.IsFile()) return settings;
-    erp::CheckErpDatabase(database.Text());
+    // A PostgreSQL server's password is chosen for the server it was made for.
+    if (database.IsPostgresServer()) return settings;
+    if (database.IsFile()) erp::CheckErpDatabase(database.Text());
     settings.Require(session::Settings::kSecretsSection, session::Settings::kDefaultPassword);
     return settings;
 }
@@ -57,7 +60,7 @@ ModuleSession::ModuleSession(const data::DatabaseText& database,
     library_->SetePDVOFFLine(setUp == SetUp::Deferred);
     session::Global_Library = library_.get();
     try {
-        connection.Open();
+        OpenDatabase(connection, database);
     } catch (...) {
         session::Global_Library = nullptr;
         throw;
@@ -65,6 +68,15 @@ ModuleSession::ModuleSession(const data::DatabaseText& database,
 }
 
 data::Connection& ModuleSession::Connection() const { return library_->DBXConnection(); }
+
+void OpenDatabase(data::Connection& connection, const data::DatabaseText& database) {
+    if (!database.IsOdbcSource()) return connection.Open();
+    try {
+        connection.Open();
+    } catch (const data::DataError& error) {
+        throw DatabaseUnreachable(error.what());
+    }
+}
 
 ModuleSession::~ModuleSession() {
     if (session::Global_Library == library_.get()) session::Global_Library = nullptr;

@@ -19,7 +19,9 @@ namespace app {
 
 // The module's process-wide session on an ERP database, as the host sets it
 // up: Global_Library with its main connection open as the ERP's administrator
-// (password from the settings file), role and session set-up done. Gone, and
+// (password from the settings file; on a PostgreSQL server only for the
+// server it was made for), role and session set-up done. An ODBC data
+// source that cannot be opened raises DatabaseUnreachable. Gone, and
 // Global_Library with it, when the object goes.
 class ModuleSession {
 public:
@@ -45,12 +47,18 @@ private:
 
 // What a host does before it connects the module to `database`: hands the
 // settings file over to the module (through the environment, when given),
-// checks that a file is an ERP database whose settings hold the ERP
-// administrator's password, and returns the settings found (empty when none).
+// checks that a file is an ERP database, that the settings of a file or of an
+// ODBC data source hold the ERP administrator's password, and returns the
+// settings found (empty when none).
 session::Settings PrepareHostConnection(const data::DatabaseText& database,
                                         const std::optional<std::filesystem::path>& settingsFile);
 session::Settings PrepareHostConnection(const std::filesystem::path& database,
                                         const std::optional<std::filesystem::path>& settingsFile);
+
+// Opens `connection` on `database`; on an ODBC data source a failure to open
+// (driver, data source, logon, product) raises DatabaseUnreachable with the
+// refusal's text.
+void OpenDatabase(data::Connection& connection, const data::DatabaseText& database);
 
 // The folder of the running program.
 std::filesystem::path ProgramFolder();

@@ -52,9 +52,10 @@ const char* const kUsage =
     "      relógio do banco; uma linha por verificação; sai com 0 se tudo confere, 1 se algo falta,\n"
     "      2 se o banco não pôde ser aberto\n"
     "\n"
-    "BANCO é o arquivo do banco embutido ou um banco PostgreSQL: postgresql://USUARIO@HOST:PORTA/BASE\n"
-    "ou parâmetros do libpq (\"host=... dbname=...\"); a senha vem do arquivo de configuração\n"
-    "ou do arquivo de senhas do libpq, nunca da linha de comando.\n"
+    "BANCO é o arquivo do banco embutido, um banco PostgreSQL: postgresql://USUARIO@HOST:PORTA/BASE\n"
+    "ou parâmetros do libpq (\"host=... dbname=...\"), ou uma fonte de dados ODBC: odbc:DSN ou\n"
+    "odbc:DRIVER={...};... (o texto de conexão ODBC); a senha vem do arquivo de configuração,\n"
+    "do arquivo de senhas do libpq ou da fonte ODBC, nunca da linha de comando.\n"
     "\n"
     "--help em qualquer subcomando mostra este texto.\n";
 
@@ -87,6 +88,9 @@ int main(int argc, char** argv) {
         std::cerr << "integracao-neogrid " << app::TerminalSafe(args[0]) << ": "
                   << app::TerminalSafe(error.what(), app::LineBreaks::Kept) << "\n\n"
                   << kUsage;
+        return 2;
+    } catch (const app::DatabaseUnreachable& error) {
+        std::cerr << "Erro: " << app::TerminalSafe(error.what(), app::LineBreaks::Kept) << '\n';
         return 2;
     } catch (const std::exception& error) {
         std::cerr << "Erro: " << app::TerminalSafe(error.what(), app::LineBreaks::Kept) << '\n';

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "DataError.h"
+#include "OdbcConnectionText.h"
 #include "TextUtil.h"
 #include "VisibleText.h"
 
@@ -156,10 +157,18 @@ struct OptionsDeleter {
 }  // namespace
 
 DatabaseText::Kind DatabaseText::KindOf(std::string_view text) {
+    if (text.starts_with(kOdbcPrefix)) return Kind::OdbcSource;
     return IsPostgresText(text) ? Kind::PostgresServer : Kind::File;
 }
 
+std::string_view DatabaseText::OdbcSourceOf(std::string_view text) {
+    return text.starts_with(kOdbcPrefix) ? text.substr(kOdbcPrefix.size()) : text;
+}
+
 std::string DatabaseText::Show(std::string_view text) {
+    // An ODBC text is masked by ODBC's grammar, then shown as any other text.
+    if (KindOf(text) == Kind::OdbcSource)
+        return std::string(kOdbcPrefix) + OdbcConnectionText::Show(OdbcSourceOf(text));
     bool found = false;
     const std::string shown = Escaped(Masked(text, found));
     if (shown.size() <= kShownLength) return shown;
@@ -172,6 +181,11 @@ DatabaseText DatabaseText::Read(std::string text) {
         throw DataError("Texto do banco longo demais: " + std::to_string(text.size()) + " caracteres, o máximo é " +
                         std::to_string(kMaxLength) + " (" + Show(text) + ")");
     if (KindOf(text) == Kind::File) return DatabaseText(std::move(text), Kind::File);
+    if (KindOf(text) == Kind::OdbcSource) {
+        // Its refusal names the text as ODBC's grammar shows it.
+        OdbcConnectionText::Read(OdbcSourceOf(text));
+        return DatabaseText(std::move(text), Kind::OdbcSource);
+    }
 
     bool holdsPassword = false;
     Masked(text, holdsPassword);

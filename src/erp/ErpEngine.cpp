@@ -2,9 +2,9 @@
 
 #include "DatabaseText.h"
 #include "ErpRoutines.h"
+#include "OdbcSourceEngine.h"
 #include "OracleEngine.h"
 #include "ParameterList.h"
-#include "PgEngine.h"
 #include "PostgresEngine.h"
 #include "TextUtil.h"
 
@@ -29,6 +29,7 @@ ErpEngine::ErpEngine() {
     RegisterErpRoutines(*serverRoutines);
     serverRoutines->SetLogonChecker(NoteServerUser);
     server_ = std::make_shared<engine::PostgresEngine>(serverRoutines);
+    odbc_ = std::make_shared<engine::OdbcSourceEngine>(serverRoutines);
 }
 
 ErpEngine::~ErpEngine() = default;
@@ -36,14 +37,23 @@ ErpEngine::~ErpEngine() = default;
 std::unique_ptr<data::EngineSession> ErpEngine::Open(const data::ParameterList& parameters) {
     // The connection's database line, of the kind every database text is (the
     // server's engine refuses a text it cannot take, as DatabaseText::Read does).
-    if (data::DatabaseText::KindOf(parameters.Value("Database")) == data::DatabaseText::Kind::PostgresServer)
-        return server_->Open(parameters);
+    const std::string database = parameters.Value("Database");
+    switch (data::DatabaseText::KindOf(database)) {
+        case data::DatabaseText::Kind::PostgresServer: return server_->Open(parameters);
+        case data::DatabaseText::Kind::OdbcSource: {
+            data::ParameterList source = parameters;
+            source.Set("Database", std::string(data::DatabaseText::OdbcSourceOf(database)));
+            return odbc_->Open(source);
+        }
+        case data::DatabaseText::Kind::File: break;
+    }
     return embedded_->Open(parameters);
 }
 
 void ErpEngine::SetClock(std::function<double()> clock) {
     embedded_->SetClock(clock);
-    server_->SetClock(std::move(clock));
+    server_->SetClock(clock);
+    odbc_->SetClock(std::move(clock));
 }
 
 std::shared_ptr<data::Engine> CreateErpEngine() { return std::make_shared<ErpEngine>(); }

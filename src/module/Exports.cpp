@@ -3,6 +3,7 @@
 // keeping the failure's text for UltimoErro().
 #include "EntryPoints.h"
 
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -61,11 +62,17 @@ __attribute__((visibility("default"))) int DBSyncXE(std::int32_t, std::int32_t, 
         // A second call is a new connection: nothing of the old session may
         // stand in for a check of the new parameters.
         connection.Close();
-        const data::DatabaseText database = data::DatabaseText::Read(text.Value("SERVER NAME"));
+        // Where the ERP is on Oracle, the host's server name is Oracle's, never a file.
+        const std::optional<std::string> oracleDriver = state.Library().OracleOdbcDriver();
+        const data::DatabaseText database = data::DatabaseText::Read(
+            oracleDriver ? std::string(data::DatabaseText::kOdbcPrefix) +
+                               module::OracleServerSource(*oracleDriver, text.Value("SERVER NAME"))
+                         : text.Value("SERVER NAME"));
         connection.SetDatabase(database);
         connection.SetUserName(text.Value("USER NAME"));
         connection.SetPassword(text.Value("PASSWORD"));
-        // No password from the host: on a server the module's settings decide.
+        // No password from the host: on a server the module's settings decide;
+        // an ODBC data source answers from its own (odbc.ini, the driver's).
         if (text.Value("PASSWORD").empty() && database.IsPostgresServer())
             state.Library().ChooseServerPassword(connection, erp::kServerAdminRole);
         const std::string company = text.Value("DEFAULT COMPANY");

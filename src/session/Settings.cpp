@@ -187,6 +187,12 @@ void Settings::ChooseServerPassword(data::ParameterList& parameters, const std::
     parameters.Set("Password_For", data::PgLogonTarget{*host, *port, *database, serverUser}.KeywordText());
 }
 
+std::optional<std::string> Settings::OracleOdbcDriver() const {
+    auto driver = Find(kOracleSection, kOracleOdbcDriver);
+    if (!driver || driver->empty()) return std::nullopt;
+    return driver;
+}
+
 bool Settings::HoldsSecrets() const {
     return std::any_of(entries_.begin(), entries_.end(), [](const Entry& e) {
         return data::EqualsIgnoreCase(e.section, kSecretsSection) && !e.value.empty();

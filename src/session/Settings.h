@@ -24,6 +24,10 @@ namespace session {
 //   host=...               the server (host name, address or socket folder),
 //   porta=...              its port
 //   banco=...              and the database, as libpq resolved them
+//   [oracle]               where the ERP is on Oracle:
+//   driver_odbc=...        the Oracle ODBC driver's name in odbcinst.ini; the
+//                          host's "SERVER NAME" is then Oracle's net service
+//                          name (or host:port/service), reached through it
 //
 // Blanks around a value are dropped unless it is written between double
 // quotes: senha_papel=" a b " is " a b ". A file that holds any secret must
@@ -45,6 +49,8 @@ public:
     static constexpr const char* kServerHost = "host";
     static constexpr const char* kServerPort = "porta";
     static constexpr const char* kServerDatabase = "banco";
+    static constexpr const char* kOracleSection = "oracle";
+    static constexpr const char* kOracleOdbcDriver = "driver_odbc";
 
     Settings() = default;
     // The values are wiped when the object goes: they may be passwords.
@@ -82,6 +88,8 @@ public:
     // older than it, or one made for an embedded database) gives no password
     // to any server: libpq's own sources answer ("Password_Hint" says why).
     void ChooseServerPassword(data::ParameterList& parameters, const std::string& serverUser) const;
+    // The Oracle ODBC driver's name ([oracle] driver_odbc); nothing when unset or empty.
+    std::optional<std::string> OracleOdbcDriver() const;
     // Whether any setting of [segredos] has a value.
     bool HoldsSecrets() const;
 

@@ -70,6 +70,11 @@ std::string TGlobal_Library::RolePassword(const data::Connection& connection) co
     return CurrentSettings(connection).Require(Settings::kSecretsSection, Settings::kRolePassword);
 }
 
+std::optional<std::string> TGlobal_Library::OracleOdbcDriver() const {
+    const auto file = Settings::Locate(std::nullopt, std::nullopt, libraryFolder_);
+    return file ? Settings::Load(*file).OracleOdbcDriver() : std::nullopt;
+}
+
 bool TGlobal_Library::ScreenOption(const std::string& key) const {
     const auto value = CurrentSettings(dbxConnection_).Find(Settings::kScreensSection, key);
     return value && *value == "1";

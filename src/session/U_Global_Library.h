@@ -42,6 +42,10 @@ public:
     // A host's logon to a server that gives no password: the settings file
     // of the connection's database decides (Settings::ChooseServerPassword).
     void ChooseServerPassword(data::Connection& connection, const std::string& serverUser) const;
+    // The Oracle ODBC driver of the settings file found without a database
+    // (INTEGRACAO_NEOGRID_CONFIG, or beside the module library): where the
+    // ERP is on Oracle, the host's server names are Oracle's.
+    std::optional<std::string> OracleOdbcDriver() const;
     // Whether an option of the screens is switched on ("1") in the settings
     // file of the main connection's database.
     bool ScreenOption(const std::string& key) const;

@@ -359,6 +359,49 @@ TEST_F(ServerCommands, TheLibraryReachesTheServerThroughItsConnectionText) {
     unsetenv("INTEGRACAO_NEOGRID_CONFIG");
 }
 
+TEST_F(ServerCommands, TheLibraryReachesAnOdbcDataSourceThroughItsConnectionText) {
+    ASSERT_EQ(Create().status, 0);
+    setenv("INTEGRACAO_NEOGRID_CONFIG", settings.c_str(), 1);
+    void* library = dlopen(MODULE_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(library, nullptr) << dlerror();
+    const auto connect = reinterpret_cast<decltype(&::DBSyncXE)>(dlsym(library, "DBSyncXE"));
+    const auto lastError = reinterpret_cast<decltype(&::UltimoErro)>(dlsym(library, "UltimoErro"));
+    const auto exit = reinterpret_cast<decltype(&::LibExit)>(dlsym(library, "LibExit"));
+    ASSERT_TRUE(connect && lastError && exit);
+    const std::string source = "odbc:DRIVER={PostgreSQL Unicode};Servername=" + Cluster().SocketDirectory().string() +
+                               ";Port=" + std::to_string(testsupport::PgCluster::kPort) + ";Database=" + name;
+    const auto text = [&](const std::string& database, const std::string& password) {
+        return "SERVER NAME=" + database + "\r\nUSER NAME=KORAX$ADMIN\r\nPASSWORD=" + password + "\r\n";
+    };
+    struct Case {
+        const char* why;
+        std::string text;
+        const char* refusal;  // part of the module's text; nullptr when it connects
+    };
+    const Case cases[] = {
+        {"the server as a data source, with the host's password", text(source, kAdminPassword), nullptr},
+        {"a password the server refuses", text(source, "SENHA-ERRADA-ODBC"), "ORA-01017"},
+        {"a password inside the data source's text", text(source + ";PWD=SENHA-NO-TEXTO", kAdminPassword), "PWD=***"},
+        {"a driver unixODBC does not know", text("odbc:DRIVER={Driver Que Nao Existe}", kAdminPassword),
+         "odbcinst.ini"},
+    };
+    for (const auto& c : cases) {
+        const int status = connect(0, 0, c.text.c_str());
+        const std::string said = lastError();
+        if (!c.refusal) {
+            EXPECT_EQ(status, 0) << c.why << ": " << said;
+            continue;
+        }
+        EXPECT_NE(status, 0) << c.why;
+        EXPECT_NE(said.find(c.refusal), std::string::npos) << c.why << ": " << said;
+        for (const char* secret : {"SENHA-ERRADA-ODBC", "SENHA-NO-TEXTO", kAdminPassword})
+            EXPECT_EQ(said.find(secret), std::string::npos) << c.why << ": " << said;
+    }
+    exit();
+    dlclose(library);
+    unsetenv("INTEGRACAO_NEOGRID_CONFIG");
+}
+
 TEST_F(ServerCommands, RunsAndAConsoleAtOnceLoseNothing) {
     ASSERT_EQ(Create({"--demo"}).status, 0);
     const std::string role = std::string("SET ROLE KORAX_USER IDENTIFIED BY \"") + kRolePassword + "\";\n";

@@ -63,6 +63,15 @@ TEST(DatabaseTextTest, PasswordsAreRefusedAndNeverShown) {
         {"malformed keywords without a password", "host=db.local dbname", "",
          "Texto de conexão do banco inválido: host=db.local dbname: missing \"=\" after \"dbname\""},
         {"empty", "  ", "", "Banco de dados não informado"},
+        {"ODBC text with PWD", "odbc:DRIVER={PostgreSQL Unicode};Servername=/tmp;PWD=SENHA-ODBC;Database=erp",
+         "SENHA-ODBC", "PWD=***;Database=erp"},
+        {"ODBC text with a braced Password holding ';'", "odbc:DSN=erp;Password={SEN;HA-CHAVE}", "SEN", "Password=***"},
+        {"ODBC text with a stray ';' in a value", "odbc:DRIVER={PostgreSQL Unicode};Servername=/tmp;x;Database=erp", "",
+         "a parte 3 ('x') não tem '='"},
+        {"ODBC text with a brace left open", "odbc:DRIVER={PostgreSQL Unicode;Database=erp", "",
+         "não se fecha com '}'"},
+        {"ODBC text with a brace inside a plain value", "odbc:DSN=er}p", "", "tem chaves fora do lugar"},
+        {"ODBC prefix and nothing after it", "odbc:", "", "Fonte de dados ODBC não informada"},
     };
     for (const auto& c : cases) {
         const Outcome outcome = ReadText(c.text);
@@ -98,6 +107,12 @@ TEST(DatabaseTextTest, EachTextKnowsItsKindAndShowsItself) {
          "host=/tmp port=5432 dbname=erp user=leitor"},
         {"a keyword that only ends in password", "host=/tmp dbname=erp passfile=/tmp/p",
          DatabaseText::Kind::PostgresServer, "host=/tmp dbname=erp passfile=/tmp/p"},
+        {"an ODBC data source name", "odbc:ERP", DatabaseText::Kind::OdbcSource, "odbc:ERP"},
+        {"an ODBC connection string, its braced driver name kept", "odbc:DRIVER={PostgreSQL Unicode};Database=erp",
+         DatabaseText::Kind::OdbcSource, "odbc:DRIVER={PostgreSQL Unicode};Database=erp"},
+        {"an ODBC text with '=' and ';' inside braces", "odbc:DSN=erp;UID={a=b;c}", DatabaseText::Kind::OdbcSource,
+         "odbc:DSN=erp;UID={a=b;c}"},
+        {"a file whose name starts with odbc but has no colon", "odbc.db", DatabaseText::Kind::File, "odbc.db"},
     };
     for (const auto& c : cases) {
         const Outcome outcome = ReadText(c.text);
@@ -120,6 +135,7 @@ TEST(DatabaseTextTest, AFileHasAFolderForItsSettingsAndAServerNone) {
         {"a relative path", "banco/erp.db", here / "banco"},
         {"a URI", "postgresql://korax@db.local/erp", std::nullopt},
         {"libpq keywords", "host=/tmp dbname=erp", std::nullopt},
+        {"an ODBC data source", "odbc:DSN=erp", std::nullopt},
     };
     for (const auto& c : cases) EXPECT_EQ(DatabaseText::Read(c.text).Folder(), c.folder) << c.why;
 }

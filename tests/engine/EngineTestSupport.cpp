@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 #include "DataError.h"
 #include "Decimal.h"
+#include "OdbcSourceEngine.h"
 #include "OracleTypes.h"
 #include "ParameterList.h"
 #include "PgCluster.h"
@@ -30,8 +31,10 @@ constexpr const char* kPgPassword = "teste-korax";
 
 double FixedClock() { return data::EncodeDateTime(2024, 3, 5, 14, 30, 15); }
 
-EngineFixture::EngineFixture(engine::Target target)
-    : target_(target), registry_(std::make_shared<engine::RoutineRegistry>()) {
+EngineFixture::EngineFixture(Reach reach)
+    : reach_(reach),
+      target_(reach == Reach::Sqlite ? engine::Target::Sqlite : engine::Target::Postgres),
+      registry_(std::make_shared<engine::RoutineRegistry>()) {
     if (target_ == engine::Target::Postgres) {
         auto& cluster = testsupport::PgClusterEnvironment::Cluster();
         pgDatabase_ = cluster.CreateDatabase();
@@ -55,11 +58,19 @@ void EngineFixture::Reopen() {
     data::ParameterList parameters;
     parameters.Set("User_Name", "korax$admin");
     if (target_ == engine::Target::Postgres) {
-        postgres_ = std::make_unique<engine::PostgresEngine>(registry_);
-        postgres_->SetClock(FixedClock);
-        parameters.Set("Database", testsupport::PgClusterEnvironment::Cluster().KeywordText(pgDatabase_));
+        const auto& cluster = testsupport::PgClusterEnvironment::Cluster();
+        if (reach_ == Reach::PostgresOdbc) {
+            server_ = std::make_unique<engine::OdbcSourceEngine>(registry_);
+            parameters.Set("Database", "DRIVER={PostgreSQL Unicode};Servername=" + cluster.SocketDirectory().string() +
+                                           ";Port=" + std::to_string(testsupport::PgCluster::kPort) +
+                                           ";Database=" + pgDatabase_);
+        } else {
+            server_ = std::make_unique<engine::PostgresEngine>(registry_);
+            parameters.Set("Database", cluster.KeywordText(pgDatabase_));
+        }
+        server_->SetClock(FixedClock);
         parameters.Set("Password", kPgPassword);
-        session_ = postgres_->Open(parameters);
+        session_ = server_->Open(parameters);
         return;
     }
     sqlite_ = std::make_unique<engine::OracleEngine>(registry_);
@@ -73,7 +84,7 @@ data::EngineSession& EngineFixture::Session() { return *session_; }
 
 void EngineFixture::ClearCache() {
     if (sqlite_) sqlite_->ClearCache();
-    if (postgres_) postgres_->ClearCache();
+    if (server_) server_->ClearCache();
 }
 
 namespace {
@@ -176,17 +187,26 @@ void EngineFixture::DropSequences() {
 }
 
 // engine_tests runs the tables on SQLite; engine_pg_tests, built from the
-// same files, on PostgreSQL.
-::testing::internal::ParamGenerator<engine::Target> AllTargets() {
+// same files, on PostgreSQL through libpq and through ODBC.
+::testing::internal::ParamGenerator<Reach> AllTargets() {
 #ifdef ENGINE_TESTS_ON_POSTGRES
-    return ::testing::Values(engine::Target::Postgres);
+    return PostgresClients();
 #else
-    return ::testing::Values(engine::Target::Sqlite);
+    return ::testing::Values(Reach::Sqlite);
 #endif
 }
 
-std::string TargetName(const ::testing::TestParamInfo<engine::Target>& info) {
-    return info.param == engine::Target::Postgres ? "PostgreSQL" : "SQLite";
+::testing::internal::ParamGenerator<Reach> PostgresClients() {
+    return ::testing::Values(Reach::PostgresLibpq, Reach::PostgresOdbc);
+}
+
+std::string TargetName(const ::testing::TestParamInfo<Reach>& info) {
+    switch (info.param) {
+        case Reach::Sqlite: return "SQLite";
+        case Reach::PostgresLibpq: return "PostgreSQL";
+        case Reach::PostgresOdbc: return "PostgreSQL_ODBC";
+    }
+    return "?";
 }
 
 std::string Render(const data::Value& value) {

@@ -24,15 +24,21 @@ struct StatementCase {
     const char* expected;
 };
 
+// How the engine reaches its database: SQLite in-process, or the test
+// program's PostgreSQL cluster through libpq (PostgresEngine) or through
+// unixODBC and PostgreSQL's ODBC driver (OdbcSourceEngine).
+enum class Reach { Sqlite, PostgresLibpq, PostgresOdbc };
+
 // The engine on one target: a real SQLite file in a temporary folder opened
 // through OracleEngine, or a fresh database of the test program's
-// PostgreSQL cluster opened through PostgresEngine. The same cases run on
-// both with the same expected answers.
+// PostgreSQL cluster opened through libpq or ODBC. The same cases run on
+// every one with the same expected answers.
 class EngineFixture {
 public:
-    explicit EngineFixture(engine::Target target = engine::Target::Sqlite);
+    explicit EngineFixture(Reach reach = Reach::Sqlite);
 
     engine::Target Target() const { return target_; }
+    Reach HowReached() const { return reach_; }
     // Tables and rows made the way the ERP layer makes them, written in
     // SQLite's spelling (schema__table, NUMBER, VARCHAR2, DATE as days): on
     // PostgreSQL the tables go in their schemas with numeric, varchar and
@@ -52,21 +58,24 @@ public:
     void Reopen();
 
 private:
+    Reach reach_;
     engine::Target target_;
     testsupport::TempDir dir_;
     std::string pgDatabase_;  // PostgreSQL: this fixture's database
     std::shared_ptr<engine::RoutineRegistry> registry_;
     std::unique_ptr<engine::OracleEngine> sqlite_;
-    std::unique_ptr<engine::PostgresEngine> postgres_;
+    std::unique_ptr<engine::TranslatingEngine> server_;  // PostgreSQL, through libpq or ODBC
     std::unique_ptr<data::EngineSession> session_;
 };
 
-// Table runners run on every target: a suite is declared
+// Table runners run on every target and every way to it: a suite is declared
 //   using Suite = OnTargets;  TEST_P(Suite, Case) { EngineFixture f(GetParam()); ... }
 //   INSTANTIATE_TEST_SUITE_P(Targets, Suite, AllTargets(), TargetName);
-class OnTargets : public ::testing::TestWithParam<engine::Target> {};
-::testing::internal::ParamGenerator<engine::Target> AllTargets();
-std::string TargetName(const ::testing::TestParamInfo<engine::Target>& info);
+class OnTargets : public ::testing::TestWithParam<Reach> {};
+::testing::internal::ParamGenerator<Reach> AllTargets();
+// The PostgreSQL server through each of its clients.
+::testing::internal::ParamGenerator<Reach> PostgresClients();
+std::string TargetName(const ::testing::TestParamInfo<Reach>& info);
 
 std::string Render(const data::Value& value);
 

@@ -66,11 +66,14 @@ void AddErpRoutines(engine::RoutineRegistry& registry) {
 
 }  // namespace
 
-TEST(PgCorpus, EveryModuleStatementRunsOnTheServer) {
+// Through libpq and through ODBC alike.
+class PgCorpus : public ::testing::TestWithParam<Reach> {};
+
+TEST_P(PgCorpus, EveryModuleStatementRunsOnTheServer) {
     // the module's statement files and the corpus of those built elsewhere
     const auto statements = testsupport::ModuleStatements();
     ASSERT_GE(statements.size(), 45u);
-    EngineFixture f(engine::Target::Postgres);
+    EngineFixture f(GetParam());
     f.Setup(ErpSchemaSql());
     AddErpRoutines(f.Registry());
     f.Reopen();
@@ -107,5 +110,7 @@ TEST(PgCorpus, EveryModuleStatementRunsOnTheServer) {
     }
     EXPECT_EQ(checked, static_cast<int>(statements.size()) - 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(Clients, PgCorpus, PostgresClients(), TargetName);
 
 }  // namespace enginetest

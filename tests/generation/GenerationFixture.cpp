@@ -47,6 +47,19 @@ std::string DatabaseName(const std::filesystem::path& database) {
 }
 #endif
 
+// The text the module's connection names the fixture database by: its own,
+// or, in generation_odbc_tests, the same database as an ODBC data source
+// through PostgreSQL's driver.
+std::string ModuleDatabaseText(const std::filesystem::path& database) {
+#ifdef GENERATION_TESTS_THROUGH_ODBC
+    const auto& cluster = testsupport::PgClusterEnvironment::Cluster();
+    return "odbc:DRIVER={PostgreSQL Unicode};Servername=" + cluster.SocketDirectory().string() +
+           ";Port=" + std::to_string(testsupport::PgCluster::kPort) + ";Database=" + DatabaseName(database);
+#else
+    return database.string();
+#endif
+}
+
 // Plain SQL on the fixture database, outside the module (set-up only).
 void ExecOnFixture(const std::filesystem::path& database, const std::string& sql) {
 #ifdef GENERATION_TESTS_ON_POSTGRES
@@ -107,7 +120,7 @@ void GenerationFixture::SetUp() {
     library = std::make_unique<session::TGlobal_Library>(engine, dir.Path());
     session::Global_Library = library.get();
     data::Connection& connection = library->DBXConnection();
-    connection.SetDatabase(database.string());
+    connection.SetDatabase(ModuleDatabaseText(database));
     connection.SetUserName(erp::kAdminUser);
     connection.SetPassword(kAdminPassword);
     connection.Params().Set("DEFAULT COMPANY", "0");
@@ -118,6 +131,8 @@ void GenerationFixture::SetUp() {
 void GenerationFixture::TearDown() { session::Global_Library = nullptr; }
 
 void GenerationFixture::Exec(const std::string& sql) const { ExecOnFixture(database, sql); }
+
+std::string GenerationFixture::ModuleDatabase() const { return ModuleDatabaseText(database); }
 
 std::string GenerationFixture::Select(const std::string& sql) const {
     std::istringstream in;

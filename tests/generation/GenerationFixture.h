@@ -56,6 +56,9 @@ protected:
     data::Connection& Connection() const { return library->DBXConnection(); }
     // The history rows as "id|empresa|inicial|final|automatico|caminho|mensagem|data" lines.
     std::string History() const;
+    // The text the module's connection names the database by (an ODBC data
+    // source in generation_odbc_tests).
+    std::string ModuleDatabase() const;
 
     testsupport::TempDir dir;
     std::filesystem::path database;

@@ -16,6 +16,7 @@
 
 #include "EntryPoints.h"
 #include "ErpTestDatabase.h"
+#include "OracleTestDriver.h"
 #include "TempDir.h"
 
 namespace {
@@ -281,6 +282,76 @@ TEST_F(EntryPointsTest, UnloadingWithoutLibExitReleasesTheDatabase) {
 }  // namespace
 
 namespace {
+
+// The ERP on Oracle: the settings name the Oracle ODBC driver, here the test
+// driver that answers as Oracle, whose net service names are ERP files.
+class OracleEntryTest : public EntryPointsTest {
+protected:
+    void SetUp() override {
+        EntryPointsTest::SetUp();
+        testsupport::RegisterOracleTestDriver(dir.Path());
+        const auto settings = dir.File("oracle.ini");
+        std::ofstream(settings) << "[oracle]\ndriver_odbc=" << testsupport::kOracleTestDriverName
+                                << "\n[segredos]\nsenha_papel=" << sessiontest::kRolePassword << "\n";
+        std::filesystem::permissions(settings,
+                                     std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+        setenv("INTEGRACAO_NEOGRID_CONFIG", settings.c_str(), 1);
+        setenv("ORACLE_TESTE_REGISTRO", dir.File("recebidos.log").c_str(), 1);
+    }
+    void TearDown() override {
+        EntryPointsTest::TearDown();
+        unsetenv("INTEGRACAO_NEOGRID_CONFIG");
+        unsetenv("ORACLE_TESTE_REGISTRO");
+    }
+    std::string ConnectTo(const std::string& serverName, const std::string& password = sessiontest::kAdminPassword) {
+        return Connect("SERVER NAME=" + serverName + "\r\nUSER NAME=KORAX$ADMIN\r\nPASSWORD=" + password +
+                       "\r\nDEFAULT COMPANY=1\r\n");
+    }
+    std::vector<std::string> Received() const { return testsupport::RecordedStatements(dir.File("recebidos.log")); }
+};
+
+TEST_F(OracleEntryTest, TheSessionIsSetUpWithOraclesOwnStatements) {
+    ASSERT_EQ(ConnectTo(database.string()), "");
+    EXPECT_EQ(SetEmpresa(1), 0) << UltimoErro();
+    const std::vector<std::string> expected = {
+        "SET ROLE KORAX_USER IDENTIFIED BY \"" + std::string(sessiontest::kRolePassword) + "\"",
+        "BEGIN KORAX.SET_NLS_PARAMETERS; END;", "BEGIN KORAX.PKG_KORAX.SET_EMPRESA(?); END;",
+        "BEGIN KORAX.PKG_KORAX.SET_EMPRESA(?); END;"};
+    EXPECT_EQ(Received(), expected);
+}
+
+TEST_F(OracleEntryTest, TheServerNameReachesOracleAsItIsOrIsRefused) {
+    struct Case {
+        const char* why;
+        std::string serverName;
+        std::string password;
+        std::vector<std::string> expected;  // empty: connects
+        bool statementsRun;                 // the driver received the session's set-up
+    };
+    const std::string pw = sessiontest::kAdminPassword;
+    const Case cases[] = {
+        {"a net service name", database.string(), pw, {}, true},
+        {"EZConnect's host:port/service, never a file",
+         "oracle.empresa.local:1521/ERP",
+         pw,
+         {"ORA-12154", "oracle.empresa.local:1521/ERP"},
+         false},
+        {"a wrong password", database.string(), "errada-123", {"ORA-01017"}, false},
+        {"a stray ';'", database.string() + ";UID=SYS", pw, {"SERVER NAME do Oracle inválido", "';' ou chaves"}, false},
+        {"braces", "{ERP}", pw, {"SERVER NAME do Oracle inválido", "';' ou chaves"}, false},
+        {"a control character", "ERP\x1B[2J", pw, {"SERVER NAME do Oracle inválido", "ERP\\x1B[2J", "controle"}, false},
+    };
+    for (const auto& c : cases) {
+        std::filesystem::remove(dir.File("recebidos.log"));
+        const std::string error = ConnectTo(c.serverName, c.password);
+        for (const auto& part : c.expected) EXPECT_NE(error.find(part), std::string::npos) << c.why << ": " << error;
+        if (c.expected.empty()) {
+            EXPECT_EQ(error, "") << c.why;
+        }
+        EXPECT_EQ(error.find(c.password), std::string::npos) << c.why << ": " << error;
+        EXPECT_EQ(!Received().empty(), c.statementsRun) << c.why;
+    }
+}
 
 TEST_F(ConsoleEntryTest, WithoutAHostApplicationTheModuleMakesItsOwn) {
     ASSERT_EQ(Connect(Text("DEFAULT COMPANY=1")), "");

@@ -3,6 +3,7 @@
 #include <libpq-fe.h>
 
 #include <string>
+#include <vector>
 
 #include "PgError.h"
 #include "PgSession.h"
@@ -29,9 +30,26 @@ struct SchemaFacts {
     std::string erpOwner;
 };
 
-SchemaFacts ReadFacts(data::PgSession& session) {
-    const data::PgResult result = session.Execute(
-        "SELECT pg_catalog.pg_get_userbyid(n.nspowner), r.rolsuper, r.rolname OPERATOR(pg_catalog.=) current_user, "
+// The rows of a catalog query, each value as text ("" for NULL).
+std::vector<std::vector<std::string>> CatalogRows(data::EngineSession& session, const std::string& sql) {
+    const auto statement = session.Prepare(sql);
+    std::vector<std::vector<std::string>> rows;
+    std::vector<data::Value> row;
+    while (statement->Step()) {
+        row.resize(static_cast<std::size_t>(statement->ColumnCount()));
+        statement->ReadRow(row);
+        auto& texts = rows.emplace_back();
+        for (const auto& value : row) texts.push_back(value.Kind() == data::ValueKind::Null ? "" : value.AsText());
+    }
+    return rows;
+}
+
+SchemaFacts ReadFacts(data::EngineSession& session) {
+    // Truth values as 1 and 0, which every client reads alike.
+    const auto schema = CatalogRows(
+        session,
+        "SELECT pg_catalog.pg_get_userbyid(n.nspowner), CASE WHEN r.rolsuper THEN 1 ELSE 0 END, "
+        "CASE WHEN r.rolname OPERATOR(pg_catalog.=) current_user THEN 1 ELSE 0 END, "
         "(SELECT pg_catalog.pg_get_userbyid(p.proowner) FROM pg_catalog.pg_proc p "
         " WHERE p.pronamespace OPERATOR(pg_catalog.=) n.oid AND p.proowner OPERATOR(pg_catalog.<>) n.nspowner "
         " LIMIT 1), "
@@ -39,23 +57,20 @@ SchemaFacts ReadFacts(data::PgSession& session) {
         "FROM pg_catalog.pg_namespace n JOIN pg_catalog.pg_roles r ON r.oid OPERATOR(pg_catalog.=) n.nspowner "
         "WHERE n.nspname OPERATOR(pg_catalog.=) 'neogrid_oracle'");
     SchemaFacts facts;
-    const auto text = [&](int column) {
-        return PQgetisnull(result.get(), 0, column) ? std::string() : std::string(PQgetvalue(result.get(), 0, column));
-    };
-    if (PQntuples(result.get()) == 1) {
+    if (schema.size() == 1) {
         facts.exists = true;
-        facts.owner = text(0);
-        facts.ownerIsSuperuser = text(1) == "t";
-        facts.ownerIsCurrentUser = text(2) == "t";
-        facts.foreignOwner = text(3);
-        facts.comment = text(4);
+        facts.owner = schema[0][0];
+        facts.ownerIsSuperuser = schema[0][1] == "1";
+        facts.ownerIsCurrentUser = schema[0][2] == "1";
+        facts.foreignOwner = schema[0][3];
+        facts.comment = schema[0][4];
     }
-    const data::PgResult erp = session.Execute(
-        "SELECT pg_catalog.pg_get_userbyid(nspowner) FROM pg_catalog.pg_namespace "
-        "WHERE nspname OPERATOR(pg_catalog.=) 'korax'");
-    if (PQntuples(erp.get()) == 1) {
+    const auto erp = CatalogRows(session,
+                                 "SELECT pg_catalog.pg_get_userbyid(nspowner) FROM pg_catalog.pg_namespace "
+                                 "WHERE nspname OPERATOR(pg_catalog.=) 'korax'");
+    if (erp.size() == 1) {
         facts.erpExists = true;
-        facts.erpOwner = PQgetvalue(erp.get(), 0, 0);
+        facts.erpOwner = erp[0][0];
     }
     return facts;
 }
@@ -110,8 +125,7 @@ void InstallPostgresFunctions(data::PgSession& session) {
     }
 }
 
-void CheckPostgresFunctions(data::PgSession& session) {
-    const std::string where = data::ServerTarget(session.Handle());
+void CheckPostgresFunctions(data::EngineSession& session, const std::string& where) {
     const SchemaFacts facts = ReadFacts(session);
     if (!facts.exists && !facts.erpExists)
         throw data::EngineError("O banco " + where +

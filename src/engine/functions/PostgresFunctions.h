@@ -1,8 +1,11 @@
 #pragma once
 
+#include <string>
+
 namespace data {
+class EngineSession;
 class PgSession;
-}
+}  // namespace data
 
 namespace engine {
 
@@ -27,6 +30,7 @@ void InstallPostgresFunctions(data::PgSession& session);
 // another role. Reads the catalog alone (nothing of the schema runs before
 // it is trusted). Raises data::EngineError saying what is wrong and what to
 // run (criar-banco, or criar-banco --atualizar-funcoes for another version).
-void CheckPostgresFunctions(data::PgSession& session);
+// `where` names the database in those messages. Through libpq or ODBC alike.
+void CheckPostgresFunctions(data::EngineSession& session, const std::string& where);
 
 }  // namespace engine

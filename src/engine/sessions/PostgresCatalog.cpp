@@ -12,10 +12,10 @@ namespace {
 
 class ServerCatalog : public SchemaCatalog {
 public:
-    explicit ServerCatalog(data::PgSession& session) : session_(session) {}
+    explicit ServerCatalog(std::function<data::EngineSession&()> session) : session_(std::move(session)) {}
 
     std::vector<CatalogColumn> Columns(const std::string& sqliteTable) override {
-        const auto rows = ServerRows(session_,
+        const auto rows = ServerRows(session_(),
                                      "SELECT a.attname::text, pg_catalog.format_type(a.atttypid, a.atttypmod), "
                                      "pg_catalog.col_description(a.attrelid, a.attnum) "
                                      "FROM pg_catalog.pg_attribute a WHERE a.attrelid = pg_catalog.to_regclass(:1) "
@@ -35,13 +35,17 @@ public:
     }
 
 private:
-    data::PgSession& session_;
+    std::function<data::EngineSession&()> session_;
 };
 
 }  // namespace
 
-std::unique_ptr<SchemaCatalog> PostgresCatalog(data::PgSession& session) {
-    return std::make_unique<ServerCatalog>(session);
+std::unique_ptr<SchemaCatalog> PostgresCatalog(data::EngineSession& session) {
+    return std::make_unique<ServerCatalog>([&session]() -> data::EngineSession& { return session; });
+}
+
+std::unique_ptr<SchemaCatalog> PostgresCatalog(std::function<data::EngineSession&()> session) {
+    return std::make_unique<ServerCatalog>(std::move(session));
 }
 
 }  // namespace engine

@@ -1,11 +1,12 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include "SchemaCatalog.h"
 
 namespace data {
-class PgSession;
+class EngineSession;
 }
 
 namespace engine {
@@ -16,6 +17,9 @@ namespace engine {
 // (OracleColumnType), a name the server keeps lower-case Oracle's upper-case
 // one. Also for a client of its own (a benchmark's bare libpq loop) that
 // runs the engine's translations as the engine runs them.
-std::unique_ptr<SchemaCatalog> PostgresCatalog(data::PgSession& session);
+std::unique_ptr<SchemaCatalog> PostgresCatalog(data::EngineSession& session);
+// The same over the session `session` gives at each look-up (a session whose
+// connection a logon anew replaces).
+std::unique_ptr<SchemaCatalog> PostgresCatalog(std::function<data::EngineSession&()> session);
 
 }  // namespace engine

@@ -22,22 +22,34 @@ constexpr Rule kRules[] = {
     {"42P10", "ORDER BY position", 1785, "ORDER BY item must be the number of a SELECT-list expression"},
 };
 
-}  // namespace
-
-void ThrowPostgresErrorAsOracle(const data::PgError& e, const std::string& context) {
-    if (e.SqlState() == "NGORA") {
+// Raises `e` in the engine's words, as the error of its client that
+// `remade(message, code)` makes.
+template <class Remade>
+[[noreturn]] void ThrowAsOracle(const data::EngineError& e, const std::string& sqlState, const std::string& context,
+                                Remade remade) {
+    if (sqlState == "NGORA") {
+        // The function's own "ORA-nnnnn: ...", without the client's note of the SQLSTATE.
         std::string message = e.what();
-        const std::string suffix = " (SQLSTATE NGORA)";
-        if (message.size() >= suffix.size() &&
-            message.compare(message.size() - suffix.size(), suffix.size(), suffix) == 0)
-            message.resize(message.size() - suffix.size());
+        if (const std::size_t note = message.rfind(" (SQLSTATE NGORA"); note != std::string::npos) message.resize(note);
         throw data::EngineError(message, OracleCodeOf(message));
     }
     for (const auto& rule : kRules)
-        if (e.Code() == 0 && e.SqlState() == rule.sqlState && std::string(e.what()).rfind(rule.starts, 0) == 0)
-            throw data::PgError(OracleMessage(rule.code, rule.text) + ": " + e.what() + " (" + context + ")", rule.code,
-                                e.SqlState());
-    throw data::PgError(std::string(e.what()) + " (" + context + ")", e.Code(), e.SqlState());
+        if (e.Code() == 0 && sqlState == rule.sqlState && std::string(e.what()).rfind(rule.starts, 0) == 0)
+            throw remade(OracleMessage(rule.code, rule.text) + ": " + e.what() + " (" + context + ")", rule.code);
+    throw remade(std::string(e.what()) + " (" + context + ")", e.Code());
+}
+
+}  // namespace
+
+void ThrowPostgresErrorAsOracle(const data::PgError& e, const std::string& context) {
+    ThrowAsOracle(e, e.SqlState(), context,
+                  [&](const std::string& message, int code) { return data::PgError(message, code, e.SqlState()); });
+}
+
+void ThrowPostgresErrorAsOracle(const data::OdbcError& e, const std::string& context) {
+    ThrowAsOracle(e, e.SqlState(), context, [&](const std::string& message, int code) {
+        return data::OdbcError(message, code, e.SqlState(), e.NativeCode());
+    });
 }
 
 }  // namespace engine

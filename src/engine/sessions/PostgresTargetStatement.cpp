@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "OdbcError.h"
 #include "OracleError.h"
 #include "PgError.h"
 #include "PostgresErrorRules.h"
@@ -40,7 +41,7 @@ PostgresTargetStatement::PostgresTargetStatement(PostgresTargetSession& session,
       session_(session),
       bound_(Translated().parameters.size()) {
     if (Translated().sql.empty()) return;  // a PL/SQL call runs in the engine alone
-    statement_ = std::make_unique<data::PgStatement>(session_.Server(), ServerText(Translated()));
+    statement_ = session_.Server().PrepareServerText(ServerText(Translated()));
 }
 
 template <class F>
@@ -48,6 +49,8 @@ void PostgresTargetStatement::Guard(F&& run) const {
     try {
         run();
     } catch (const data::PgError& e) {
+        ThrowPostgresErrorAsOracle(e, Executing());
+    } catch (const data::OdbcError& e) {
         ThrowPostgresErrorAsOracle(e, Executing());
     }
 }
@@ -126,12 +129,12 @@ std::vector<data::Value> PostgresTargetStatement::ClientCallArguments(const Clie
     data::PgStatementText text;
     text.sql = call.argumentsSql;
     for (std::size_t i = 0; i < values.size(); ++i) text.names.push_back("a" + std::to_string(i + 1));
-    data::PgStatement arguments(session_.Server(), std::move(text));
+    const auto arguments = session_.Server().PrepareServerText(std::move(text));
     Guard([&] {
-        for (std::size_t i = 0; i < values.size(); ++i) arguments.Bind(static_cast<int>(i), values[i]);
-        if (!arguments.Step()) throw data::EngineError("Os argumentos de " + call.routine + " não deram linha");
-        args.resize(static_cast<std::size_t>(arguments.ColumnCount()));
-        arguments.ReadRow(args);
+        for (std::size_t i = 0; i < values.size(); ++i) arguments->Bind(static_cast<int>(i), values[i]);
+        if (!arguments->Step()) throw data::EngineError("Os argumentos de " + call.routine + " não deram linha");
+        args.resize(static_cast<std::size_t>(arguments->ColumnCount()));
+        arguments->ReadRow(args);
     });
     for (auto& arg : args) EmptyTextIsNull(arg);
     return args;

@@ -5,14 +5,15 @@
 #include <string>
 #include <vector>
 
-#include "PgStatement.h"
+#include "Engine.h"
+#include "PgParameters.h"
 #include "TranslatedStatement.h"
 
 namespace engine {
 
 class PostgresTargetSession;
 
-// A translated statement run by the server. SYSDATE is a parameter of its
+// A translated statement run by the server, through the session's client. SYSDATE is a parameter of its
 // own (the translation's clock parameter); the registry's routines that the
 // translation calls in the engine run as an execution starts, their
 // arguments computed by the server and their results bound as parameters;
@@ -47,7 +48,7 @@ private:
     PostgresTargetSession& session_;
     std::vector<data::Value> bound_;
     data::Value clock_;
-    std::unique_ptr<data::PgStatement> statement_;  // none for a PL/SQL call
+    std::unique_ptr<data::EngineStatement> statement_;  // none for a PL/SQL call
 };
 
 }  // namespace engine

@@ -1,0 +1,17 @@
+#include "OracleOdbcSession.h"
+
+#include "DataError.h"
+#include "OracleServerSession.h"
+
+namespace engine {
+
+std::unique_ptr<TranslatingSession> MakeOracleSession(std::unique_ptr<data::EngineSession> odbc, SessionShared shared,
+                                                      const data::ParameterList& logon) {
+    auto* source = dynamic_cast<data::OdbcSession*>(odbc.get());
+    if (!source) throw data::EngineError("A sessão do Oracle precisa de uma sessão ODBC");
+    odbc.release();
+    return std::make_unique<OracleServerSession>(std::unique_ptr<data::OdbcSession>(source), std::move(shared),
+                                                 logon.Value("Database"));
+}
+
+}  // namespace engine
