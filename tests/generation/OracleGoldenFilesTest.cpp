@@ -88,7 +88,7 @@ void ExpectSameFiles(const std::filesystem::path& expectedFolder, const std::fil
 }
 
 TEST_P(OracleGeneration, WritesTheExpectedFilesFromTheStatementsAsWritten) {
-    generation::TF_IntegracaoNeoGridDataModule dataModule(&listener);
+    generation::TF_IntegracaoNeoGridDataModule dataModule(library->DBXConnection(), &listener);
     dataModule.SetClock([] { return data::EncodeDateTime(2024, 7, 1, 9, 20, 5); });
     dataModule.gerar_arquivos(0, Date(2024, 6, 1), Date(2024, 6, 30), false, true);
     for (const auto& outcome : dataModule.Outcomes()) EXPECT_TRUE(outcome.Succeeded()) << outcome.message;
