@@ -50,7 +50,7 @@ void PostgresTargetSession::TakeRole(const std::string& role, const std::string&
 }
 
 void PostgresTargetSession::LogOnAs(const std::string& role, const std::string& password) {
-    const bool inTransaction = PQtransactionStatus(pg_.Handle()) == PQTRANS_INTRANS;
+    const bool inTransaction = pg_.InTransaction();
     if (inTransaction) CheckNothingWritten(role);
     std::unique_ptr<data::EngineSession> opened = OpenAs(role, password);
     auto& fresh = dynamic_cast<data::PgSession&>(*opened);
