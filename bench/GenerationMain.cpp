@@ -46,6 +46,10 @@ void Report(const Integration& integration, int escala, const char* baselineLabe
     std::printf("  %s %8.3f s, pico %7ld KiB (processo, com a abertura da sessão: %ld KiB)\n",
                 Padded(integration.moduleLabel, 24).c_str(), m.module.seconds, m.module.timedPeakKib, m.module.peakKib);
     std::printf("  soma de verificação dos arquivos %016" PRIx64 " (iguais)\n", m.module.checksum);
+    if (m.module.serverTempBytes >= 0) {
+        std::printf("  bytes temporários no servidor (o máximo de uma execução): %s %" PRId64 ", %s %" PRId64 "\n",
+                    baselineLabel, m.baseline.serverTempBytes, integration.moduleLabel, m.module.serverTempBytes);
+    }
     const double time = m.module.seconds / m.baseline.seconds;
     std::printf("tempo:   razão %.2f (meta: no máximo %.1f): %s\n", time, kTimeTarget, Verdict(time, kTimeTarget));
     if (m.analyzed) {
@@ -64,7 +68,9 @@ int MeasureAndReport(const GenerationBenchmark& benchmark, const std::vector<con
     const std::vector<Integration>& integrations = Integrations();
     const TemporaryFolder folder;
     const std::string large = benchmark.prepare(escala, folder.Path());
-    const std::vector<Measure> timed = Rounds(all, large);
+    ServerTempBytes tempBytes;
+    if (benchmark.serverTempBytes) tempBytes = [&] { return benchmark.serverTempBytes(large); };
+    const std::vector<Measure> timed = Rounds(all, large, tempBytes);
     std::vector<Measure> atOne;
     if (escala == 1)
         for (std::size_t s = 1; s < timed.size(); s += 2) atOne.push_back(timed[s]);

@@ -96,6 +96,9 @@ struct GenerationBenchmark {
     // When given: gives the database of `file` the planner statistics a real
     // ERP database carries; the module's side then runs again on it.
     std::function<void(const std::string& file)> analyze;
+    // When given: the server's running total of temporary bytes for the
+    // database of `file`, reported per side.
+    std::function<std::int64_t(const std::string& file)> serverTempBytes;
 };
 
 // The generation benchmarks' main(). "PROGRAM [ESCALA]": per integration,

@@ -9,7 +9,8 @@
 //    a cursor WITH HOLD fetched 1,000 rows at a time, on a session with the
 //    engine's settings) and writes the same bytes (target: at most 1.2);
 //  - memory: the generation's peak resident memory at escala N against
-//    escala 1 (target: at most 1.5).
+//    escala 1 (target: at most 1.5);
+//  - the bytes the server wrote to temporary files for each side's run.
 // Each side runs five times, each time in a fresh process; both sides' files
 // must be the same byte for byte (compared by a checksum). The benchmark
 // starts a throw-away server of its own, as the tests do, unless
@@ -19,6 +20,7 @@
 //   bench_postgresql_generation [ESCALA]   (default 10)
 #include <libpq-fe.h>
 
+#include <chrono>
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
@@ -28,6 +30,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "DatabaseInstallation.h"
@@ -286,6 +289,30 @@ std::uint64_t ModuleRun(const Integration& integration, const std::string& file)
 
 // ---- set-up and report ----
 
+// The database's temporary bytes so far, as the server counts them. A
+// session's counts reach the server's statistics when its process ends:
+// read once no other session is on the database.
+std::int64_t ServerTempBytes(const std::string& file) {
+    const Setup setup = ReadSetup(file);
+    const auto session = OpenSession(setup.server);
+    PGconn* pg = dynamic_cast<data::PgSession&>(*session).Handle();
+    for (int wait = 0;; ++wait) {
+        const Result others = Run(pg,
+                                  "SELECT count(*) FROM pg_catalog.pg_stat_activity"
+                                  " WHERE datname = current_database() AND pid <> pg_catalog.pg_backend_pid()");
+        if (std::string(PQgetvalue(others.get(), 0, 0)) == "0") break;
+        if (wait == 300)
+            throw std::runtime_error(
+                "as sessões de uma execução não deixaram o banco em 30 s; os bytes "
+                "temporários do servidor não puderam ser lidos");
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    const Result total = Run(pg,
+                             "SELECT temp_bytes FROM pg_catalog.pg_stat_database"
+                             " WHERE datname = current_database()");
+    return std::stoll(PQgetvalue(total.get(), 0, 0));
+}
+
 // The ERP at `escala` on the server (made anew over an earlier one), the
 // integrations' folders in `folder`, then VACUUM ANALYZE: a database that
 // has been running carries its visibility map and its statistics.
@@ -337,6 +364,6 @@ int main(int argc, char** argv) {
                                                    return file;
                                                },
                                                // The server's statistics come with VACUUM ANALYZE as the ERP is made.
-                                               nullptr};
+                                               nullptr, ServerTempBytes};
     return bench::GenerationMain(argc, argv, benchmark);
 }
