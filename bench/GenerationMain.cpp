@@ -12,6 +12,7 @@ namespace {
 constexpr double kTimeTarget = 1.2;
 constexpr double kMemoryTarget = 1.5;
 constexpr double kStatisticsTarget = 1.1;
+constexpr double kTempBytesTarget = 1.2;
 
 // A label padded to `width` characters (printf pads bytes, and the labels
 // are UTF-8).
@@ -25,7 +26,8 @@ std::string Padded(std::string label, std::size_t width) {
 // What the rounds measured of one integration.
 struct Measures {
     Measure baseline, module, atOne;
-    const Measure* analyzed = nullptr;  // with the planner's statistics, when the benchmark gives them
+    const Measure* analyzed = nullptr;     // with the planner's statistics, when the benchmark gives them
+    const Measure* handWritten = nullptr;  // the statements written by hand, when the benchmark has them
 };
 
 void ReportMemory(const Integration& integration, int escala, const Measure& module, const Measure& atOne) {
@@ -38,16 +40,44 @@ void ReportMemory(const Integration& integration, int escala, const Measure& mod
                 static_cast<double>(module.peakKib) / static_cast<double>(atOne.peakKib));
 }
 
-void Report(const Integration& integration, int escala, const char* baselineLabel, const Measures& m) {
+// The module against the statements written by hand: time and the server's temporary bytes.
+void ReportHandWritten(const Integration& integration, const char* label, const Measures& m) {
+    const Measure& native = *m.handWritten;
+    const double time = m.module.seconds / native.seconds;
+    std::printf("tempo:   razão %s / %s %.2f (meta: no máximo %.1f): %s\n", integration.moduleLabel, label, time,
+                kTimeTarget, Verdict(time, kTimeTarget));
+    std::printf("bytes temporários no servidor: %s %" PRId64 ", %s %" PRId64, integration.moduleLabel,
+                m.module.serverTempBytes, label, native.serverTempBytes);
+    if (native.serverTempBytes > 0) {
+        const double bytes =
+            static_cast<double>(m.module.serverTempBytes) / static_cast<double>(native.serverTempBytes);
+        std::printf(", razão %.2f (meta: no máximo %.1f): %s\n", bytes, kTempBytesTarget,
+                    Verdict(bytes, kTempBytesTarget));
+    } else {
+        std::printf(" (meta: o módulo sem mais que o escrito à mão): %s\n",
+                    m.module.serverTempBytes <= native.serverTempBytes ? "atendida" : "NÃO atendida");
+    }
+}
+
+void Report(const Integration& integration, int escala, const GenerationBenchmark& benchmark, const Measures& m) {
+    const char* baselineLabel = benchmark.baselineLabel;
     std::printf("\n%s: integração %d (layout \"%s\"), escala %d, melhor de 5 (cada execução num processo novo):\n",
                 integration.Format(), integration.id, integration.layoutCode, escala);
     std::printf("  %s %8.3f s, pico %7ld KiB (processo: %ld KiB)\n", Padded(baselineLabel, 24).c_str(),
                 m.baseline.seconds, m.baseline.timedPeakKib, m.baseline.peakKib);
     std::printf("  %s %8.3f s, pico %7ld KiB (processo, com a abertura da sessão: %ld KiB)\n",
                 Padded(integration.moduleLabel, 24).c_str(), m.module.seconds, m.module.timedPeakKib, m.module.peakKib);
+    if (m.handWritten)
+        std::printf("  %s %8.3f s, pico %7ld KiB (processo: %ld KiB)\n", Padded(benchmark.handWrittenLabel, 24).c_str(),
+                    m.handWritten->seconds, m.handWritten->timedPeakKib, m.handWritten->peakKib);
     std::printf("  soma de verificação dos arquivos %016" PRIx64 " (iguais)\n", m.module.checksum);
+    if (m.module.serverTempBytes >= 0) {
+        std::printf("  bytes temporários no servidor (o máximo de uma execução): %s %" PRId64 ", %s %" PRId64 "\n",
+                    baselineLabel, m.baseline.serverTempBytes, integration.moduleLabel, m.module.serverTempBytes);
+    }
     const double time = m.module.seconds / m.baseline.seconds;
     std::printf("tempo:   razão %.2f (meta: no máximo %.1f): %s\n", time, kTimeTarget, Verdict(time, kTimeTarget));
+    if (m.handWritten) ReportHandWritten(integration, benchmark.handWrittenLabel, m);
     if (m.analyzed) {
         const double statistics = m.analyzed->seconds / m.module.seconds;
         std::printf("ANALYZE: %s %.3f s com as estatísticas do planejador, os mesmos arquivos\n",
@@ -61,13 +91,17 @@ void Report(const Integration& integration, int escala, const char* baselineLabe
 // Every side's rounds, then the report of each integration whose files agree.
 int MeasureAndReport(const GenerationBenchmark& benchmark, const std::vector<const Side*>& all,
                      const std::vector<const Side*>& modules, int escala) {
+    // Per integration: baseline, module and, when given, the hand-written side.
+    const std::size_t stride = benchmark.handWritten ? 3 : 2;
     const std::vector<Integration>& integrations = Integrations();
     const TemporaryFolder folder;
     const std::string large = benchmark.prepare(escala, folder.Path());
-    const std::vector<Measure> timed = Rounds(all, large);
+    ServerTempBytes tempBytes;
+    if (benchmark.serverTempBytes) tempBytes = [&] { return benchmark.serverTempBytes(large); };
+    const std::vector<Measure> timed = Rounds(all, large, tempBytes);
     std::vector<Measure> atOne;
     if (escala == 1)
-        for (std::size_t s = 1; s < timed.size(); s += 2) atOne.push_back(timed[s]);
+        for (std::size_t s = 1; s < timed.size(); s += stride) atOne.push_back(timed[s]);
     else
         atOne = Rounds(modules, benchmark.prepare(1, folder.Path()));
     std::vector<Measure> analyzed;
@@ -78,7 +112,15 @@ int MeasureAndReport(const GenerationBenchmark& benchmark, const std::vector<con
 
     int status = 0;
     for (std::size_t i = 0; i < integrations.size(); ++i) {
-        const Measures m{timed[2 * i], timed[2 * i + 1], atOne[i], analyzed.empty() ? nullptr : &analyzed[i]};
+        const Measures m{timed[stride * i], timed[stride * i + 1], atOne[i], analyzed.empty() ? nullptr : &analyzed[i],
+                         benchmark.handWritten ? &timed[stride * i + 2] : nullptr};
+        if (m.handWritten && m.handWritten->checksum != m.module.checksum) {
+            std::fprintf(stderr, "%s: os arquivos diferem: soma %016" PRIx64 " (%s) e %016" PRIx64 " (%s)\n",
+                         integrations[i].Format(), m.handWritten->checksum, benchmark.handWrittenLabel,
+                         m.module.checksum, integrations[i].moduleLabel);
+            status = 1;
+            continue;
+        }
         if (m.baseline.checksum != m.module.checksum) {
             std::fprintf(stderr, "%s: os arquivos diferem: soma %016" PRIx64 " (%s) e %016" PRIx64 " (%s)\n",
                          integrations[i].Format(), m.baseline.checksum, benchmark.baselineLabel, m.module.checksum,
@@ -92,7 +134,7 @@ int MeasureAndReport(const GenerationBenchmark& benchmark, const std::vector<con
             status = 1;
             continue;
         }
-        Report(integrations[i], escala, benchmark.baselineLabel, m);
+        Report(integrations[i], escala, benchmark, m);
     }
     return status;
 }
@@ -104,16 +146,24 @@ int GenerationMain(int argc, char** argv, const GenerationBenchmark& benchmark) 
     // each side runs once, in this order.
     const std::vector<Integration>& integrations = Integrations();
     std::vector<Side> sides;
-    for (const Integration& integration : integrations) {
+    std::vector<std::string> handWrittenModes;
+    for (const Integration& integration : integrations)
+        handWrittenModes.push_back(std::string(integration.nativeMode) + "-sql");
+    for (std::size_t i = 0; i < integrations.size(); ++i) {
+        const Integration& integration = integrations[i];
         sides.push_back({integration.nativeMode, benchmark.baselineLabel,
                          [&](const std::string& file) { return benchmark.baseline(integration, file); }});
         sides.push_back({integration.moduleMode, integration.moduleLabel,
                          [&](const std::string& file) { return benchmark.module(integration, file); }});
+        if (benchmark.handWritten)
+            sides.push_back({handWrittenModes[i].c_str(), benchmark.handWrittenLabel,
+                             [&](const std::string& file) { return benchmark.handWritten(integration, file); }});
     }
+    const std::size_t stride = benchmark.handWritten ? 3 : 2;
     std::vector<const Side*> all, modules;
     for (std::size_t s = 0; s < sides.size(); ++s) {
         all.push_back(&sides[s]);
-        if (s % 2 == 1) modules.push_back(&sides[s]);
+        if (s % stride == 1) modules.push_back(&sides[s]);
     }
     if (const int status = RunChild(argc, argv, all); status >= 0) return status;
     const int escala = argc > 1 ? std::atoi(argv[1]) : 10;

@@ -96,13 +96,21 @@ struct GenerationBenchmark {
     // When given: gives the database of `file` the planner statistics a real
     // ERP database carries; the module's side then runs again on it.
     std::function<void(const std::string& file)> analyze;
+    // When given: the server's running total of temporary bytes for the
+    // database of `file`, reported per side.
+    std::function<std::int64_t(const std::string& file)> serverTempBytes;
+    // When given: a third side, the statements written by hand for the
+    // database (mode "<baseline mode>-sql"), which the module's time and
+    // temporary bytes are measured against.
+    const char* handWrittenLabel = nullptr;
+    GenerationSide handWritten;
 };
 
 // The generation benchmarks' main(). "PROGRAM [ESCALA]": per integration,
-// the baseline and the module's run at ESCALA, each five times in a fresh
-// process, then the module's run at escala 1 (and after `analyze`); reports
-// the time ratio at ESCALA, the memory ratio against escala 1 (and the
-// statistics' ratio). "PROGRAM --one MODE FILE": runs one side.
+// the baseline, the module's run (and the hand-written side) at ESCALA, each
+// five times in a fresh process, then the module's run at escala 1 (and
+// after `analyze`); reports the time ratios at ESCALA, the memory ratio
+// against escala 1 (and the statistics' ratio). "PROGRAM --one MODE FILE": runs one side.
 int GenerationMain(int argc, char** argv, const GenerationBenchmark& benchmark);
 
 }  // namespace bench

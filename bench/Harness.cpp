@@ -102,11 +102,14 @@ void StopTiming() {
     timing.peakAtStop = PeakKib();
 }
 
-std::vector<Measure> Rounds(const std::vector<const Side*>& sides, const std::string& file) {
+std::vector<Measure> Rounds(const std::vector<const Side*>& sides, const std::string& file,
+                            const ServerTempBytes& tempBytes) {
     std::vector<Measure> best(sides.size());
     for (int round = 0; round < kRounds; ++round) {
         for (std::size_t s = 0; s < sides.size(); ++s) {
+            const std::int64_t tempBefore = tempBytes ? tempBytes() : 0;
             const Measure m = Spawn(*sides[s], file);
+            if (tempBytes) best[s].serverTempBytes = std::max(best[s].serverTempBytes, tempBytes() - tempBefore);
             if (round > 0 && m.checksum != best[s].checksum)
                 throw std::runtime_error(std::string("a leitura '") + sides[s]->mode +
                                          "' deu somas diferentes de uma rodada para outra");

@@ -34,12 +34,21 @@ struct Measure {
     long peakKib = 0;        // highest peak resident memory of the process
     long timedPeakKib = 0;   // highest peak from StartTiming() to StopTiming()
     std::uint64_t checksum = 0;
+    // Bytes the database server wrote to temporary files during a run (the
+    // most of any round); -1 where the benchmark has no server.
+    std::int64_t serverTempBytes = -1;
 };
 
+// A database server's running total of temporary bytes, read once the
+// side's sessions are gone.
+using ServerTempBytes = std::function<std::int64_t()>;
+
 // Runs every side five times, in turn, each time in a fresh process on
-// `file`. Throws std::runtime_error when a run fails or a side's checksum
-// changes from one round to the next.
-std::vector<Measure> Rounds(const std::vector<const Side*>& sides, const std::string& file);
+// `file`, and, when `tempBytes` is given, counts the server's temporary
+// bytes of each run. Throws std::runtime_error when a run fails or a side's
+// checksum changes from one round to the next.
+std::vector<Measure> Rounds(const std::vector<const Side*>& sides, const std::string& file,
+                            const ServerTempBytes& tempBytes = nullptr);
 
 // "PROGRAM --one MODE FILE": runs that side and returns the exit status of
 // the child process; -1 when the arguments are not a child's.

@@ -500,6 +500,8 @@ int main(int argc, char** argv) {
         }
     const bench::GenerationBenchmark benchmark{
         kNativeLabel, NativeRun, ModuleRun,
-        [](int escala, const std::filesystem::path& folder) { return CreateDemo(folder, escala).string(); }, Analyze};
+        [](int escala, const std::filesystem::path& folder) { return CreateDemo(folder, escala).string(); }, Analyze,
+        // An embedded database: no server, no statements written for one.
+        nullptr, nullptr, nullptr};
     return bench::GenerationMain(argc, argv, benchmark);
 }

@@ -6,10 +6,15 @@
 // and reports for each:
 //  - time, at escala N: the module's generation run against a bare libpq
 //    loop that runs the same translated statements (as the engine runs them:
-//    a cursor WITH HOLD fetched 1,000 rows at a time, on a session with the
-//    engine's settings) and writes the same bytes (target: at most 1.2);
+//    a cursor WITH HOLD in a transaction of the read's own, fetched 1,000
+//    rows at a time, on a session with the engine's settings) and writes the
+//    same bytes (target: at most 1.2), and against the same files made by
+//    statements written by hand in PostgreSQL's own terms (bench/native),
+//    read as the server produces them (target: at most 1.2);
 //  - memory: the generation's peak resident memory at escala N against
-//    escala 1 (target: at most 1.5).
+//    escala 1 (target: at most 1.5);
+//  - the bytes the server wrote to temporary files for each side's run
+//    (target: the module's at most 1.2 times the hand-written side's).
 // Each side runs five times, each time in a fresh process; both sides' files
 // must be the same byte for byte (compared by a checksum). The benchmark
 // starts a throw-away server of its own, as the tests do, unless
@@ -19,7 +24,9 @@
 //   bench_postgresql_generation [ESCALA]   (default 10)
 #include <libpq-fe.h>
 
+#include <chrono>
 #include <cinttypes>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -28,14 +35,17 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "DatabaseInstallation.h"
+#include "DemoData.h"
 #include "ErpRoutines.h"
 #include "GenerationRuns.h"
 #include "Harness.h"
 #include "ModuleSession.h"
 #include "ParameterList.h"
+#include "PasswordHash.h"
 #include "PgEngine.h"
 #include "PgServer.h"
 #include "PgSession.h"
@@ -52,6 +62,7 @@ using generation::FileKind;
 using generation::FileStep;
 
 constexpr const char* kBareLabel = "laço libpq + arquivos";
+constexpr const char* kHandWrittenLabel = "SQL nativo à mão";
 // The batch the engine fetches (data::PgStatement::kBatchRows).
 constexpr int kBatchRows = 1000;
 
@@ -208,8 +219,8 @@ private:
     std::string line_;
 };
 
-// Runs one statement of a file and writes its rows: DECLARE with the typed
-// values, FETCH until a short batch, CLOSE.
+// Runs one statement of a file and writes its rows: BEGIN, DECLARE with the
+// typed values, FETCH until a short batch, CLOSE, COMMIT.
 void WriteRows(PGconn* pg, const Integration& integration, const FileStep& step, const engine::Translation& t,
                const std::string& fileName, bench::OutputFile& out) {
     const std::vector<data::PgParameter> parameters = Parameters(integration, step, t, data::LocalNow());
@@ -222,6 +233,9 @@ void WriteRows(PGconn* pg, const Integration& integration, const FileStep& step,
         formats.push_back(p.format);
         types.push_back(p.type);
     }
+    // As the engine reads outside a transaction: in one of the read's own,
+    // where the server yields the rows as the fetches ask for them.
+    Run(pg, "BEGIN");
     const std::string declare = "DECLARE neogrid_bench NO SCROLL CURSOR WITH HOLD FOR " + t.sql;
     Checked(pg,
             PQexecParams(pg, declare.c_str(), static_cast<int>(values.size()), types.data(), values.data(),
@@ -252,6 +266,136 @@ void WriteRows(PGconn* pg, const Integration& integration, const FileStep& step,
         }
     }
     Run(pg, "CLOSE neogrid_bench");
+    Run(pg, "COMMIT");
+}
+
+// ---- the statements written by hand ----
+
+// A statement of bench/native with its parts ({{Name}}: partes/Name.sql) in
+// place and the data module's parameters as $1 (the integration), $2 and $3
+// (the period's first and last day); none for a statement not written there
+// (the headers and trailers, one row each, run as the engine prints them).
+std::optional<std::string> HandWritten(const FileStep& step) {
+    const std::filesystem::path folder = NEOGRID_BENCH_NATIVE_SQL;
+    const auto read = [](const std::filesystem::path& path) {
+        std::ifstream in(path);
+        if (!in) throw std::runtime_error("não foi possível ler " + path.string());
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const std::filesystem::path file = folder / (std::string(step.statement) + ".sql");
+    if (!std::filesystem::exists(file)) return std::nullopt;
+    std::string sql = read(file);
+    for (std::size_t open; (open = sql.find("{{")) != std::string::npos;) {
+        const std::size_t close = sql.find("}}", open);
+        if (close == std::string::npos) throw std::runtime_error(file.string() + ": {{ sem }}");
+        std::string part = read(folder / "partes" / (sql.substr(open + 2, close - open - 2) + ".sql"));
+        while (!part.empty() && part.back() == '\n') part.pop_back();
+        sql.replace(open, close + 2 - open, part);
+    }
+    for (const auto& [name, marker] :
+         {std::pair{":id_integracao_neogrid", "$1::numeric"}, std::pair{":data_inicial", "$2::timestamp"},
+          std::pair{":data_final", "$3::timestamp"}})
+        for (std::size_t at; (at = sql.find(name)) != std::string::npos;)
+            sql.replace(at, std::string(name).size(), marker);
+    return sql;
+}
+
+// The integration and the period, as text for $1 to $3.
+std::vector<std::string> HandWrittenParameters(const Integration& integration) {
+    const auto day = [](double days) {
+        const data::CivilDateTime parts = data::DecodeDateTime(std::trunc(days));
+        char text[16];
+        std::snprintf(text, sizeof text, "%04d-%02d-%02d", parts.year, parts.month, parts.day);
+        return std::string(text);
+    };
+    return {std::to_string(integration.id), day(erp::DemoPeriodStart()), day(erp::DemoPeriodEnd())};
+}
+
+// Runs `sql` and writes each row as it comes (libpq's single-row mode: the
+// server sends rows as it produces them, the client holds one at a time).
+// A text the server gives empty is NULL to the writer, as Oracle has it.
+void WriteRowsAsProduced(PGconn* pg, const std::string& sql, const std::vector<data::PgParameter>& parameters,
+                         RecordWriter& writer, const std::string& fileName, bench::OutputFile& out) {
+    std::vector<const char*> values;
+    std::vector<int> lengths, formats;
+    std::vector<Oid> types;
+    for (const data::PgParameter& p : parameters) {
+        values.push_back(p.isNull ? nullptr : p.data.data());
+        lengths.push_back(static_cast<int>(p.data.size()));
+        formats.push_back(p.format);
+        types.push_back(p.type);
+    }
+    if (PQsendQueryParams(pg, sql.c_str(), static_cast<int>(values.size()), types.data(), values.data(), lengths.data(),
+                          formats.data(), 0) != 1 ||
+        PQsetSingleRowMode(pg) != 1)
+        throw std::runtime_error("o PostgreSQL recusou o comando de " + fileName + ": " + PQerrorMessage(pg));
+    std::vector<data::PgColumnKind> kinds;
+    std::vector<data::Value> row;
+    std::string failure;
+    while (PGresult* raw = PQgetResult(pg)) {
+        const Result result(raw);
+        const ExecStatusType status = PQresultStatus(raw);
+        if (status == PGRES_TUPLES_OK) continue;  // the end of the rows
+        if (status != PGRES_SINGLE_TUPLE) {
+            if (failure.empty()) failure = PQresultErrorMessage(raw);
+            continue;
+        }
+        if (!failure.empty()) continue;
+        if (kinds.empty()) {
+            for (int c = 0; c < PQnfields(raw); ++c) kinds.push_back(data::ColumnKindOfType(PQftype(raw, c)));
+            row.resize(kinds.size());
+        }
+        for (std::size_t c = 0; c < kinds.size(); ++c) {
+            const int column = static_cast<int>(c);
+            if (PQgetisnull(raw, 0, column) || PQgetlength(raw, 0, column) == 0)
+                row[c].SetNull();
+            else
+                data::ReadPgValue(kinds[c],
+                                  {PQgetvalue(raw, 0, column), static_cast<std::size_t>(PQgetlength(raw, 0, column))},
+                                  row[c]);
+        }
+        writer.Write(row, out);
+    }
+    if (!failure.empty()) throw std::runtime_error("o PostgreSQL recusou o comando de " + fileName + ": " + failure);
+}
+
+// The files from the statements written by hand, read as they are produced.
+std::uint64_t HandWrittenRun(const Integration& integration, const std::string& file) {
+    const Setup setup = ReadSetup(file);
+    const auto folder = setup.folder / (std::string(integration.nativeMode) + "-sql");
+    std::filesystem::create_directories(folder);
+    const auto session = OpenModuleUserSession(setup);
+    auto& pg = dynamic_cast<data::PgSession&>(*session);
+    const std::vector<engine::Translation> translations = Translations(integration, pg);
+    std::vector<std::optional<std::string>> texts;
+    for (const FileKind* kind : integration.Files())
+        for (const FileStep& step : kind->steps) texts.push_back(HandWritten(step));
+    // Typed, since a statement need not use all three.
+    const std::vector<std::string> values = HandWrittenParameters(integration);
+    const std::vector<data::PgParameter> period = {{false, values[0], data::pgtype::kNumeric, 0},
+                                                   {false, values[1], data::pgtype::kTimestamp, 0},
+                                                   {false, values[2], data::pgtype::kTimestamp, 0}};
+    bench::StartTiming();
+    std::vector<std::filesystem::path> files;
+    std::size_t next = 0;
+    for (const FileKind* kind : integration.Files()) {
+        const std::string name = std::string(kind->name) + ".txt";
+        files.push_back(folder / name);
+        bench::OutputFile out(files.back());
+        for (const FileStep& step : kind->steps) {
+            const engine::Translation& t = translations[next];
+            RecordWriter writer(t, step, name);
+            const std::optional<std::string>& text = texts[next++];
+            if (text)
+                WriteRowsAsProduced(pg.Handle(), *text, period, writer, name, out);
+            else
+                WriteRowsAsProduced(pg.Handle(), t.sql, Parameters(integration, step, t, data::LocalNow()), writer,
+                                    name, out);
+        }
+        out.Close();
+    }
+    bench::StopTiming();
+    return bench::ChecksumAndRemove(files);
 }
 
 // The files only, under names of its own; the module's run also selects the
@@ -285,6 +429,30 @@ std::uint64_t ModuleRun(const Integration& integration, const std::string& file)
 }
 
 // ---- set-up and report ----
+
+// The database's temporary bytes so far, as the server counts them. A
+// session's counts reach the server's statistics when its process ends:
+// read once no other session is on the database.
+std::int64_t ServerTempBytes(const std::string& file) {
+    const Setup setup = ReadSetup(file);
+    const auto session = OpenSession(setup.server);
+    PGconn* pg = dynamic_cast<data::PgSession&>(*session).Handle();
+    for (int wait = 0;; ++wait) {
+        const Result others = Run(pg,
+                                  "SELECT count(*) FROM pg_catalog.pg_stat_activity"
+                                  " WHERE datname = current_database() AND pid <> pg_catalog.pg_backend_pid()");
+        if (std::string(PQgetvalue(others.get(), 0, 0)) == "0") break;
+        if (wait == 300)
+            throw std::runtime_error(
+                "as sessões de uma execução não deixaram o banco em 30 s; os bytes "
+                "temporários do servidor não puderam ser lidos");
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    const Result total = Run(pg,
+                             "SELECT temp_bytes FROM pg_catalog.pg_stat_database"
+                             " WHERE datname = current_database()");
+    return std::stoll(PQgetvalue(total.get(), 0, 0));
+}
 
 // The ERP at `escala` on the server (made anew over an earlier one), the
 // integrations' folders in `folder`, then VACUUM ANALYZE: a database that
@@ -324,6 +492,11 @@ Setup CreateErp(const std::string& server, int escala, const std::filesystem::pa
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Both escalas' ERP are made in turn in one database, and a server's
+    // roles are its own: the second creation must find them with the
+    // passwords the first gave them.
+    for (const char* variable : {"INTEGRACAO_NEOGRID_SENHA_ADMIN", "INTEGRACAO_NEOGRID_SENHA_PAPEL"})
+        if (!std::getenv(variable)) ::setenv(variable, erp::GenerateSecret().c_str(), 0);
     // Started by the parent only, once it prepares the first escala.
     std::optional<bench::PgServer> server;
     const bench::GenerationBenchmark benchmark{kBareLabel, BareRun, ModuleRun,
@@ -337,6 +510,6 @@ int main(int argc, char** argv) {
                                                    return file;
                                                },
                                                // The server's statistics come with VACUUM ANALYZE as the ERP is made.
-                                               nullptr};
+                                               nullptr, ServerTempBytes, kHandWrittenLabel, HandWrittenRun};
     return bench::GenerationMain(argc, argv, benchmark);
 }

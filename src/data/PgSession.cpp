@@ -66,20 +66,53 @@ std::unique_ptr<EngineStatement> PgSession::Prepare(const std::string& sql) {
 }
 
 void PgSession::BeginTransaction() {
+    EndReadTransaction();
     if (PQtransactionStatus(Handle()) != PQTRANS_IDLE)
         throw EngineError("BEGIN: já existe uma transação aberta nesta sessão");
-    Execute("BEGIN");
+    Run("BEGIN");
 }
 
 void PgSession::Commit() {
-    const PgResult result = Execute("COMMIT");
+    EndReadTransaction();
+    const PgResult result = Run("COMMIT");
     // A transaction the server had already failed ends in a rollback, not an error.
     if (std::string(PQcmdStatus(result.get())) == "ROLLBACK")
         throw EngineError("ORA-02091: transaction rolled back: o servidor desfez a transação em vez de confirmá-la",
                           2091);
 }
 
-void PgSession::Rollback() { Execute("ROLLBACK"); }
+void PgSession::Rollback() {
+    EndReadTransaction();
+    Run("ROLLBACK");
+}
+
+bool PgSession::InTransaction() const { return readTransaction_ == 0 && PQtransactionStatus(Handle()) != PQTRANS_IDLE; }
+
+long long PgSession::BeginRead() {
+    if (readTransaction_ == 0 && PQtransactionStatus(Handle()) == PQTRANS_IDLE) {
+        Run("BEGIN");
+        readTransaction_ = ++serial_;
+        readsOpen_ = 0;
+    }
+    if (readTransaction_ != 0) ++readsOpen_;
+    return readTransaction_;
+}
+
+void PgSession::EndRead(long long readTransaction) noexcept {
+    if (readTransaction == 0 || readTransaction != readTransaction_ || --readsOpen_ > 0) return;
+    try {
+        EndReadTransaction();
+    } catch (...) {
+        // A read's own transaction wrote nothing: its end changes nothing.
+    }
+}
+
+void PgSession::EndReadTransaction() {
+    if (readTransaction_ == 0) return;
+    readTransaction_ = 0;
+    readsOpen_ = 0;
+    if (!Lost()) Run("COMMIT");
+}
 
 std::string PgSession::LastError() const { return std::string(Trim(PQerrorMessage(Handle()))); }
 
@@ -89,7 +122,7 @@ bool PgSession::Lost() const { return givenUp_ || PQstatus(Handle()) == CONNECTI
 
 PgResult PgSession::RunStatement(const std::function<int()>& send) {
     const bool guarded = PQtransactionStatus(Handle()) == PQTRANS_INTRANS;
-    if (guarded) Execute(std::string("SAVEPOINT ") + kSavepoint);
+    if (guarded) Run(std::string("SAVEPOINT ") + kSavepoint);
     if (Lost()) throw LostConnection(Handle());
     if (send() != 1) throw ErrorOfResult(Handle(), nullptr);
     PgResult result = Await();
@@ -99,7 +132,7 @@ PgResult PgSession::RunStatement(const std::function<int()>& send) {
             const std::string undo =
                 std::string("ROLLBACK TO SAVEPOINT ") + kSavepoint + "; RELEASE SAVEPOINT " + kSavepoint;
             try {
-                Execute(undo);
+                Run(undo);
             } catch (const PgError&) {
                 // The statement's own failure is the one reported.
             }
@@ -108,11 +141,16 @@ PgResult PgSession::RunStatement(const std::function<int()>& send) {
     }
     // A statement that ended the transaction (COMMIT, ROLLBACK) took the savepoint with it.
     if (guarded && PQtransactionStatus(Handle()) == PQTRANS_INTRANS)
-        Execute(std::string("RELEASE SAVEPOINT ") + kSavepoint);
+        Run(std::string("RELEASE SAVEPOINT ") + kSavepoint);
     return result;
 }
 
 PgResult PgSession::Execute(const std::string& sql) {
+    EndReadTransaction();
+    return Run(sql);
+}
+
+PgResult PgSession::Run(const std::string& sql) {
     if (Lost()) throw LostConnection(Handle());
     if (PQsendQuery(Handle(), sql.c_str()) != 1) throw ErrorOfResult(Handle(), nullptr);
     PgResult result = Await();
@@ -197,6 +235,8 @@ void PgSession::ExecuteQuietly(const std::string& sql) noexcept {
 void PgSession::TakeOver(PgSession& other) {
     connection_ = std::move(other.connection_);
     origins_.clear();
+    readTransaction_ = 0;  // it went with the connection
+    readsOpen_ = 0;
 }
 
 std::string PgSession::NextName(const char* prefix) { return prefix + std::to_string(++serial_); }

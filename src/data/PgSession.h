@@ -38,6 +38,11 @@ struct PgColumnOrigin {
 // commits by itself; inside one, each statement runs under a savepoint, so
 // that a refused statement is undone alone and the transaction goes on, as
 // in Oracle (PostgreSQL would otherwise refuse everything up to the rollback).
+// A forward read opened outside a transaction runs in a transaction of its
+// own, so that the server produces its rows as they are fetched instead of
+// storing the whole result first; that transaction commits when its last
+// read closes, or as soon as anything but a read runs on the session (its
+// cursors are held: the server then keeps the rest of their rows for them).
 // No answer is waited for without limit: the server ends a statement at its
 // statement timeout; past that and a grace period (a stopped server process,
 // a network that lost it) the session gives the connection up (Lost()). A
@@ -57,6 +62,8 @@ public:
     void Commit() override;
     void Rollback() override;
     std::string LastError() const override;
+    // Whether the caller's transaction is open (a forward read's own does not count).
+    bool InTransaction() const;
     bool Lost() const override;
     long long ServerProcess() const override;
 
@@ -76,6 +83,15 @@ public:
     // the last result; a COPY's start as soon as it comes). Raises PgError
     // when no answer came within the bounds above.
     PgResult Await();
+    // A forward read begins: in the caller's transaction (0), or in the reads'
+    // own, opened when none is, whose serial it returns for EndRead.
+    long long BeginRead();
+    // The read of BeginRead closed its cursor: the reads' own transaction
+    // commits with its last read.
+    void EndRead(long long readTransaction) noexcept;
+    // Commits the reads' own transaction, if open, before a statement that is
+    // no read: that one commits by itself, as outside any transaction.
+    void EndReadTransaction();
     // Runs clean-up text (CLOSE, DEALLOCATE) whose failure changes nothing.
     void ExecuteQuietly(const std::string& sql) noexcept;
     // Continues on `other`'s connection, finishing this one's (a logon anew
@@ -91,6 +107,8 @@ private:
     // Waits until a result can be read without blocking; false when the
     // connection broke meanwhile (the result then says how).
     bool WaitForInput();
+    // Runs text as it is: no ending of the reads' transaction.
+    PgResult Run(const std::string& sql);
     [[noreturn]] void GiveUp(const std::string& why);
 
     PgConnection connection_;
@@ -100,6 +118,8 @@ private:
     std::chrono::steady_clock::time_point sent_, giveUpAt_;
     bool cancelled_ = false;
     long long serial_ = 0;
+    long long readTransaction_ = 0;  // serial of the reads' own transaction; 0: none
+    int readsOpen_ = 0;              // the reads still open in it
     std::map<PgOid, std::map<int, PgColumnOrigin>> origins_;
 };
 

@@ -76,15 +76,24 @@ void PgStatement::Execute() {
     const ParameterArrays arrays(parameters_);
     const std::vector<PgOid> types = ParameterTypes();
     affected_ = 0;
+    // Whatever is no read commits by itself, as outside any transaction.
+    if (!text_.readsThroughCursor) session_.EndReadTransaction();
     if (text_.readsThroughCursor) {
         std::string name = session_.NextName("neogrid_c");
-        // WITH HOLD: the cursor outlives the transaction it was opened in
-        // (and any opened outside one), as a forward-only read expects.
+        // Declared inside a transaction (the caller's or the read's own), the
+        // cursor yields its rows as the server produces them. WITH HOLD: a read
+        // may outlive that transaction, and the server then keeps what is left.
         const std::string declare = "DECLARE " + name + " NO SCROLL CURSOR WITH HOLD FOR " + text_.sql;
-        session_.RunStatement([&] {
-            return PQsendQueryParams(session_.Handle(), declare.c_str(), arrays.Count(), types.data(),
-                                     arrays.values.data(), arrays.lengths.data(), arrays.formats.data(), 0);
-        });
+        readTransaction_ = session_.BeginRead();
+        try {
+            session_.RunStatement([&] {
+                return PQsendQueryParams(session_.Handle(), declare.c_str(), arrays.Count(), types.data(),
+                                         arrays.values.data(), arrays.lengths.data(), arrays.formats.data(), 0);
+            });
+        } catch (...) {
+            EndRead();
+            throw;
+        }
         cursor_ = std::move(name);
         state_ = State::Reading;
         FetchBatch();
@@ -131,6 +140,12 @@ void PgStatement::CloseCursor() noexcept {
     if (cursor_.empty()) return;
     session_.ExecuteQuietly("CLOSE " + cursor_);
     cursor_.clear();
+    EndRead();
+}
+
+void PgStatement::EndRead() noexcept {
+    session_.EndRead(readTransaction_);
+    readTransaction_ = 0;
 }
 
 bool PgStatement::Step() {

@@ -63,6 +63,7 @@ private:
     void Execute();
     void FetchBatch();
     void CloseCursor() noexcept;
+    void EndRead() noexcept;
     void TakeShape(const pg_result* result) const;
     void EnsureShape() const;
     void ReadAt(int index, Value& into) const;
@@ -75,7 +76,8 @@ private:
     State state_ = State::Ready;
     PgResult rows_;  // the current batch, or a statement's whole result
     int row_ = -1;
-    std::string cursor_;  // the open cursor, empty when none
+    std::string cursor_;             // the open cursor, empty when none
+    long long readTransaction_ = 0;  // the reads' own transaction it runs in; 0: the caller's
     bool lastBatch_ = false;
     std::int64_t affected_ = 0;
     int runs_ = 0;

@@ -120,9 +120,9 @@ TEST_F(PgTimeouts, AHeldTermCancelsTheStatementUnderWay) {
     const std::string pid = Rows(*opened, "SELECT pg_backend_pid()").at(0).at(0).AsText();
     std::thread sender([&] {
         auto watcher = Open(Parameters());
-        // Once the statement runs, TERM arrives.
+        // Once the statement sleeps (in its cursor's first fetch), TERM arrives.
         for (int i = 0; i < 600; ++i) {
-            if (!Rows(*watcher, "SELECT 1 FROM pg_stat_activity WHERE pid = " + pid + " AND query LIKE '%pg_sleep%'")
+            if (!Rows(*watcher, "SELECT 1 FROM pg_stat_activity WHERE pid = " + pid + " AND wait_event = 'PgSleep'")
                      .empty())
                 break;
             std::this_thread::sleep_for(50ms);

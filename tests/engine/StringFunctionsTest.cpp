@@ -9,30 +9,36 @@ using StringFunctions = OnTargets;
 
 TEST_P(StringFunctions, PadAndSubstr) {
     EngineFixture f(GetParam());
-    ExpectCases(f,
-                {
-                    // number in, zero pad given as a number
-                    {"select lpad(7, 2, 0) from dual", "07"},
-                    // longer values are cut to the width, keeping the left
-                    {"select lpad(123, 2, 0), rpad('abcdef', 3) from dual", "12|abc"},
-                    // default pad is a blank
-                    {"select '[' || rpad('ab', 4) || ']' from dual", "[ab  ]"},
-                    // multi-character pad repeats and is cut
-                    {"select lpad('x', 6, 'ab') from dual", "ababax"},
-                    // NULL in, NULL out; zero width is NULL
-                    {"select nvl(lpad(null, 3, '0'), 'n'), nvl(lpad('a', 0), 'n') from dual", "n|n"},
-                    // characters, not bytes
-                    {"select lpad('ção', 4, '*'), length('ção') from dual", "*ção|3"},
-                    // substr position 0 is 1
-                    {"select substr('abcdef', 0, 2) from dual", "ab"},
-                    // negative position counts from the end
-                    {"select substr('abcdef', -3, 2), substr('abcdef', -3) from dual", "de|def"},
-                    // substr over a number's text
-                    {"select substr(12345, 2, 3) from dual", "234"},
-                    // the module's fixed-point pattern
-                    {"select substr(lpad(125000, 19, 0), 1, 15) || '.' || substr(lpad(125000, 19, 0), 16, 4) from dual",
-                     "000000000000012.5000"},
-                });
+    ExpectCases(
+        f, {
+               // number in, zero pad given as a number
+               {"select lpad(7, 2, 0) from dual", "07"},
+               // longer values are cut to the width, keeping the left
+               {"select lpad(123, 2, 0), rpad('abcdef', 3) from dual", "12|abc"},
+               // default pad is a blank
+               {"select '[' || rpad('ab', 4) || ']' from dual", "[ab  ]"},
+               // multi-character pad repeats and is cut
+               {"select lpad('x', 6, 'ab') from dual", "ababax"},
+               // NULL in, NULL out; zero width is NULL
+               {"select nvl(lpad(null, 3, '0'), 'n'), nvl(lpad('a', 0), 'n') from dual", "n|n"},
+               // characters, not bytes
+               {"select lpad('ção', 4, '*'), length('ção') from dual", "*ção|3"},
+               // substr position 0 is 1
+               {"select substr('abcdef', 0, 2) from dual", "ab"},
+               // negative position counts from the end
+               {"select substr('abcdef', -3, 2), substr('abcdef', -3) from dual", "de|def"},
+               // substr over a number's text
+               {"select substr(12345, 2, 3) from dual", "234"},
+               // a fractional position or length counts truncated
+               {"select substr('abcdef', 1.9, 2.7), substr('abcdef', 2.5) from dual", "ab|bcdef"},
+               // past the end, or a length under 1, is NULL
+               {"select nvl(substr('abc', 5, 2), 'n'), nvl(substr('abc', 4), 'n'), nvl(substr('abc', 1, 0.5), 'n') "
+                "from dual",
+                "n|n|n"},
+               // the module's fixed-point pattern
+               {"select substr(lpad(125000, 19, 0), 1, 15) || '.' || substr(lpad(125000, 19, 0), 16, 4) from dual",
+                "000000000000012.5000"},
+           });
 }
 
 TEST_P(StringFunctions, CaseTrimReplaceChr) {
@@ -46,6 +52,10 @@ TEST_P(StringFunctions, CaseTrimReplaceChr) {
             {"select replace('a;b:c', ';', ''), replace('a;b', ';') from dual", "ab:c|ab"},
             // replacing NULL search leaves the text
             {"select replace('abc', null, 'x') from dual", "abc"},
+            // all replaced away is NULL; NULL text stays NULL
+            {"select nvl(replace(';;', ';', ''), 'n'), nvl(replace(null, ';'), 'n') from dual", "n|n"},
+            // a character code as the search, and a replacement longer than the search
+            {"select replace('a;b', chr(59)), replace('a;b', ';', '--') from dual", "ab|a--b"},
             // trim both ends, and one side with a set
             {"select '[' || trim('  a b  ') || ']', ltrim('xxab', 'x'), rtrim('abyy', 'y') from dual", "[a b]|ab|ab"},
             // trim of a given character

@@ -78,9 +78,11 @@ CREATE OR REPLACE FUNCTION neogrid_oracle.text(n numeric) RETURNS text
 LANGUAGE sql IMMUTABLE
     RETURN regexp_replace(trim_scale(n)::text, '^(-?)0\.', '\1.');
 
--- A date in the session's date format (DD/MM/RRRR HH24:MI:SS).
+-- A date in the session's date format (DD/MM/RRRR HH24:MI:SS). STABLE like
+-- the server's to_char of a timestamp: the planner inlines a function only
+-- as volatile as its body.
 CREATE OR REPLACE FUNCTION neogrid_oracle.text(d timestamp) RETURNS text
-LANGUAGE sql IMMUTABLE
+LANGUAGE sql STABLE
     RETURN to_char(d, 'DD/MM/YYYY HH24:MI:SS');
 
 CREATE OR REPLACE FUNCTION neogrid_oracle.text(t text) RETURNS text
@@ -182,7 +184,7 @@ LANGUAGE sql IMMUTABLE
     RETURN neogrid_oracle.text(n);
 
 CREATE OR REPLACE FUNCTION neogrid_oracle.to_char(d timestamp) RETURNS text
-LANGUAGE sql IMMUTABLE
+LANGUAGE sql STABLE
     RETURN neogrid_oracle.text(d);
 
 CREATE OR REPLACE FUNCTION neogrid_oracle.to_char(t text) RETURNS text
@@ -198,16 +200,20 @@ BEGIN ATOMIC
     FROM (SELECT to_char(n, model) AS r) AS formatted;
 END;
 
--- SSSSS is Oracle's seconds of the day in five digits; PostgreSQL's has no zeros.
+-- SSSSS is Oracle's seconds of the day in five digits; PostgreSQL's has no
+-- zeros. STABLE like the server's to_char, so that the planner inlines it; a
+-- literal model leaves one branch of the CASE, worked out as it plans.
 CREATE OR REPLACE FUNCTION neogrid_oracle.to_char(d timestamp, model text) RETURNS text
-LANGUAGE sql IMMUTABLE
-    RETURN NULLIF(to_char(d, regexp_replace(neogrid_oracle.date_model(model), 'SSSSS',
-                                            '"' || lpad(extract(epoch FROM d - date_trunc('day', d))::int::text, 5, '0')
-                                                || '"', 'gi')), '');
+LANGUAGE sql STABLE
+    RETURN CASE WHEN strpos(upper(model), 'SSSSS') = 0
+                THEN NULLIF(to_char(d, neogrid_oracle.date_model(model)), '')
+                ELSE NULLIF(to_char(d, regexp_replace(neogrid_oracle.date_model(model), 'SSSSS',
+                                        '"' || lpad(extract(epoch FROM d - date_trunc('day', d))::int::text, 5, '0')
+                                            || '"', 'gi')), '') END;
 
 -- Text given a number model is read as a number; given a date model it is refused.
 CREATE OR REPLACE FUNCTION neogrid_oracle.to_char(t text, model text) RETURNS text
-LANGUAGE sql IMMUTABLE
+LANGUAGE sql STABLE
     RETURN NULLIF(to_char(neogrid_oracle.to_number(t), model), '');
 
 -- What INSERT and UPDATE store in a NUMBER(p,s) column: rounded to its

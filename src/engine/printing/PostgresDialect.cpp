@@ -1,6 +1,7 @@
 #include "PostgresDialect.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "AstWalk.h"
 #include "Decimal.h"
@@ -64,6 +65,29 @@ void CheckModel(const FunctionCall& f) {
         FormatDate(0, model->text);
 }
 
+// A whole number written as a literal (a fraction counts truncated, as the
+// functions take it), within `low` and PostgreSQL's int.
+std::optional<std::int64_t> WholeLiteral(const Expr& e, std::int64_t low) {
+    if (!e.Is<Literal>() || e.As<Literal>().type != Literal::Type::Number) return std::nullopt;
+    const std::optional<Decimal> value = Decimal::FromText(e.As<Literal>().text);
+    if (!value) return std::nullopt;
+    const std::optional<std::int64_t> whole = Truncate(*value, 0).ToInteger();
+    if (!whole || *whole < low || *whole > 2147483647) return std::nullopt;
+    return whole;
+}
+
+// A text the statement writes as a constant: a literal, or CHR of a literal
+// ASCII code (the same character in every character set).
+std::optional<std::string> ConstantText(const Expr& e) {
+    if (const Literal* literal = TextLiteral(e)) return literal->text;
+    if (!e.Is<FunctionCall>()) return std::nullopt;
+    const auto& f = e.As<FunctionCall>();
+    if (f.target != "ORA_CHR" || f.args.size() != 1) return std::nullopt;
+    const std::optional<std::int64_t> code = WholeLiteral(*f.args[0], 1);
+    if (!code || *code > 127) return std::nullopt;
+    return std::string(1, static_cast<char>(*code));
+}
+
 class Postgres final : public Dialect {
 public:
     Postgres()
@@ -119,6 +143,8 @@ public:
 
     bool CallOfItsOwn(SqlPrinter& printer, const FunctionCall& f, const FunctionDefinition& def) const override {
         if (f.target == "ORA_TO_DATE" && ConstantDate(printer, f)) return true;
+        if (f.target == "ORA_SUBSTR" && NativeSubstr(printer, f, def)) return true;
+        if (f.target == "ORA_REPLACE" && NativeReplace(printer, f, def)) return true;
         if (f.target == "ORA_TO_CHAR") CheckModel(f);
         if (!NumberWithDateModel(f)) return false;
         NumberAsDays(printer, f, def);
@@ -191,6 +217,40 @@ private:
         if (!text || (f.args.size() == 2 && !model)) return false;
         const double days = ParseDate(text->text, model ? std::string_view(model->text) : kDefaultDateFormat);
         printer.Write(DateConstant(*this, days));
+        return true;
+    }
+
+    // SUBSTR from a literal position from 0 on, for a literal length of at
+    // least 1: the server's substr gives Oracle's answer ('' is NULL), and the
+    // planner sees through it where a function of an expression used more
+    // than once would run call by call.
+    static bool NativeSubstr(SqlPrinter& printer, const FunctionCall& f, const FunctionDefinition& def) {
+        const std::optional<std::int64_t> from = WholeLiteral(*f.args[1], 0);
+        const std::optional<std::int64_t> length = f.args.size() == 3 ? WholeLiteral(*f.args[2], 1) : std::nullopt;
+        if (!from || (f.args.size() == 3 && !length)) return false;
+        printer.Write("NULLIF(substr(");
+        Converted(printer, *f.args[0], ArgumentKind(def, 0));
+        printer.Write(", " + std::to_string(std::max<std::int64_t>(*from, 1)));
+        if (length) printer.Write(", " + std::to_string(*length));
+        printer.Write("), '')");
+        return true;
+    }
+
+    // REPLACE of a constant text by one no longer (or by nothing): the result
+    // is never longer than the text, so Oracle's length limit cannot apply,
+    // and the server's replace gives Oracle's answer ('' is NULL).
+    static bool NativeReplace(SqlPrinter& printer, const FunctionCall& f, const FunctionDefinition& def) {
+        const std::optional<std::string> search = ConstantText(*f.args[1]);
+        const bool noReplacement =
+            f.args.size() == 2 || (f.args[2]->Is<Literal>() && f.args[2]->As<Literal>().type == Literal::Type::Null);
+        const std::optional<std::string> replacement =
+            noReplacement ? std::optional<std::string>("") : ConstantText(*f.args[2]);
+        if (!search || search->empty() || !replacement || replacement->size() > search->size()) return false;
+        // A NUL character is the printer's to refuse.
+        if (search->find('\0') != std::string::npos || replacement->find('\0') != std::string::npos) return false;
+        printer.Write("NULLIF(replace(");
+        Converted(printer, *f.args[0], ArgumentKind(def, 0));
+        printer.Write(", " + data::Quoted(*search, '\'') + ", " + data::Quoted(*replacement, '\'') + "), '')");
         return true;
     }
 

@@ -1,7 +1,5 @@
 #include "PostgresLibpqClient.h"
 
-#include <libpq-fe.h>
-
 #include "PgEngine.h"
 #include "PgStatement.h"
 
@@ -14,7 +12,8 @@ std::unique_ptr<data::EngineStatement> PostgresLibpqClient::PrepareServerText(da
     return std::make_unique<data::PgStatement>(pg_, std::move(text));
 }
 
-bool PostgresLibpqClient::InTransaction() const { return PQtransactionStatus(pg_.Handle()) == PQTRANS_INTRANS; }
+// The caller's transaction: a forward read's own one does not count.
+bool PostgresLibpqClient::InTransaction() const { return pg_.InTransaction(); }
 
 std::string PostgresLibpqClient::Shown() const { return data::ServerTarget(pg_.Handle()); }
 

@@ -1,0 +1,6 @@
+(SELECT pean.codigo_ean
+          FROM korax_ven.produto_ean pean
+          WHERE pean.sequencial_produto = pr.sequencial_produto
+            AND pean.codigo_empresa = i.codigo_empresa
+            AND pean.padrao IN ('13', '14')
+          LIMIT 1)

@@ -1,0 +1,3 @@
+WHERE i.id_integracao_neogrid = :id_integracao_neogrid
+  AND cp.operacao IN ('V', 'B', 'O')
+  AND nf.data_emissao BETWEEN :data_inicial AND :data_final

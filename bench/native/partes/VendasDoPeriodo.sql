@@ -1,0 +1,56 @@
+SELECT 'V' AS tipo_registro,
+       NULLIF(regexp_replace(e.cgc, '[^0-9]', '', 'g'), '') AS cnpj_empresa,
+       NULLIF(regexp_replace(f.cgc, '[^0-9]', '', 'g'), '') AS cnpj_fornecedor,
+       coalesce({{EanDaEmpresa}}, pro.codigo_produto) AS numero_cod_barras,
+       NULL AS numero_lote,
+       NULL AS validade_lote,
+       inf.quantidade * 1000 AS quantidade_vendida,
+       trunc(inf.total_item, 2) * 100 AS valor_total_item,
+       'BRL' AS moeda,
+       nf.numero_documento,
+       to_char(pd.data_faturamento, 'YYYYMMDD') AS data_faturamento,
+       CASE WHEN nf.situacao = 'C' THEN 'C' WHEN cp.operacao = 'O' THEN 'T' ELSE cp.operacao END AS tipo_transacao,
+       trunc(inf.cfop) AS cfop,
+       CASE WHEN c.tipo_pessoa = 'F' THEN 1 ELSE 2 END AS identificado_pdv,
+       NULLIF(regexp_replace(c.cgc, '[^0-9]', '', 'g'), '') AS cnpj_cliente,
+       c.razao_social,
+       nf.cep_dest,
+       NULL AS classificacao_pdv,
+       substr(concat(r.codigo_representante, '-', r.razao_social), 1, 60) AS representante,
+       NULL AS campo_livre1,
+       NULL AS campo_iivre2,
+       nf.id_nota_fiscal,
+       inf.numero_item
+{{JuncoesDeSaida}}
+{{FiltroDeSaida}}
+  AND nf.situacao IN ('A', 'C')
+UNION ALL
+SELECT 'V',
+       NULLIF(regexp_replace(e.cgc, '[^0-9]', '', 'g'), ''),
+       NULLIF(regexp_replace(f.cgc, '[^0-9]', '', 'g'), ''),
+       coalesce({{EanDaEmpresa}}, pro.codigo_produto),
+       NULL,
+       NULL,
+       inf.quantidade * 1000,
+       trunc(inf.total_item, 2) * 100,
+       'BRL',
+       nf.numero_documento,
+       to_char(nf.data_emissao, 'YYYYMMDD'),
+       'DV',
+       trunc(inf.cfop),
+       CASE WHEN c.tipo_pessoa = 'F' THEN 1 ELSE 2 END,
+       NULLIF(regexp_replace(c.cgc, '[^0-9]', '', 'g'), ''),
+       c.razao_social,
+       nf.cep_dest,
+       NULL,
+       max(substr(concat(r.codigo_representante, '-', r.razao_social), 1, 60)),
+       NULL,
+       NULL,
+       min(nf.id_nota_fiscal),
+       min(inf.numero_item)
+{{JuncoesDeDevolucao}}
+{{FiltroDeDevolucao}}
+  AND nf.situacao = 'A'
+GROUP BY e.cgc, f.cgc, pro.codigo_produto, pr.sequencial_produto, inf.quantidade, inf.total_item,
+         nf.numero_documento, nf.data_emissao, inf.cfop, c.tipo_pessoa, c.cgc, c.razao_social,
+         nf.cep_dest, e.codigo_empresa
