@@ -96,7 +96,7 @@ private:
     // Tab order and the keys of the pickers and lists.
     void BindKeys();
     QWidget* NewPage(const QString& caption, framework::DBTableView*& grid, framework::DataSource& source,
-                     std::vector<QPushButton*> buttons);
+                     const std::vector<QPushButton*>& buttons);
     // The console's current integration, the row this editor edits.
     data::Query& Integracao();
     double IdIntegracao();

@@ -202,7 +202,7 @@ void TF_IntegracaoNeoGridUnileverDetalhe::SetupHistorico() {
 }
 
 void TF_IntegracaoNeoGridUnileverDetalhe::BindHandlers() {
-    const auto bind = [](QAbstractButton* b, std::function<void()> handler) {
+    const auto bind = [](QAbstractButton* b, const std::function<void()>& handler) {
         QObject::connect(b, &QAbstractButton::clicked, b, [handler] { framework::RunHandler(handler); });
     };
     bind(bFornecedor, [this] { bFornecedorClick(bFornecedor); });
@@ -257,7 +257,7 @@ void TF_IntegracaoNeoGridUnileverDetalhe::BindKeys() {
 
 QWidget* TF_IntegracaoNeoGridUnileverDetalhe::NewPage(const QString& caption, framework::DBTableView*& grid,
                                                       framework::DataSource& source,
-                                                      std::vector<QPushButton*> buttons) {
+                                                      const std::vector<QPushButton*>& buttons) {
     auto* page = new QWidget(PageControl1);
     auto* row = new QHBoxLayout(page);
     row->setContentsMargins(4, 4, 4, 4);

@@ -44,7 +44,7 @@ std::filesystem::path CreateDatabaseWithSettings(const std::filesystem::path& da
 }
 
 std::filesystem::path CreateTestDatabase(const std::filesystem::path& folder) {
-    const auto database = CreateDatabaseWithSettings(folder / "erp.db", kRolePassword, kAdminPassword);
+    auto database = CreateDatabaseWithSettings(folder / "erp.db", kRolePassword, kAdminPassword);
     const auto table = [](const char* schema, const char* name) {
         return data::QuoteIdentifier(erp::PhysicalTableName(schema, name));
     };
