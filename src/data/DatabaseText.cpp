@@ -170,7 +170,7 @@ std::string DatabaseText::Show(std::string_view text) {
     if (KindOf(text) == Kind::OdbcSource)
         return std::string(kOdbcPrefix) + OdbcConnectionText::Show(OdbcSourceOf(text));
     bool found = false;
-    const std::string shown = Escaped(Masked(text, found));
+    std::string shown = Escaped(Masked(text, found));
     if (shown.size() <= kShownLength) return shown;
     return std::string(Head(shown, kShownLength)) + "… (" + std::to_string(text.size()) + " caracteres)";
 }

@@ -29,7 +29,7 @@ std::string Masked(std::string text, std::string_view secret) {
 
 }  // namespace
 
-TGlobal_Library::TGlobal_Library(std::shared_ptr<data::Engine> engine, std::filesystem::path libraryFolder)
+TGlobal_Library::TGlobal_Library(const std::shared_ptr<data::Engine>& engine, std::filesystem::path libraryFolder)
     : sqlConectionThreads_(engine, "SQLconectionThreads"),
       dbxConnection_(engine, "DBXConnection"),
       libraryFolder_(std::move(libraryFolder)),

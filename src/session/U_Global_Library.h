@@ -17,7 +17,7 @@ class TGlobal_Library {
 public:
     // `libraryFolder`: where the module library lies, one of the places the
     // settings file is looked for. Nothing connects here.
-    TGlobal_Library(std::shared_ptr<data::Engine> engine, std::filesystem::path libraryFolder);
+    TGlobal_Library(const std::shared_ptr<data::Engine>& engine, std::filesystem::path libraryFolder);
     ~TGlobal_Library();
     TGlobal_Library(const TGlobal_Library&) = delete;
     TGlobal_Library& operator=(const TGlobal_Library&) = delete;

@@ -56,7 +56,7 @@ TEST(StoreScript, OracleScriptHoldsEveryModuleObjectInOraclesTypes) {
     // What the schema description says each object must be, in Oracle's words.
     std::vector<std::string> expected;
     const auto oracleType = [](std::string_view declared) {
-        const std::string type = Upper(declared);
+        std::string type = Upper(declared);
         if (!type.starts_with("VARCHAR2(")) return type;
         return type.substr(0, type.size() - 1) + " CHAR)";  // lengths in characters
     };

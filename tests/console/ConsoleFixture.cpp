@@ -75,7 +75,7 @@ std::filesystem::path ConsoleTest::CreateDatabase() {
     static int copies = 0;
     testDatabase = demoDatabase + "_" + std::to_string(++copies);
     Cluster().Execute("postgres", "CREATE DATABASE " + testDatabase + " TEMPLATE " + demoDatabase);
-    const std::filesystem::path copy = SuperuserText(testDatabase);
+    std::filesystem::path copy = SuperuserText(testDatabase);
 #else
     auto copy = dir.Path() / "erp.db";
     std::filesystem::copy_file(DemoDatabase(), copy);

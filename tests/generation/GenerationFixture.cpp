@@ -91,7 +91,7 @@ std::filesystem::path CreateEmptyDatabase(const std::filesystem::path& folder) {
 
 std::filesystem::path CreateFixtureDatabase(const std::filesystem::path& folder, const std::filesystem::path& script) {
     unsetenv("INTEGRACAO_NEOGRID_CONFIG");
-    const auto database = CreateEmptyDatabase(folder);
+    auto database = CreateEmptyDatabase(folder);
 
     std::ifstream in(script);
     if (!in) throw std::runtime_error(script.string() + " não encontrado");

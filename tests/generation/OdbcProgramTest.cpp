@@ -80,7 +80,7 @@ TEST_F(OdbcProgram, GerarThroughTheDataSourceWritesTheGoldenFiles) {
     const Outcome sql = Run({"sql", ModuleDatabase() + ";UID=" + testsupport::PgCluster::kSuperuser,
                              "select count(*) runs from korax_ven.historico_neogrid"});
     EXPECT_EQ(sql.status, 0) << sql.err;
-    EXPECT_NE(sql.out.find("2"), std::string::npos) << sql.out;
+    EXPECT_NE(sql.out.find('2'), std::string::npos) << sql.out;
 }
 
 TEST_F(OdbcProgram, ADataSourceThatCannotBeUsedIsRefusedWithoutItsPassword) {

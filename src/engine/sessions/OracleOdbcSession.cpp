@@ -9,9 +9,8 @@ std::unique_ptr<TranslatingSession> MakeOracleSession(std::unique_ptr<data::Engi
                                                       const data::ParameterList& logon) {
     auto* source = dynamic_cast<data::OdbcSession*>(odbc.get());
     if (!source) throw data::EngineError("A sessão do Oracle precisa de uma sessão ODBC");
-    odbc.release();
-    return std::make_unique<OracleServerSession>(std::unique_ptr<data::OdbcSession>(source), std::move(shared),
-                                                 logon.Value("Database"));
+    std::unique_ptr<data::OdbcSession> owned(static_cast<data::OdbcSession*>(odbc.release()));
+    return std::make_unique<OracleServerSession>(std::move(owned), std::move(shared), logon.Value("Database"));
 }
 
 }  // namespace engine

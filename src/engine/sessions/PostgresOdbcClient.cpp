@@ -13,8 +13,7 @@ namespace {
 std::unique_ptr<data::OdbcSession> AsOdbc(std::unique_ptr<data::EngineSession> session) {
     auto* odbc = dynamic_cast<data::OdbcSession*>(session.get());
     if (!odbc) throw data::EngineError("A sessão dada ao cliente ODBC do PostgreSQL não é uma sessão ODBC");
-    session.release();
-    return std::unique_ptr<data::OdbcSession>(odbc);
+    return std::unique_ptr<data::OdbcSession>(static_cast<data::OdbcSession*>(session.release()));
 }
 
 }  // namespace

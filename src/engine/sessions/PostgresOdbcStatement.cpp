@@ -39,6 +39,7 @@ data::OdbcStatement& PostgresOdbcStatement::Current() const {
     if (!statement_ || kinds != preparedKinds_) {
         statement_.reset();
         std::vector<std::string> types;
+        types.reserve(kinds.size());
         for (const auto kind : kinds) types.emplace_back(ServerTypeOf(kind) ? ServerTypeOf(kind) : "");
         statement_ = std::make_unique<data::OdbcStatement>(session_, OdbcTextOfServerText(text_, types));
         preparedKinds_ = std::move(kinds);
