@@ -54,7 +54,8 @@ bool SaysMissing(int code) {
 double DatabaseClock(data::Connection& connection) {
     auto* server = dynamic_cast<engine::PostgresTargetSession*>(&connection.Session());
     if (!server) return session::DataHoraServidor();
-    const auto rows = engine::ServerRows(server->Server().Session(), "SELECT extract(epoch FROM clock_timestamp())::text");
+    const auto rows =
+        engine::ServerRows(server->Server().Session(), "SELECT extract(epoch FROM clock_timestamp())::text");
     const double serverSeconds = std::strtod(rows.at(0).at(0).AsText().c_str(), nullptr);
     const double localSeconds =
         std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
