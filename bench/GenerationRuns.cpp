@@ -66,7 +66,7 @@ std::uint64_t ModuleRun(const Integration& integration, const std::filesystem::p
                         const std::filesystem::path& settingsFile) {
     const app::ModuleSession session(database, settingsFile);
     StartTiming();
-    generation::TF_IntegracaoNeoGridDataModule dataModule;
+    generation::TF_IntegracaoNeoGridDataModule dataModule(session.Connection());
     dataModule.gerar_arquivos(integration.id, erp::DemoPeriodStart(), erp::DemoPeriodEnd(), true, true);
     StopTiming();
 
