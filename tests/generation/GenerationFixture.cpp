@@ -163,4 +163,12 @@ std::string GenerationFixture::ReadFile(const std::filesystem::path& file) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
+void ExpectSameFiles(const std::filesystem::path& expectedFolder, const std::filesystem::path& writtenFolder) {
+    const auto expected = GenerationFixture::FilesIn(expectedFolder);
+    ASSERT_EQ(GenerationFixture::FilesIn(writtenFolder), expected) << "arquivos em " << writtenFolder;
+    for (const auto& name : expected)
+        EXPECT_EQ(GenerationFixture::ReadFile(writtenFolder / name), GenerationFixture::ReadFile(expectedFolder / name))
+            << name;
+}
+
 }  // namespace generationtest

@@ -74,4 +74,7 @@ std::filesystem::path CreateFixtureDatabase(const std::filesystem::path& folder,
                                             const std::filesystem::path& script = DataFolder() / "fixture.sql");
 inline const char* const kAdminPassword = "admin-geracao";
 
+// The same files in both folders, byte for byte (the written ones against the expected).
+void ExpectSameFiles(const std::filesystem::path& expectedFolder, const std::filesystem::path& writtenFolder);
+
 }  // namespace generationtest

@@ -27,14 +27,6 @@ std::map<std::string, std::string> FilesAndBytes(const std::filesystem::path& fo
     return files;
 }
 
-void ExpectSameFiles(const std::filesystem::path& expectedFolder, const std::filesystem::path& writtenFolder) {
-    const auto expected = GenerationFixture::FilesIn(expectedFolder);
-    ASSERT_EQ(GenerationFixture::FilesIn(writtenFolder), expected) << "arquivos em " << writtenFolder;
-    for (const auto& name : expected)
-        EXPECT_EQ(GenerationFixture::ReadFile(writtenFolder / name), GenerationFixture::ReadFile(expectedFolder / name))
-            << name;
-}
-
 }  // namespace
 
 TEST_F(GoldenFiles, EveryActiveIntegrationWithSummary) {

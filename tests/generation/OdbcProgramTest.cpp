@@ -48,14 +48,6 @@ protected:
     std::string SettingsFile() const { return dir.File(session::Settings::kFileName).string(); }
 };
 
-void ExpectSameFiles(const std::filesystem::path& expectedFolder, const std::filesystem::path& writtenFolder) {
-    const auto expected = GenerationFixture::FilesIn(expectedFolder);
-    ASSERT_EQ(GenerationFixture::FilesIn(writtenFolder), expected) << "arquivos em " << writtenFolder;
-    for (const auto& name : expected)
-        EXPECT_EQ(GenerationFixture::ReadFile(writtenFolder / name), GenerationFixture::ReadFile(expectedFolder / name))
-            << name;
-}
-
 TEST_F(OdbcProgram, GerarThroughTheDataSourceWritesTheGoldenFiles) {
     ASSERT_TRUE(ModuleDatabase().starts_with("odbc:DRIVER={PostgreSQL Unicode};")) << ModuleDatabase();
     const Outcome run = Run({"gerar", ModuleDatabase(), "--config", SettingsFile(), "--de", "2024-06-01", "--ate",

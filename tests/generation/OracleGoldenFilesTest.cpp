@@ -79,14 +79,6 @@ protected:
     std::filesystem::path log;
 };
 
-void ExpectSameFiles(const std::filesystem::path& expectedFolder, const std::filesystem::path& writtenFolder) {
-    const auto expected = GenerationFixture::FilesIn(expectedFolder);
-    ASSERT_EQ(GenerationFixture::FilesIn(writtenFolder), expected) << "arquivos em " << writtenFolder;
-    for (const auto& name : expected)
-        EXPECT_EQ(GenerationFixture::ReadFile(writtenFolder / name), GenerationFixture::ReadFile(expectedFolder / name))
-            << name;
-}
-
 TEST_P(OracleGeneration, WritesTheExpectedFilesFromTheStatementsAsWritten) {
     generation::TF_IntegracaoNeoGridDataModule dataModule(library->DBXConnection(), &listener);
     dataModule.SetClock([] { return data::EncodeDateTime(2024, 7, 1, 9, 20, 5); });
